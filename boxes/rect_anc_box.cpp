@@ -11,6 +11,7 @@
 #include "foundation/string_array_codec.h"
 #include "records/ancestor_entry_data.h"
 #include "render/text_style.h"
+#include "storage/field_link_read_scope.h"
 #include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "ui/dc_with_ppi_override.h"
@@ -266,6 +267,7 @@ void CRectAncBox::PrepareForRecord(CReg* context, DWORD record)
     // Each cell names its ancestor's fields by a path ("FatherMotherName"), which is no
     // field's key: looked up once, not for every cell.
     CFieldNameLookupScope names;
+    CFieldLinkReadScope links;
     for (int generation = 0; generation < generations; ++generation) {
         const CTextArea source = GetGenerationTextSource(generation);
         const int count = 1 << (generation + 1);

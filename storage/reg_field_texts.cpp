@@ -17,6 +17,7 @@
 #include "foundation/term_expansion.h"
 #include "foundation/text_utilities.h"
 #include "storage/ent.h"
+#include "storage/field_link_read_scope.h"
 #include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -28,6 +29,7 @@
 #include <map>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <vector>
 
 CString (*CReg::s_pfnExpandBracketFunctions)(const char* pszText) = nullptr;
@@ -326,15 +328,49 @@ CString CReg::GetRecordShortName(DWORD nRecord)
 
 // ---- CFieldPathContext
 
-DWORD CReg::ReadLinkField(DWORD nRecord, EField nLinkField) const
+namespace {
+
+// Open link read scopes, and the links the registers read inside the outermost one.
+int s_nOpenLinkScopes = 0;
+std::map<std::tuple<const CReg*, DWORD, EField>, DWORD> s_linksInScope;
+
+DWORD ReadLinkFieldNow(const CReg& reg, DWORD nRecord, EField nLinkField)
 {
-    if (!IsAllocated(nRecord))
+    if (!reg.IsRecordInUse(nRecord))
         return NO_RECORD;
     CRegFieldValGetter getter;
     const CRefFieldVal* pLink =
-        dynamic_cast<const CRefFieldVal*>(getter.Fetch(const_cast<CReg*>(this), nRecord, nLinkField));
+        dynamic_cast<const CRefFieldVal*>(getter.Fetch(const_cast<CReg*>(&reg), nRecord, nLinkField));
     return pLink != nullptr && pLink->IsSet() && pLink->m_value <= 0xFFFFF ? pLink->m_value : NO_RECORD;
 }
+
+} // namespace
+
+CFieldLinkReadScope::CFieldLinkReadScope()
+{
+    if (s_nOpenLinkScopes++ == 0)
+        s_linksInScope.clear();
+}
+
+CFieldLinkReadScope::~CFieldLinkReadScope()
+{
+    if (--s_nOpenLinkScopes == 0)
+        s_linksInScope.clear();
+}
+
+DWORD CReg::ReadLinkField(DWORD nRecord, EField nLinkField) const
+{
+    if (s_nOpenLinkScopes == 0)
+        return ReadLinkFieldNow(*this, nRecord, nLinkField);
+    const auto key = std::make_tuple(this, nRecord, nLinkField);
+    const auto found = s_linksInScope.find(key);
+    if (found != s_linksInScope.end())
+        return found->second;
+    const DWORD nLinked = ReadLinkFieldNow(*this, nRecord, nLinkField);
+    s_linksInScope.emplace(key, nLinked);
+    return nLinked;
+}
+
 
 CFieldPathContext* CReg::GetLinkTargetContext(EField nLinkField) const
 {

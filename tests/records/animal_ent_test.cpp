@@ -5,6 +5,7 @@
 #include "fields/text_field_val.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_ent.h"
+#include "storage/field_link_read_scope.h"
 #include "tests/records/records_test_util.h"
 
 namespace {
@@ -194,6 +195,48 @@ TEST_F(AnimalEntTest, LinkedNamesResolveThroughTheLinkedRecords)
         // Without the link there is nothing to name.
         EXPECT_EQ("", config.GetFieldTextByPath(&animals, nFoundling, c.pszPath, 0));
     }
+}
+
+TEST_F(AnimalEntTest, LinksReadOnceInAScopeGiveTheTextsReadEachTime)
+{
+    auto pDoc = NewDatabase();
+    CReg& animals = pDoc->GetAnimals();
+    const DWORD nDam = AddAnimal(*pDoc, "Hera", 0);
+    const DWORD nSire = AddAnimal(*pDoc, "Zeus", 1, NO_RECORD, nDam);
+    const DWORD nPup = AddAnimal(*pDoc, "Ares", 1, nSire, nDam);
+    // A pedigree that runs in a circle: the sire is his own son's son.
+    Update(*pDoc, animals, nSire, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nPup); });
+    const DWORD nFoundling = AddAnimal(*pDoc, "Foundling");
+    const char* const templates[] = {"<Name>",
+                                     "<FatherName>/<MotherName>",
+                                     "<FatherFatherName> <FatherFatherFatherName>",
+                                     "<FatherMotherName>|<MotherFatherName>|<MotherMotherMotherName>",
+                                     "<Father..Name> <FatherFather..MotherName>",
+                                     "<FatherFatherFatherFatherFatherFatherFatherMotherName>",
+                                     "<Father>"};
+    const DWORD records[] = {nPup, nSire, nDam, nFoundling, 4711};
+    std::vector<CString> readEachTime;
+    for (DWORD nRecord : records)
+        for (const char* pszTemplate : templates)
+            readEachTime.push_back(animals.ExpandFieldTemplate(nRecord, pszTemplate));
+    EXPECT_EQ("Zeus/Hera", readEachTime[1]);
+    EXPECT_EQ("Ares Zeus", readEachTime[2]);
+    EXPECT_EQ("Hera", readEachTime[5]);
+    {
+        CFieldLinkReadScope links;
+        // Twice inside the scope: the second time answers from the links read the first.
+        for (int nPass = 0; nPass < 2; ++nPass) {
+            size_t i = 0;
+            for (DWORD nRecord : records)
+                for (const char* pszTemplate : templates) {
+                    SCOPED_TRACE(pszTemplate);
+                    EXPECT_EQ(readEachTime[i++], animals.ExpandFieldTemplate(nRecord, pszTemplate));
+                }
+        }
+    }
+    // Once the scope is gone, a changed link is read again.
+    Update(*pDoc, animals, nPup, [](CEnt& ent) { ent.SetRefField(a_refanimal_father, NO_RECORD); });
+    EXPECT_EQ("/Hera", animals.ExpandFieldTemplate(nPup, templates[1]));
 }
 
 TEST_F(AnimalEntTest, NameIsRequiredAndUnique)
