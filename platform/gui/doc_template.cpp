@@ -88,6 +88,9 @@ void CDocTemplate::CloseAllDocuments(BOOL)
     while (pos != nullptr) {
         CDocument* pDoc = GetNextDoc(pos);
         pDoc->DeleteContents();
+        // The windows live on until the loops running see the quit; their views let go
+        // of what was just freed before anything repaints them.
+        pDoc->UpdateAllViews(nullptr);
     }
 }
 

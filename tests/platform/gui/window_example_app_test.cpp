@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const char kExampleScript[] = R"(
@@ -75,6 +78,8 @@ const UINT ID_VIEWCMD = 7201, ID_DOCCMD = 7202, ID_FRAMECMD = 7203, ID_DISABLED 
 struct Hits {
     int view = 0, doc = 0, frame = 0, defaultHelp = 0;
     INT_PTR about = 0;
+    std::vector<std::string> contents; // the document emptied, its views told
+
 } g_hits;
 
 class CExampleDoc : public CDocument {
@@ -82,6 +87,7 @@ class CExampleDoc : public CDocument {
 protected:
     void OnViewCmd() { ++g_hits.doc; } // never reached: the view comes first
     void OnDocCmd() { ++g_hits.doc; }
+    void DeleteContents() override { g_hits.contents.push_back("emptied"); }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CExampleDoc, CDocument)
@@ -101,6 +107,7 @@ public:
         CBrush brush(m_color);
         pDC->FillRect(&rc, &brush);
     }
+    void OnUpdate(CView*, LPARAM, CObject*) override { g_hits.contents.push_back("view told"); }
 
 protected:
     void OnViewCmd() { ++g_hits.view; }
@@ -308,6 +315,18 @@ TEST_F(ExampleAppTest, ClosingTheMainWindowAsksOnceToSaveTheDocument)
         EXPECT_EQ(questions, 1) << "answer " << answer;
         EXPECT_EQ(::IsWindow(frame) != FALSE, answer == IDCANCEL) << "answer " << answer;
     }
+}
+
+// When the session ends the documents are emptied where they stand and their views are
+// told at once: the program's loops go on until they see the quit, and a view repainted
+// then must not draw what was freed.
+TEST_F(ExampleAppTest, TheEndOfTheSessionTellsTheViewsTheirDocumentIsEmpty)
+{
+    g_hits.contents.clear();
+    m_template->CloseAllDocuments(TRUE);
+    const std::vector<std::string> expected = {"emptied", "view told", "view told"};
+    EXPECT_EQ(g_hits.contents, expected) << "both panes' views";
+    EXPECT_TRUE(::IsWindow(m_frame->GetSafeHwnd())) << "the windows stay until the program ends";
 }
 
 TEST_F(ExampleAppTest, ModalDialogFromAMenuCommand)
