@@ -7,6 +7,7 @@
 #include "interchange/import_text_file_source.h"
 #include "interchange/scripted_import_decisions.h"
 #include "storage/reg_index_col_item.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
 
@@ -447,6 +448,88 @@ TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
     EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(2, AnimalCount());
     EXPECT_EQ(2, pDlg->GetRun().GetFieldCount(1, a_str_name)) << "the counts start again with each run";
+}
+
+std::string DlgItemText(CWnd& dlg, int nId)
+{
+    CString strText;
+    dlg.GetDlgItemText(nId, strText);
+    return strText.GetString();
+}
+
+// The Importing dialog during a run, as the user sees and works it: Enter adds the record
+// shown, the record number and the counts follow, and Esc cancels the pass and with it
+// the run. An automatic run shows its progress over the dialog, which stays at its first
+// record meanwhile.
+TEST_F(ImportRun, TheImportingDialogShowsItsPassDuringARun)
+{
+    {
+        CBoxScript boxes;
+        TestRow pup = AnimalRow("Pup");
+        pup.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
+        auto pDlg = MakeImport({AnimalPass({pup, AnimalRow("Kit"), AnimalRow("Cub")})});
+        bool bVisible = false;
+        bool bKeysReached = true;
+        std::string strNumber;
+        std::string strCounts;
+        QImage picture;
+        CRect countsRect;
+        CRect listRect;
+        pDlg->m_script = {[&](CImportingDlg&) {
+                              PumpEventsFor(50);
+                              bKeysReached = PressKeyIn("Importing", Qt::Key_Return) && bKeysReached;
+                              PumpEventsFor(50);
+                          },
+                          [&](CImportingDlg& dlg) {
+                              bVisible = dlg.IsWindowVisible() != FALSE;
+                              strNumber = DlgItemText(dlg, IDC_IMPORTING_RECORD_NUMBER);
+                              strCounts = DlgItemText(dlg, IDC_IMPORTING_COUNTS);
+                              picture = GrabPicture(dlg, "importing_during_run");
+                              dlg.GetDlgItem(IDC_IMPORTING_COUNTS)->GetWindowRect(&countsRect);
+                              dlg.GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&listRect);
+                              dlg.ScreenToClient(&countsRect);
+                              dlg.ScreenToClient(&listRect);
+                              bKeysReached = PressKeyIn("Importing", Qt::Key_Escape) && bKeysReached;
+                              PumpEventsFor(50);
+                          }};
+        Run(*pDlg);
+        EXPECT_TRUE(bKeysReached);
+        EXPECT_FALSE(pDlg->m_bScriptRanOut) << "Esc ended the pass";
+        EXPECT_TRUE(bVisible);
+        EXPECT_EQ("Record Number 2", strNumber);
+        EXPECT_EQ("1 contact added, 1 animal added", strCounts);
+        ASSERT_FALSE(picture.isNull());
+        auto area = [](const CRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); };
+        EXPECT_GT(InkPixels(picture, area(listRect)), 20);
+        EXPECT_GT(InkPixels(picture, area(countsRect)), 20);
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
+        EXPECT_EQ(0, AnimalCount()) << "the cancelled run is taken back";
+        EXPECT_EQ(nullptr, pDlg->m_pImportingDlg);
+    }
+    CBoxScript boxes;
+    std::string strNumber;
+    bool bDialogShown = false;
+    bool bProgressShown = false;
+    TestRow third = AnimalRow("Third");
+    third.onRead = [&](CTestImportDlg& dlg) {
+        CProgressWnd* pProgress = dlg.GetAddAllProgress();
+        bProgressShown = pProgress != nullptr && pProgress->IsWindowVisible();
+        if (dlg.m_pImportingDlg == nullptr)
+            return;
+        bDialogShown = dlg.m_pImportingDlg->IsWindowVisible() != FALSE;
+        strNumber = DlgItemText(*dlg.m_pImportingDlg, IDC_IMPORTING_RECORD_NUMBER);
+        GrabPicture(*dlg.m_pImportingDlg, "importing_during_add_all");
+        if (pProgress != nullptr)
+            GrabPicture(*pProgress, "importing_add_all_progress");
+    };
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("First"), AnimalRow("Second"), third})});
+    pDlg->GetRun().m_bAutomatic = TRUE;
+    Run(*pDlg);
+    EXPECT_TRUE(bDialogShown);
+    EXPECT_TRUE(bProgressShown);
+    EXPECT_EQ("Record Number 1", strNumber);
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+    EXPECT_EQ(3, AnimalCount());
 }
 
 } // namespace
