@@ -7,6 +7,8 @@ std::unique_ptr<CImportPass> CImportDecisions::MakePass(CImportRun& run) { retur
 
 void CImportDecisions::RunPass(CImportPass& pass)
 {
+    // Its display shows the pass from its first record, as the import dialogs show it.
+    pass.GetDisplay().ShowCurrentRecord();
     pass.RunAddAll();
     // No one is there to examine a record that needs the user.
     if (!pass.IsFinished())

@@ -7,6 +7,7 @@
 #include "interchange/import_clash_dlg.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_ids.h"
+#include "interchange/import_pass.h"
 #include "interchange/importing_dlg.h"
 #include "platform/gui/cursor_wait.h"
 #include "record_ui/ent_no_select_dlg.h"
@@ -38,16 +39,25 @@ void CImportDlg::RunImport()
 
 // ---- the passes
 
-std::unique_ptr<CImportPass> CImportDlg::MakePass(CImportRun&) { return std::make_unique<CImportingDlg>(this); }
+std::unique_ptr<CImportPass> CImportDlg::MakePass(CImportRun& run)
+{
+    auto pPass = std::make_unique<CImportPass>(run);
+    pPass->SetDisplay(std::make_unique<CImportingDlg>(this, *pPass));
+    return pPass;
+}
 
 void CImportDlg::RunPass(CImportPass& pass)
 {
-    // The pass made by MakePass.
-    auto& dlg = static_cast<CImportingDlg&>(pass);
-    dlg.ShowWindow(SW_SHOW);
+    // The pass made by MakePass, shown in its dialog; one made otherwise has none.
+    CImportingDlg* pDlg = m_pImportingDlg;
+    if (pDlg == nullptr || &pDlg->GetPass() != &pass) {
+        CImportDecisions::RunPass(pass);
+        return;
+    }
+    pDlg->ShowWindow(SW_SHOW);
     EnableWindow(FALSE);
-    dlg.ShowCurrentRecord();
-    WaitForPassEnd(dlg);
+    pDlg->ShowCurrentRecord();
+    WaitForPassEnd(*pDlg);
 }
 
 void CImportDlg::OnPassDone() { EnableWindow(TRUE); }
@@ -72,7 +82,7 @@ CString CImportDlg::GetRunMessagesCaption(const CString& strSourceCaption)
 
 void CImportDlg::WaitForPassEnd(CImportingDlg& dlg)
 {
-    while (!dlg.IsFinished()) {
+    while (!dlg.GetPass().IsFinished()) {
         if (m_run.m_bAutomatic && dlg.AreCommandsEnabled())
             dlg.PostMessage(WM_COMMAND, IDC_IMPORTING_ADD_ALL, 0);
         if (!AfxGetThread()->PumpMessage()) {

@@ -27,6 +27,13 @@ constexpr int kPumpEvery = 2048;
 constexpr int kCountEachUpTo = 100;
 constexpr int kCountEvery = 1000;
 
+// What shows a pass that has no display of its own: nothing.
+CImportPassDisplay& NoDisplay()
+{
+    static CImportPassDisplay noDisplay;
+    return noDisplay;
+}
+
 bool ShowsCount(int nProcessed) { return nProcessed <= kCountEachUpTo || nProcessed % kCountEvery == 0; }
 
 int Total(const std::vector<int>& counts)
@@ -78,11 +85,16 @@ CImportPass::CImportPass(CImportRun& run)
 
 CImportPass::~CImportPass()
 {
+    m_pDisplay.reset();
     if (m_run.m_pPass == this)
         m_run.m_pPass = nullptr;
     m_queue.Clear();
     m_queue2.DeleteAll();
 }
+
+CImportPassDisplay& CImportPass::GetDisplay() const { return m_pDisplay != nullptr ? *m_pDisplay : NoDisplay(); }
+
+void CImportPass::SetDisplay(std::unique_ptr<CImportPassDisplay> pDisplay) { m_pDisplay = std::move(pDisplay); }
 
 // ---- reading
 
@@ -140,7 +152,8 @@ void CImportPass::EndPass(BOOL bCompleted)
     m_bPassActive = FALSE;
     m_bFinished = TRUE;
     ClearCurrentRecord();
-    ShowCurrentRecord();
+    GetDisplay().ShowCurrentRecord();
+    GetDisplay().ShowPassEnded();
 }
 
 void CImportPass::CancelPass()
@@ -151,6 +164,7 @@ void CImportPass::CancelPass()
         m_bPassActive = FALSE;
         m_bCompleted = FALSE;
     }
+    GetDisplay().ShowPassCancelled();
 }
 
 // The whole run is one change period, in which an unforced trim keeps everything: forced,
@@ -161,7 +175,7 @@ void CImportPass::TrimCaches() { m_pDocument->TrimRecordCaches(TRUE); }
 void CImportPass::RunAddAll()
 {
     m_bAddingAll = TRUE;
-    RefreshCommands();
+    GetDisplay().RefreshCommands();
     CImportDecisions& decisions = m_run.GetDecisions();
     int nProcessed = 0;
     int nRead = 0;
@@ -170,7 +184,7 @@ void CImportPass::RunAddAll()
             break;
         const BOOL bPump = nRead % kPumpEvery == 0;
         if (bPump)
-            PumpMessages();
+            GetDisplay().PumpMessages();
         // An automatic import shows its progress, with Cancel, of its own; once it needs
         // the user it is manual, and the pass is theirs again.
         if (m_run.m_bAutomatic) {
@@ -194,15 +208,15 @@ void CImportPass::RunAddAll()
         if (++nRead % kTrimEvery == 0)
             TrimCaches();
         if (nRead % kShowEvery == 0)
-            ShowCurrentRecord();
+            GetDisplay().ShowCurrentRecord();
         if (ShowsCount(nRead))
-            UpdateCountsText();
+            GetDisplay().UpdateCountsText();
     }
     TrimCaches();
     m_bAddingAll = FALSE;
-    UpdateCountsText();
+    GetDisplay().UpdateCountsText();
     decisions.CloseAddAllProgress();
-    ShowCurrentRecord();
+    GetDisplay().ShowCurrentRecord();
     if (m_run.m_bShowSummary) {
         const CString strSummary =
             FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
@@ -221,7 +235,7 @@ void CImportPass::AddCount(std::vector<int>& counts, int nRegister)
     ++counts[size_t(nRegister)];
     // Add All refreshes the line itself, now and then.
     if (!m_bAddingAll)
-        UpdateCountsText();
+        GetDisplay().UpdateCountsText();
 }
 
 void CImportPass::CountAdded(int nRegister) { AddCount(m_added, nRegister); }

@@ -9,13 +9,17 @@
 // decisions. The queues (import_pass_queues.cpp) link records to those that came later
 // in the source.
 //
-// The "Importing" dialog (CImportingDlg) is a pass that shows itself: the hooks below
-// (ShowCurrentRecord, UpdateCountsText, PumpMessages, RefreshCommands) do nothing here.
+// The pass is shown through its display (CImportPassDisplay), which it tells what
+// changed: the current record, the counts, Add All starting, the pass ending
+// or being cancelled, and when Add All lets waiting input through. Without one given it
+// has the display that shows nothing; the "Importing" dialog (CImportingDlg) is the
+// display a user works the pass in, which the pass then owns.
 #pragma once
 
 #include "fields/field_array.h"
 #include "fields/field_val.h"
 #include "foundation/cloneable_object.h"
+#include "interchange/import_pass_display.h"
 #include "interchange/import_queued_links.h"
 #include "interchange/import_record.h"
 
@@ -32,7 +36,7 @@ class CProgressReport;
 class CReg;
 class CRegDoc;
 
-class CImportPass {
+class CImportPass final {
 public:
     // A link to a record of the same register that may come later in the source (a sire
     // or dam with a row of its own further on): set at the end of the pass.
@@ -64,11 +68,19 @@ public:
 
     // The run's current pass while it lives.
     explicit CImportPass(CImportRun& run);
-    virtual ~CImportPass();
+    ~CImportPass();
     CImportPass(const CImportPass&) = delete;
     CImportPass& operator=(const CImportPass&) = delete;
 
     CImportRun& GetRun() const { return m_run; }
+
+    // ---- what shows the pass
+    // The display the pass tells what changed; the one that shows nothing when none
+    // was given.
+    CImportPassDisplay& GetDisplay() const;
+    // The pass owns the display given (null: none), which it destroys first when it
+    // ends.
+    void SetDisplay(std::unique_ptr<CImportPassDisplay> pDisplay);
 
     // ---- reading
     // The pass's first record (record number 1).
@@ -80,9 +92,9 @@ public:
 
     // ---- the pass
     // Ends the pass (completed: the end of the records, the range end or Skip All).
-    virtual void EndPass(BOOL bCompleted);
+    void EndPass(BOOL bCompleted);
     // Ends the pass as cancelled (the run takes everything back).
-    virtual void CancelPass();
+    void CancelPass();
     BOOL IsPassActive() const { return m_bPassActive; }
     BOOL IsCompleted() const { return m_bCompleted; }
     BOOL IsFinished() const { return m_bFinished; }
@@ -128,9 +140,11 @@ public:
     int QueuedCount() const { return int(m_queue.GetSize() + m_queue2.GetSize()); }
     COwningObArray& GetQueue2() { return m_queue2; }
 
-    // ---- what a window shows of the pass (nothing here)
-    virtual void ShowCurrentRecord() {}
-    virtual void UpdateCountsText() {}
+    // ---- what a display shows of the current record
+    // The import record's register, its own values or the run's register.
+    CReg* GetRecordRegister() const;
+    // The existing record a record would update, found without questions.
+    DWORD FindExistingQuietly();
 
     CRegDoc* m_pDocument;
     // Record numbers of Add Range; 0: no limit.
@@ -149,21 +163,15 @@ public:
     // Per register, the records this pass made as link targets.
     std::vector<std::set<DWORD>> m_createdTargets;
 
-protected:
-    // Lets waiting input through during Add All (a window's Cancel, painting).
-    virtual void PumpMessages() {}
-    // The commands' states changed (Add All started or ended).
-    virtual void RefreshCommands() {}
-    // The import record's register, its own values or the run's register.
-    CReg* GetRecordRegister() const;
+private:
     int RegisterIndex(const CReg* pRegister) const;
-    // The existing record a record would update, found without questions (for showing).
-    DWORD FindExistingQuietly();
 
     CImportRun& m_run;
     CImportRecord m_record;
+    // Null: the display that shows nothing. Destroyed first of all (by the destructor),
+    // so that a window showing the pass goes while the pass is whole.
+    std::unique_ptr<CImportPassDisplay> m_pDisplay;
 
-private:
     // The state of one record step, and what it decided for one link of the record
     // (import_pass_record_step.cpp).
     struct CRecordStep;

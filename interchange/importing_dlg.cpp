@@ -7,6 +7,8 @@
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_ids.h"
+#include "interchange/import_pass.h"
+#include "interchange/import_run.h"
 #include "interchange/importing_dlg_cmds.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -38,7 +40,7 @@ BEGIN_MESSAGE_MAP(CImportingDlg, CMyDialog)
     ON_LBN_DBLCLK(IDC_IMPORTING_RECORD_LIST, &CImportingDlg::OnImportListDoubleClick)
 END_MESSAGE_MAP()
 
-CImportingDlg::CImportingDlg(CImportDlg* pImportDlg) : CImportPass(pImportDlg->GetRun()), m_pImportDlg(pImportDlg)
+CImportingDlg::CImportingDlg(CImportDlg* pImportDlg, CImportPass& pass) : m_pImportDlg(pImportDlg), m_pass(pass)
 {
     m_pImportDlg->m_pImportingDlg = this;
     CWnd* pParent = m_pImportDlg->GetSafeHwnd() != nullptr ? static_cast<CWnd*>(m_pImportDlg) : nullptr;
@@ -69,13 +71,25 @@ BOOL CImportingDlg::OnInitDialog()
     return FALSE;
 }
 
-void CImportingDlg::OnCancel() { CancelPass(); }
+void CImportingDlg::OnCancel() { m_pass.CancelPass(); }
 
-void CImportingDlg::CancelPass()
+BOOL CImportingDlg::AreCommandsEnabled() const { return m_pass.IsPassActive() && !m_pass.IsAddingAll(); }
+
+// ---- what the pass tells its display
+
+void CImportingDlg::ShowPassCancelled()
 {
-    CImportPass::CancelPass();
     CMyDialog::OnCancel();
     RefreshControls();
+}
+
+void CImportingDlg::ShowPassEnded()
+{
+    if (GetSafeHwnd() != nullptr) {
+        SetDefID(IDCANCEL);
+        if (CWnd* pCancel = GetDlgItem(IDCANCEL))
+            pCancel->SetFocus();
+    }
 }
 
 void CImportingDlg::PumpMessages() { PumpDialogMessages(); }
@@ -86,7 +100,7 @@ void CImportingDlg::RefreshCommands() { RefreshControls(); }
 
 CString CImportingDlg::FormatValueLine(const CFieldVal& value, EField nLink) const
 {
-    CReg* pReg = GetRecordRegister();
+    CReg* pReg = m_pass.GetRecordRegister();
     CString strLabel;
     if (nLink != field_none) {
         CReg* pTarget = pReg->GetLinkedRegister(nLink);
@@ -101,15 +115,16 @@ void CImportingDlg::ShowCurrentRecord()
 {
     if (GetSafeHwnd() == nullptr)
         return;
+    const CImportRecord& record = m_pass.GetCurrentRecord();
     m_importList.ResetContent();
-    for (INT_PTR i = 0; i < m_record.GetCount(); ++i) {
-        const int nLine = m_importList.AddString(FormatValueLine(*m_record.GetValue(i), m_record.GetLink(i)));
+    for (INT_PTR i = 0; i < record.GetCount(); ++i) {
+        const int nLine = m_importList.AddString(FormatValueLine(*record.GetValue(i), record.GetLink(i)));
         m_importList.SetItemData(nLine, DWORD_PTR(i));
     }
     // The values begin right of the longest label.
     CListOrComboRef(&m_importList).FitTabStops();
 
-    const DWORD nExisting = m_record.m_nExisting != NO_RECORD ? m_record.m_nExisting : FindExistingQuietly();
+    const DWORD nExisting = record.m_nExisting != NO_RECORD ? record.m_nExisting : m_pass.FindExistingQuietly();
     const BOOL bExisting = nExisting != NO_RECORD;
     m_existingList.EnableWindow(bExisting);
     if (CWnd* pLabel = GetDlgItem(IDC_IMPORTING_EXISTING_LABEL))
@@ -118,11 +133,11 @@ void CImportingDlg::ShowCurrentRecord()
     // nothing.
     m_existingList.ResetContent();
     if (bExisting) {
-        CReg* pReg = GetRecordRegister();
+        CReg* pReg = m_pass.GetRecordRegister();
         CEnt* pExisting = pReg->GetEnt(nExisting);
-        for (INT_PTR i = 0; pExisting != nullptr && i < m_record.GetCount(); ++i) {
-            const CFieldVal* pImported = m_record.GetValue(i);
-            const EField nLink = m_record.GetLink(i);
+        for (INT_PTR i = 0; pExisting != nullptr && i < record.GetCount(); ++i) {
+            const CFieldVal* pImported = record.GetValue(i);
+            const EField nLink = record.GetLink(i);
             const CFieldVal* pShown = nullptr;
             if (nLink == field_none)
                 pShown = pExisting->FindFieldVal(pImported->m_nField);
@@ -144,7 +159,7 @@ void CImportingDlg::ShowCurrentRecord()
         CListOrComboRef(&m_existingList).FitTabStops();
     }
     CString strNumber;
-    strNumber.Format("Record Number %d", m_nRecordNumber);
+    strNumber.Format("Record Number %d", m_pass.m_nRecordNumber);
     SetDlgItemText(IDC_IMPORTING_RECORD_NUMBER, strNumber);
     RefreshControls();
 }
@@ -152,20 +167,10 @@ void CImportingDlg::ShowCurrentRecord()
 void CImportingDlg::UpdateCountsText()
 {
     if (GetSafeHwnd() != nullptr && GetDlgItem(IDC_IMPORTING_COUNTS) != nullptr)
-        SetDlgItemText(IDC_IMPORTING_COUNTS, GetCountsText());
+        SetDlgItemText(IDC_IMPORTING_COUNTS, m_pass.GetCountsText());
 }
 
-// ---- the pass
-
-void CImportingDlg::EndPass(BOOL bCompleted)
-{
-    CImportPass::EndPass(bCompleted);
-    if (GetSafeHwnd() != nullptr) {
-        SetDefID(IDCANCEL);
-        if (CWnd* pCancel = GetDlgItem(IDCANCEL))
-            pCancel->SetFocus();
-    }
-}
+// ---- the commands
 
 int CImportingDlg::GetAddAllThreshold(UINT nMemoryMB)
 {
@@ -180,29 +185,29 @@ int CImportingDlg::GetAddAllThreshold(UINT nMemoryMB)
 
 void CImportingDlg::AddRecord()
 {
-    if (ImportCurrentRecord())
-        MoveToNextRecord();
+    if (m_pass.ImportCurrentRecord())
+        m_pass.MoveToNextRecord();
     ShowCurrentRecord();
 }
 
 void CImportingDlg::SkipRecord()
 {
-    MoveToNextRecord();
+    m_pass.MoveToNextRecord();
     ShowCurrentRecord();
 }
 
-void CImportingDlg::SkipAll() { EndPass(TRUE); }
+void CImportingDlg::SkipAll() { m_pass.EndPass(TRUE); }
 
 void CImportingDlg::AddAllRecords()
 {
-    if (m_pImportDlg->m_bWarnBeforeAddAll && !m_run.m_bAutomatic) {
+    if (m_pImportDlg->m_bWarnBeforeAddAll && !m_pass.GetRun().m_bAutomatic) {
         const int nThreshold = GetAddAllThreshold(GetPhysicalMemoryMB());
         if (!AskYesNo(nullptr, 0, kLargeImportQuestion, nThreshold, nThreshold / 2))
             return;
     }
-    m_nRangeStart = 0;
-    m_nRangeEnd = 0;
-    RunAddAll();
+    m_pass.m_nRangeStart = 0;
+    m_pass.m_nRangeEnd = 0;
+    m_pass.RunAddAll();
 }
 
 void CImportingDlg::AddRange()
@@ -210,9 +215,9 @@ void CImportingDlg::AddRange()
     CImportAddRangeDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
-    m_nRangeStart = DWORD(dlg.m_nStart);
-    m_nRangeEnd = DWORD(dlg.m_nEnd);
-    RunAddAll();
+    m_pass.m_nRangeStart = DWORD(dlg.m_nStart);
+    m_pass.m_nRangeEnd = DWORD(dlg.m_nEnd);
+    m_pass.RunAddAll();
 }
 
 void CImportingDlg::OnImportListDoubleClick() { SendMessage(WM_COMMAND, IDC_IMPORTING_EDIT, 0); }
@@ -222,12 +227,13 @@ void CImportingDlg::EditField()
     const int nLine = m_importList.GetCurSel();
     if (nLine < 0)
         return;
+    CImportRecord& record = m_pass.GetCurrentRecord();
     const INT_PTR i = INT_PTR(m_importList.GetItemData(nLine));
-    if (i < 0 || i >= m_record.GetCount())
+    if (i < 0 || i >= record.GetCount())
         return;
-    CFieldVal* pValue = m_record.GetValue(i);
-    const EField nLink = m_record.GetLink(i);
-    CReg* pReg = GetRecordRegister();
+    CFieldVal* pValue = record.GetValue(i);
+    const EField nLink = record.GetLink(i);
+    CReg* pReg = m_pass.GetRecordRegister();
     CReg* pValueRegister = nLink != field_none ? pReg->GetLinkedRegister(nLink) : pReg;
     if (!EditFieldVal(*pValue, this, pValueRegister != nullptr ? pValueRegister : pReg))
         return;

@@ -450,13 +450,6 @@ TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
     EXPECT_EQ(2, pDlg->GetRun().GetFieldCount(1, a_str_name)) << "the counts start again with each run";
 }
 
-std::string DlgItemText(CWnd& dlg, int nId)
-{
-    CString strText;
-    dlg.GetDlgItemText(nId, strText);
-    return strText.GetString();
-}
-
 // The Importing dialog during a run, as the user sees and works it: Enter adds the record
 // shown, the record number and the counts follow, and Esc cancels the pass and with it
 // the run. An automatic run shows its progress over the dialog, which stays at its first
@@ -482,8 +475,8 @@ TEST_F(ImportRun, TheImportingDialogShowsItsPassDuringARun)
                           },
                           [&](CImportingDlg& dlg) {
                               bVisible = dlg.IsWindowVisible() != FALSE;
-                              strNumber = DlgItemText(dlg, IDC_IMPORTING_RECORD_NUMBER);
-                              strCounts = DlgItemText(dlg, IDC_IMPORTING_COUNTS);
+                              strNumber = DialogItemText(dlg, IDC_IMPORTING_RECORD_NUMBER);
+                              strCounts = DialogItemText(dlg, IDC_IMPORTING_COUNTS);
                               picture = GrabPicture(dlg, "importing_during_run");
                               dlg.GetDlgItem(IDC_IMPORTING_COUNTS)->GetWindowRect(&countsRect);
                               dlg.GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&listRect);
@@ -517,7 +510,7 @@ TEST_F(ImportRun, TheImportingDialogShowsItsPassDuringARun)
         if (dlg.m_pImportingDlg == nullptr)
             return;
         bDialogShown = dlg.m_pImportingDlg->IsWindowVisible() != FALSE;
-        strNumber = DlgItemText(*dlg.m_pImportingDlg, IDC_IMPORTING_RECORD_NUMBER);
+        strNumber = DialogItemText(*dlg.m_pImportingDlg, IDC_IMPORTING_RECORD_NUMBER);
         GrabPicture(*dlg.m_pImportingDlg, "importing_during_add_all");
         if (pProgress != nullptr)
             GrabPicture(*pProgress, "importing_add_all_progress");

@@ -179,7 +179,7 @@ BOOL CTestRowsSource::ReadNextRecord(BOOL& bError)
         return FALSE;
     const TestRow& row = *pRow;
     ++m_nRowsRead;
-    if (dynamic_cast<CWnd*>(m_pRun->GetCurrentPass()) != nullptr)
+    if (m_pRun->GetCurrentPass() != nullptr && dynamic_cast<CWnd*>(&m_pRun->GetCurrentPass()->GetDisplay()) != nullptr)
         ++m_nRowsReadInAWindow;
     if (row.bReadError) {
         bError = TRUE;
@@ -193,9 +193,9 @@ BOOL CTestImportDlg::SourceHasField(EField nLink, EField nField) { return m_sour
 void CTestImportDlg::WaitForPassEnd(CImportingDlg& dlg)
 {
     ++m_nPassesShown;
-    while (!dlg.IsFinished() && m_nStep < m_script.size())
+    while (!dlg.GetPass().IsFinished() && m_nStep < m_script.size())
         m_script[m_nStep++](dlg);
-    if (dlg.IsFinished())
+    if (dlg.GetPass().IsFinished())
         return;
     if (m_run.m_bAutomatic) {
         CImportDlg::WaitForPassEnd(dlg);

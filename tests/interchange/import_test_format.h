@@ -8,6 +8,7 @@
 #include "fields/field_ids.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_options_dlg.h"
+#include "interchange/import_pass.h"
 #include "interchange/importing_dlg.h"
 
 #include <functional>

@@ -203,6 +203,18 @@ inline void AnswerSelection(bool bOk)
     });
 }
 
+// The text of a dialog's item, and whether the item is enabled.
+inline std::string DialogItemText(CWnd& dialog, int nId)
+{
+    CString strText;
+    dialog.GetDlgItemText(nId, strText);
+    return strText.GetString();
+}
+inline bool IsDialogItemEnabled(CWnd& dialog, int nId)
+{
+    return ::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), nId)) != 0;
+}
+
 class PassTest : public ImportTest {
 protected:
     void TearDown() override
@@ -224,10 +236,10 @@ protected:
         Doc().BeginTransaction(1);
         m_pDlg->OpenSource(nullptr);
         m_pDlg->SelectPass(0);
-        m_pPass = std::make_unique<CImportingDlg>(m_pDlg.get());
+        m_pPass = m_pDlg->MakePass(m_pDlg->GetRun());
         BOOL bError = FALSE;
         ASSERT_TRUE(m_pPass->ReadFirstRecord(bError));
-        m_pPass->ShowCurrentRecord();
+        PassDlg().ShowCurrentRecord();
     }
     // The step on the current record; when it is done the next record is read.
     BOOL Step()
@@ -252,6 +264,9 @@ protected:
         return nRecord == NO_RECORD ? "<none>" : std::string(reg.GetEnt(nRecord)->GetFieldText(nField));
     }
 
+    // The "Importing" dialog that shows the pass (the pass owns it).
+    CImportingDlg& PassDlg() const { return *m_pDlg->m_pImportingDlg; }
+
     std::unique_ptr<CTestImportDlg> m_pDlg;
-    std::unique_ptr<CImportingDlg> m_pPass;
+    std::unique_ptr<CImportPass> m_pPass;
 };

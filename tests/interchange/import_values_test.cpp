@@ -258,7 +258,7 @@ TEST_F(ImportValues, ATextThatDoesNotDecodeIsOfferedToTheUserStepByStep)
         m_pDlg->GetRun().m_bAutomatic = c.bAutomatic;
         m_pDlg->OpenSource(nullptr);
         m_pDlg->SelectPass(0);
-        m_pPass = std::make_unique<CImportingDlg>(m_pDlg.get());
+        m_pPass = m_pDlg->MakePass(m_pDlg->GetRun());
         BOOL bError = FALSE;
         EXPECT_EQ(c.bRead, bool(m_pPass->ReadFirstRecord(bError)));
         EXPECT_EQ(!c.bRead, bool(bError));

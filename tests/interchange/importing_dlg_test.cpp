@@ -70,20 +70,20 @@ TEST_F(ImportingDialog, TheImportRecordIsShownBesideTheRecordItWouldUpdate)
     rex.cells.push_back(Cell(a_str_breed, "Poodle"));
     rex.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
     Start({rex, AnimalRow("Newcomer")});
-    m_pPass->ShowCurrentRecord();
+    PassDlg().ShowCurrentRecord();
     EXPECT_EQ((std::vector<std::string>{"Name:\tRex", "Breed:\tPoodle", "Owner, Surname/Organisation:\tSmith"}),
-              ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST));
+              ListLines(PassDlg(), IDC_IMPORTING_RECORD_LIST));
     EXPECT_EQ((std::vector<std::string>{"Name:\tRex", "Breed:\tLab", "Owner, Surname/Organisation:\t"}),
-              ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
-    EXPECT_TRUE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
-    EXPECT_EQ("Record Number 1", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+              ListLines(PassDlg(), IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_TRUE(IsEnabled(PassDlg(), IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_EQ("Record Number 1", ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
 
-    PressButton(*m_pPass, IDC_IMPORTING_SKIP);
-    EXPECT_EQ((std::vector<std::string>{"Name:\tNewcomer"}), ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST));
-    EXPECT_TRUE(ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST).empty());
-    EXPECT_FALSE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
-    EXPECT_FALSE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LABEL));
-    EXPECT_EQ("Record Number 2", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+    PressButton(PassDlg(), IDC_IMPORTING_SKIP);
+    EXPECT_EQ((std::vector<std::string>{"Name:\tNewcomer"}), ListLines(PassDlg(), IDC_IMPORTING_RECORD_LIST));
+    EXPECT_TRUE(ListLines(PassDlg(), IDC_IMPORTING_EXISTING_LIST).empty());
+    EXPECT_FALSE(IsEnabled(PassDlg(), IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_FALSE(IsEnabled(PassDlg(), IDC_IMPORTING_EXISTING_LABEL));
+    EXPECT_EQ("Record Number 2", ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
     EXPECT_EQ(1, AnimalCount()) << "Skip imports nothing";
 }
 
@@ -93,24 +93,24 @@ TEST_F(ImportingDialog, AddSkipAndSkipAllStepThroughThePass)
     TestRow pup = AnimalRow("Pup");
     pup.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
     Start({pup, AnimalRow("Kit"), AnimalRow("Cub")});
-    PressButton(*m_pPass, IDOK);
-    EXPECT_EQ("1 contact added, 1 animal added", ItemText(*m_pPass, IDC_IMPORTING_COUNTS));
-    EXPECT_EQ("Record Number 2", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+    PressButton(PassDlg(), IDOK);
+    EXPECT_EQ("1 contact added, 1 animal added", ItemText(PassDlg(), IDC_IMPORTING_COUNTS));
+    EXPECT_EQ("Record Number 2", ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
     // Edit Field with no line selected does nothing.
     const INT_PTR nAnswered = AfxGetAnsweredModalTexts().GetSize();
-    PressButton(*m_pPass, IDC_IMPORTING_EDIT);
+    PressButton(PassDlg(), IDC_IMPORTING_EDIT);
     EXPECT_EQ(nAnswered, AfxGetAnsweredModalTexts().GetSize());
-    PressButton(*m_pPass, IDC_IMPORTING_SKIP_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_SKIP_ALL);
     EXPECT_FALSE(m_pPass->IsPassActive());
     EXPECT_TRUE(m_pPass->IsCompleted());
     EXPECT_TRUE(m_pPass->IsFinished());
     // Only Cancel, now the default button, and Help are left.
     for (UINT nId : {UINT(IDOK), UINT(IDC_IMPORTING_ADD_ALL), UINT(IDC_IMPORTING_ADD_RANGE), UINT(IDC_IMPORTING_SKIP),
                      UINT(IDC_IMPORTING_SKIP_ALL), UINT(IDC_IMPORTING_EDIT)})
-        EXPECT_FALSE(IsEnabled(*m_pPass, nId)) << nId;
-    EXPECT_TRUE(IsEnabled(*m_pPass, IDCANCEL));
-    EXPECT_EQ(DWORD(IDCANCEL), LOWORD(m_pPass->GetDefID()));
-    EXPECT_TRUE(ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST).empty());
+        EXPECT_FALSE(IsEnabled(PassDlg(), nId)) << nId;
+    EXPECT_TRUE(IsEnabled(PassDlg(), IDCANCEL));
+    EXPECT_EQ(DWORD(IDCANCEL), LOWORD(PassDlg().GetDefID()));
+    EXPECT_TRUE(ListLines(PassDlg(), IDC_IMPORTING_RECORD_LIST).empty());
     Finish();
     EXPECT_EQ(1, AnimalCount());
 }
@@ -135,19 +135,19 @@ TEST_F(ImportingDialog, EditFieldChangesTheSelectedValueBeforeItIsAdded)
             pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
             return AFX_MODAL_KEEP_OPEN;
         });
-        m_pPass->m_importList.SetCurSel(c.nLine);
+        PassDlg().m_importList.SetCurSel(c.nLine);
         if (c.bDoubleClick)
-            m_pPass->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORTING_RECORD_LIST, LBN_DBLCLK),
-                                 LPARAM(m_pPass->m_importList.GetSafeHwnd()));
+            PassDlg().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORTING_RECORD_LIST, LBN_DBLCLK),
+                                  LPARAM(PassDlg().m_importList.GetSafeHwnd()));
         else
-            PressButton(*m_pPass, IDC_IMPORTING_EDIT);
-        const std::vector<std::string> lines = ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST);
+            PressButton(PassDlg(), IDC_IMPORTING_EDIT);
+        const std::vector<std::string> lines = ListLines(PassDlg(), IDC_IMPORTING_RECORD_LIST);
         ASSERT_EQ(3u, lines.size());
         EXPECT_EQ(c.line, lines[size_t(c.nLine)]);
-        EXPECT_EQ(c.nLine, m_pPass->m_importList.GetCurSel()) << "the line stays selected";
+        EXPECT_EQ(c.nLine, PassDlg().m_importList.GetCurSel()) << "the line stays selected";
     }
     CBoxScript boxes;
-    PressButton(*m_pPass, IDOK);
+    PressButton(PassDlg(), IDOK);
     Finish();
     EXPECT_EQ("Poodle", std::string(Animals().GetEnt(Animal("Pup"))->GetFieldText(a_str_breed)));
     EXPECT_EQ("Smith", LinkedName(Animal("Pup"), a_refcontact_owner));
@@ -173,7 +173,7 @@ TEST_F(ImportingDialog, AddRangeImportsTheRecordsOfTheRange)
         CBoxScript boxes;
         AnswerRange(c.start, c.end);
         Start(NumberedRows(10));
-        PressButton(*m_pPass, IDC_IMPORTING_ADD_RANGE);
+        PressButton(PassDlg(), IDC_IMPORTING_ADD_RANGE);
         EXPECT_EQ(c.bPassEnded, !m_pPass->IsPassActive());
         EXPECT_TRUE(m_pPass->IsCompleted());
         Finish();
@@ -202,7 +202,7 @@ TEST_F(ImportingDialog, AnEndBeforeTheStartIsRefusedInTheRangeDialog)
         return AFX_MODAL_KEEP_OPEN;
     });
     Start(NumberedRows(3));
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_RANGE);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_RANGE);
     EXPECT_TRUE(bStayedOpen);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ("Ending record number may not be less than the starting record number.", boxes.texts[0]);
@@ -216,19 +216,19 @@ TEST_F(ImportingDialog, AddAllStoppedByAQuestionGoesOnFromThatRecordLater)
     CBoxScript boxes; // the large import question (Yes) and the summaries
     AnswerClash(IMPORT_RESOLVE_EXAMINE);
     Start(NumberedRows(15));
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
     EXPECT_TRUE(m_pPass->IsPassActive());
     EXPECT_FALSE(m_pPass->IsAddingAll());
     EXPECT_EQ(12, m_pPass->m_nRecordNumber);
-    EXPECT_EQ("Record Number 12", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
-    EXPECT_EQ((std::vector<std::string>{"Name:\tR12"}), ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
-    EXPECT_TRUE(IsEnabled(*m_pPass, IDC_IMPORTING_ADD_ALL));
+    EXPECT_EQ("Record Number 12", ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
+    EXPECT_EQ((std::vector<std::string>{"Name:\tR12"}), ListLines(PassDlg(), IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_TRUE(IsEnabled(PassDlg(), IDC_IMPORTING_ADD_ALL));
     EXPECT_EQ(11, m_pPass->AddedCount());
     ASSERT_EQ(2u, boxes.texts.size());
     EXPECT_EQ("11 import records processed. ", boxes.texts[1]);
 
     AnswerClash(IMPORT_RESOLVE_IGNORE);
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
     EXPECT_FALSE(m_pPass->IsPassActive());
     EXPECT_TRUE(m_pPass->IsCompleted());
     EXPECT_EQ(14, m_pPass->AddedCount());
@@ -329,7 +329,7 @@ TEST_F(ImportingDialog, AddAllKeepsOnlyTheCachesWorthOfRecordsUnpacked)
     }
     CBoxScript boxes;
     Start(std::move(rows));
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
     ASSERT_TRUE(m_pPass->IsCompleted());
     EXPECT_EQ(kRows, m_pPass->AddedCount());
     EXPECT_LE(Animals().GetUnpackedCount(), 100);
@@ -377,7 +377,7 @@ TEST_F(ImportingDialog, LinkingAndBuildingIndexesSayHowFarTheyAre)
     }
     CBoxScript boxes;
     Start(std::move(rows));
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
     ASSERT_TRUE(m_pPass->IsCompleted());
     const int nQueued = m_pPass->QueuedCount();
     ASSERT_GT(nQueued, 500);
@@ -422,8 +422,8 @@ TEST_F(ImportingDialog, TheCountsLineIsRightWhenAddAllEndsOrStops)
         }
         CBoxScript boxes;
         Start(NumberedRows(c.nRows));
-        PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
-        EXPECT_EQ(c.counts, ItemText(*m_pPass, IDC_IMPORTING_COUNTS));
+        PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
+        EXPECT_EQ(c.counts, ItemText(PassDlg(), IDC_IMPORTING_COUNTS));
         m_pPass.reset();
         Doc().EndTransaction(FALSE);
     }
@@ -441,7 +441,7 @@ TEST_F(ImportingDialog, TheLargeImportQuestionNamesTheComputersLimit)
 
     CBoxScript boxes({IDNO});
     Start(NumberedRows(3));
-    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    PressButton(PassDlg(), IDC_IMPORTING_ADD_ALL);
     ASSERT_EQ(1u, boxes.texts.size());
     const int nThreshold = CImportingDlg::GetAddAllThreshold(GetPhysicalMemoryMB());
     const std::string expected = "say " + std::to_string(nThreshold) +
@@ -458,8 +458,8 @@ TEST_F(ImportingDialog, TheKeyboardWorksTheDialog)
 {
     CBoxScript boxes;
     Start(NumberedRows(4));
-    m_pPass->ShowWindow(SW_SHOW);
-    m_pPass->ShowCurrentRecord();
+    PassDlg().ShowWindow(SW_SHOW);
+    PassDlg().ShowCurrentRecord();
     PumpEventsFor(50);
     // Enter is Add, the default button.
     ASSERT_TRUE(PressKeyIn("Importing", Qt::Key_Return));
@@ -486,19 +486,19 @@ TEST_F(ImportingDialog, ThePictureShowsBothRecordsAndTheCounts)
     TestRow rex = AnimalRow("Rex", "MN");
     rex.cells.push_back(Cell(a_str_breed, "Poodle"));
     Start({AnimalRow("Pup"), rex});
-    PressButton(*m_pPass, IDOK);
-    m_pPass->ShowWindow(SW_SHOW);
+    PressButton(PassDlg(), IDOK);
+    PassDlg().ShowWindow(SW_SHOW);
     PumpEventsFor(50);
-    const QImage picture = GrabPicture(*m_pPass, "importing_dlg");
+    const QImage picture = GrabPicture(PassDlg(), "importing_dlg");
     ASSERT_FALSE(picture.isNull());
     CRect importRect;
     CRect existingRect;
     CRect countsRect;
-    m_pPass->GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&importRect);
-    m_pPass->GetDlgItem(IDC_IMPORTING_EXISTING_LIST)->GetWindowRect(&existingRect);
-    m_pPass->GetDlgItem(IDC_IMPORTING_COUNTS)->GetWindowRect(&countsRect);
+    PassDlg().GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&importRect);
+    PassDlg().GetDlgItem(IDC_IMPORTING_EXISTING_LIST)->GetWindowRect(&existingRect);
+    PassDlg().GetDlgItem(IDC_IMPORTING_COUNTS)->GetWindowRect(&countsRect);
     for (CRect* pRect : {&importRect, &existingRect, &countsRect})
-        m_pPass->ScreenToClient(pRect);
+        PassDlg().ScreenToClient(pRect);
     auto area = [](const CRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); };
     // Text in both lists and in the counts line.
     EXPECT_GT(InkPixels(picture, area(importRect)), 100);

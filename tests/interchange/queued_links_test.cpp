@@ -147,7 +147,7 @@ TEST_F(QueuedLinks, ACancelledPassLeavesItsQueuesUnprocessed)
     Start({AnimalRow("Pup", "M", "", "Bella")});
     ASSERT_TRUE(Step());
     EXPECT_EQ(1, m_pPass->QueuedCount());
-    PressButton(*m_pPass, IDCANCEL);
+    PressButton(PassDlg(), IDCANCEL);
     EXPECT_FALSE(m_pPass->IsCompleted());
     EXPECT_TRUE(m_pPass->IsFinished());
     m_pPass.reset();
