@@ -8,8 +8,11 @@
 #include "interchange/scripted_import_decisions.h"
 #include "storage/reg_index_col_item.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
+
+#include <QPushButton>
 
 #include <cstdio>
 #include <fstream>
@@ -451,12 +454,14 @@ TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
 }
 
 // The Importing dialog during a run, as the user sees and works it: Enter adds the record
-// shown, the record number and the counts follow, and Esc cancels the pass and with it
-// the run. An automatic run shows its progress over the dialog, which stays at its first
-// record meanwhile.
+// shown, the record number and the counts follow, and Esc or a click on Cancel cancels
+// the pass and with it the run. An automatic run shows its progress over the dialog,
+// which stays at its first record meanwhile.
 TEST_F(ImportRun, TheImportingDialogShowsItsPassDuringARun)
 {
-    {
+    for (bool bByMouse : {false, true}) {
+        SCOPED_TRACE(bByMouse ? "Cancel clicked" : "Esc");
+        m_pDoc = NewDatabase();
         CBoxScript boxes;
         TestRow pup = AnimalRow("Pup");
         pup.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
@@ -482,12 +487,22 @@ TEST_F(ImportRun, TheImportingDialogShowsItsPassDuringARun)
                               dlg.GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&listRect);
                               dlg.ScreenToClient(&countsRect);
                               dlg.ScreenToClient(&listRect);
-                              bKeysReached = PressKeyIn("Importing", Qt::Key_Escape) && bKeysReached;
+                              if (bByMouse) {
+                                  QPushButton* pCancel = nullptr;
+                                  if (QWidget* pWindow = VisibleWindowTitled("Importing"))
+                                      for (QPushButton* pButton : pWindow->findChildren<QPushButton*>())
+                                          if (pButton->text() == "Cancel")
+                                              pCancel = pButton;
+                                  bKeysReached = pCancel != nullptr && bKeysReached;
+                                  if (pCancel != nullptr)
+                                      ClickWidget(pCancel);
+                              } else
+                                  bKeysReached = PressKeyIn("Importing", Qt::Key_Escape) && bKeysReached;
                               PumpEventsFor(50);
                           }};
         Run(*pDlg);
         EXPECT_TRUE(bKeysReached);
-        EXPECT_FALSE(pDlg->m_bScriptRanOut) << "Esc ended the pass";
+        EXPECT_FALSE(pDlg->m_bScriptRanOut) << "Esc or Cancel ended the pass";
         EXPECT_TRUE(bVisible);
         EXPECT_EQ("Record Number 2", strNumber);
         EXPECT_EQ("1 contact added, 1 animal added", strCounts);
