@@ -1,6 +1,7 @@
 #include "fields/ent_compare_data.h"
 
 #include "fields/field_val.h"
+#include "fields/ref_field_link.h"
 #include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
@@ -70,6 +71,21 @@ int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCom
     return pA->Compare(pB, pKey, pRegister, nWhich);
 }
 
+int CompareRecordValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,
+                        int nWhich)
+{
+    // A record's own link that is not set may sort with set ones (those whose linked
+    // record has no value): the link's ordering decides.
+    const BOOL bEmptyA = IsEmptyValue(pA);
+    if (bEmptyA != IsEmptyValue(pB)) {
+        if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(bEmptyA ? pB : pA)) {
+            const int r = CompareLinkValues(*pLink, nullptr, pKey, pRegister, nWhich);
+            return bEmptyA ? -r : r;
+        }
+    }
+    return CompareFieldValues(pA, pB, pKey, pRegister, nWhich);
+}
+
 int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound, const CFieldCompareData* pKey,
                                CReg* pRegister, int nWhich)
 {
@@ -89,8 +105,8 @@ int CEntCompareData::Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int 
     const INT_PTR nCount = nKeys < 0 || nKeys > m_keys.GetSize() ? m_keys.GetSize() : nKeys;
     for (INT_PTR k = 0; k < nCount; ++k) {
         const CFieldCompareData* pKey = m_keys[k];
-        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhich), b.FindFieldVal(pKey->m_nField, nWhich),
-                                         pKey, pRegister, nWhich);
+        const int r = CompareRecordValues(a.FindFieldVal(pKey->m_nField, nWhich),
+                                          b.FindFieldVal(pKey->m_nField, nWhich), pKey, pRegister, nWhich);
         if (r != 0)
             return r;
     }
@@ -101,8 +117,8 @@ int CEntCompareData::Compare(const CEnt& a, int nWhichA, const CEnt& b, int nWhi
 {
     for (INT_PTR k = 0; k < m_keys.GetSize(); ++k) {
         const CFieldCompareData* pKey = m_keys[k];
-        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhichA),
-                                         b.FindFieldVal(pKey->m_nField, nWhichB), pKey, pRegister, nWhichA);
+        const int r = CompareRecordValues(a.FindFieldVal(pKey->m_nField, nWhichA),
+                                          b.FindFieldVal(pKey->m_nField, nWhichB), pKey, pRegister, nWhichA);
         if (r != 0)
             return r;
     }

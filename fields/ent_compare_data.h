@@ -39,6 +39,11 @@ public:
 // Two values of one field under a key (either may be null); empty sorts last.
 int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,
                        int nWhich);
+// Two records' values of a key's own field: as CompareFieldValues, but a link that is
+// not set is ordered by the link's ordering (CompareLinkValues), as an index rebuild
+// ranks it.
+int CompareRecordValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,
+                        int nWhich);
 // A record's value against a bound value of the key's field (the index range search);
 // the direction applies to empty values too.
 int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound, const CFieldCompareData* pKey,

@@ -60,24 +60,31 @@ int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const 
                       CReg* pRegister, int nWhich)
 {
     const CRefFieldVal* pOtherLink = dynamic_cast<const CRefFieldVal*>(pOther);
+    const BOOL bOtherSet = pOther != nullptr && !pOther->IsNotSet();
+    const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pKey);
+    CReg* pTarget = pRefKey != nullptr && pRefKey->GetSubKey() != nullptr
+                        ? FindRefFieldTargetReg(pRegister, pKey->m_nField)
+                        : nullptr;
+    if (pTarget != nullptr && (!bOtherSet || pOtherLink != nullptr)) {
+        if (value.IsSet() && bOtherSet && value.m_value == pOtherLink->m_value)
+            return 0;
+        // A link that is not set has no linked value, as a link to a record without one:
+        // the two sort together (the index rebuild ranks both as missing).
+        auto linked = [&](const CRefFieldVal* pLink, CRegFieldValGetter& getter) -> const CFieldVal* {
+            if (pLink == nullptr || pLink->IsNotSet() || !pTarget->IsAllocated(pLink->m_value))
+                return nullptr;
+            return getter.Fetch(pTarget, pLink->m_value, pRefKey->GetSubKey()->m_nField, nWhich);
+        };
+        CRegFieldValGetter a, b;
+        return CompareFieldValues(linked(&value, a), linked(bOtherSet ? pOtherLink : nullptr, b), pRefKey->GetSubKey(),
+                                  pTarget, nWhich);
+    }
     if (value.IsNotSet())
-        return pOther == nullptr || pOther->IsNotSet() ? 0 : 1;
-    if (pOther == nullptr || pOther->IsNotSet() || pOtherLink == nullptr)
+        return bOtherSet ? 1 : 0;
+    if (!bOtherSet || pOtherLink == nullptr)
         return -1;
     if (value.m_value == pOtherLink->m_value)
         return 0;
-    const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pKey);
-    if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr) {
-        CReg* pTarget = GetRefFieldTargetReg(pRegister, pKey->m_nField);
-        const EField nSubField = pRefKey->GetSubKey()->m_nField;
-        CRegFieldValGetter a, b;
-        const CFieldVal* pA =
-            pTarget->IsAllocated(value.m_value) ? a.Fetch(pTarget, value.m_value, nSubField, nWhich) : nullptr;
-        const CFieldVal* pB = pTarget->IsAllocated(pOtherLink->m_value)
-                                  ? b.Fetch(pTarget, pOtherLink->m_value, nSubField, nWhich)
-                                  : nullptr;
-        return CompareFieldValues(pA, pB, pRefKey->GetSubKey(), pTarget, nWhich);
-    }
     return CompareNumbers(value.m_value, pOtherLink->m_value, pKey);
 }
 

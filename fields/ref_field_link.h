@@ -19,8 +19,10 @@ CReg* FindRefFieldTargetReg(CReg* pRegister, EField nLinkField);
 
 // A link value against a condition (reference, dynamic or mode-only).
 BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMatchData* pCondition, int nWhich);
-// Two link values (both set) under a sort key: through the linked records' sub-key
-// field for a reference key, by record number otherwise.
+// Two link values under a sort key: through the linked records' sub-key field for a
+// reference key, by record number otherwise (the other value may be null). Through the
+// linked records, a link that is not set sorts with those whose linked record has no
+// value in the field; by number, after every set link.
 int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const CFieldCompareData* pKey,
                       CReg* pRegister, int nWhich);
 // A link value against a bound: for a reference key the bound is a value of the

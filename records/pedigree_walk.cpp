@@ -612,7 +612,10 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         CStopwatch stopwatch;
         stopwatch.Start(FALSE);
         if (WalkByGenerations(key, nGenerations, bInbreeding, result)) {
-            if (bInbreeding && result.nTooMany == 0)
+            // Without an ancestor met on both sides (nor both parents) the coefficient is
+            // 0, as either method would find: most animals of a large table are not inbred,
+            // and numbering their ancestors cost more than walking them.
+            if (bInbreeding && result.nTooMany == 0 && result.nCommonAncestors > 0)
                 result.dCoefficient = ComputeCoefficient(nGenerations, TRUE);
             const LONGLONG nMicroseconds = stopwatch.GetElapsedTicks() * 1000000 / stopwatch.GetFrequency();
             result.nMilliseconds = int((nMicroseconds + 500) / 1000);

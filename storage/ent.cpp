@@ -915,8 +915,8 @@ int CEnt::Compare(const CEnt& other, const CFieldCompareDataArray& keys, int nKe
             continue;
         // Link values look through the register at the linked records.
         const int r =
-            CompareFieldValues(FindFieldVal(pKey->m_nField, nWhich), other.FindFieldVal(pKey->m_nField, nWhich), pKey,
-                               dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
+            CompareRecordValues(FindFieldVal(pKey->m_nField, nWhich), other.FindFieldVal(pKey->m_nField, nWhich), pKey,
+                                dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
         if (r != 0)
             return r;
     }

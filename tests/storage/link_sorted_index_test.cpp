@@ -1,12 +1,19 @@
 // Indexes sorted through a link after a change period: renaming a father moves his
 // children in the index by the father's name, alone, among many changes, reverted, and
 // with records deleted in the same period, and so do periods of random renames, new
-// fathers and deletions; every index then lists what a fresh rebuild lists.
+// fathers and deletions; every index then lists what a fresh rebuild lists. Records
+// inserted one by one into an index sorted through a link, or a link of a link, stand
+// where a rebuild puts them, whichever link is missing.
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/text_field_compare_data.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
@@ -146,6 +153,108 @@ TEST(LinkSortedIndex, PeriodsOfRandomChangesLeaveEveryIndexAsARebuildListsIt)
                 ASSERT_EQ(IndexEntries(index), RebuiltEntries(reg, index))
                     << "seed " << nSeed << ", period " << nPeriod << (bCommit ? " committed:" : " reverted:") << strLog
                     << ", " << index.GetName();
+            }
+        }
+    }
+}
+
+namespace {
+
+// A sort order through the father (bGrandfather: through the father's father) to the
+// name, in one direction, then by the name in the other when bThenName.
+CEntCompareData ThroughFathers(BOOL bGrandfather, BOOL bAscending, BOOL bThenName)
+{
+    const CTextFieldCompareData name(a_str_name, bAscending, 0);
+    const CRefFieldCompareData fathersName(a_refanimal_father, bAscending, &name);
+    CEntCompareData order;
+    if (bGrandfather)
+        order.m_keys.Add(new CRefFieldCompareData(a_refanimal_father, bAscending, &fathersName));
+    else
+        order.m_keys.Add(static_cast<CFieldCompareData*>(fathersName.Clone()));
+    if (bThenName)
+        order.m_keys.Add(new CTextFieldCompareData(a_str_name, !bAscending, 0));
+    return order;
+}
+
+// Animals whose links go missing at each level: without a father, with a father who has
+// none, with a father whose father (or who himself) has no name, and with named
+// fathers and grandfathers; the kinds alternate, so that a rebuild's ties in number
+// order mix them.
+void AddFamilies(CTestRegister& t, int nPups)
+{
+    auto add = [&t](const char* pszName, DWORD nFather) {
+        CTestRecord* p = t.NewRecord();
+        if (pszName != nullptr)
+            p->SetTextField(a_str_name, pszName);
+        if (nFather != NO_RECORD)
+            p->SetRefField(a_refanimal_father, nFather);
+        return t.reg.AddRecord(p);
+    };
+    const DWORD nNamed = add("Grandsire B", NO_RECORD);
+    const DWORD nOtherNamed = add("Grandsire A", NO_RECORD);
+    const DWORD nNameless = add(nullptr, NO_RECORD);
+    const DWORD fathers[] = {NO_RECORD,
+                             add("Sire 1", nNamed),
+                             add("Sire 3", NO_RECORD),
+                             add("Sire 2", nOtherNamed),
+                             NO_RECORD,
+                             add("Sire 4", nNameless),
+                             add("Sire 5", NO_RECORD),
+                             nNameless,
+                             add("Sire 0", nNamed)};
+    for (int n = 0; n < nPups; ++n) {
+        CString strName;
+        strName.Format("Pup %03d", (n * 37) % 1000);
+        add(strName, fathers[size_t(n) % std::size(fathers)]);
+    }
+}
+
+} // namespace
+
+TEST(LinkSortedIndex, RecordsInsertedOneByOneStandWhereARebuildPutsThem)
+{
+    CTestDatabase db;
+    AddFamilies(db.animals, 40);
+    CReg& reg = db.Animals();
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    for (const BOOL bGrandfather : {TRUE, FALSE}) {
+        for (const BOOL bAscending : {TRUE, FALSE}) {
+            for (const BOOL bThenName : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message()
+                             << (bGrandfather ? "father's father" : "father") << "'s name, "
+                             << (bAscending ? "ascending" : "descending") << (bThenName ? ", then the name" : ""));
+                const CEntCompareData order = ThroughFathers(bGrandfather, bAscending, bThenName);
+                CRegIndex rebuilt("rebuilt", nullptr, &reg, order, all, 0);
+                rebuilt.BuildFrom(nullptr);
+                const std::vector<DWORD> expected = IndexEntries(rebuilt);
+                ASSERT_EQ(expected.size(), size_t(reg.GetAllocationMap().GetCount()));
+                // In number order: records with equal keys follow each other as a rebuild
+                // leaves them.
+                CRegIndex inserted("inserted", nullptr, &reg, order, all, 0);
+                const CRegMap& map = reg.GetAllocationMap();
+                for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
+                    inserted.InsertRecord(n);
+                EXPECT_EQ(IndexEntries(inserted), expected);
+                // Taken out and put back in a scrambled order: every record is found where
+                // it stands.
+                std::vector<DWORD> scrambled = expected;
+                std::mt19937 random(7);
+                std::shuffle(scrambled.begin(), scrambled.end(), random);
+                for (const DWORD n : scrambled) {
+                    ASSERT_TRUE(rebuilt.RemoveRecord(n)) << "record " << n << " not found";
+                    rebuilt.InsertRecord(n);
+                }
+                EXPECT_TRUE(IndexIsSound(reg, rebuilt));
+                for (const DWORD n : expected) {
+                    const int nAt = rebuilt.FindPosition(n);
+                    EXPECT_TRUE(nAt >= 0 && rebuilt.GetEntNo(nAt) == n) << "record " << n;
+                }
+                // With the name after the link every key is distinct: the order is the
+                // rebuild's whatever the order of the inserts.
+                if (bThenName) {
+                    EXPECT_EQ(IndexEntries(rebuilt), expected);
+                }
             }
         }
     }
