@@ -73,6 +73,26 @@ void CReg::UnindexChangedRecords(BOOL bTrim) { m_pPeriod->UnindexChangedRecords(
 
 void CReg::ReindexChangedRecords(BOOL bTrim) { m_pPeriod->ReindexChangedRecords(bTrim); }
 
+// Here, beside the period's steps that call it for every record, so that counting the
+// other 99 of each hundred costs them no call.
+void CReg::TrimEvery100(int& nDone, BOOL bTrim, CProgressReport* pProgress)
+{
+    if (++nDone % 100 != 0)
+        return;
+    if (pProgress != nullptr)
+        pProgress->SetPos(pProgress->GetPos() + 100);
+    // A trim walks every cluster of the cache, and while a period is open most of them
+    // hold records it must keep: it is asked for once a tenth of the room between the
+    // limit and the target may have filled, not for every hundred records.
+    const int nEvery = std::max(100, (m_nCacheLimit - m_nTrimTarget) / 1000 * 100);
+    if (nDone % nEvery != 0)
+        return;
+    if (m_pDoc != nullptr)
+        m_pDoc->TrimRecordCaches(bTrim);
+    else
+        TrimRecordCache(bTrim);
+}
+
 // ---- the period
 
 CRegChangePeriod::CRegChangePeriod(CReg& reg) : m_reg(reg) {}
