@@ -3,6 +3,7 @@
 #include "foundation/locale_info.h"
 #include "foundation/named_string_map.h"
 #include "storage/ent.h"
+#include "storage/reg_change_period.h"
 
 void CKnDoc::AddSampleData()
 {
@@ -13,7 +14,7 @@ void CKnDoc::AddSampleData()
     for (CReg* pReg : {&GetContacts(), &GetAnimals()})
         if (CEnt* pPrototype = pReg->GetPrototype())
             pPrototype->AddSampleRecords(this, &terms);
-    GetContacts().ResetChangeCounter();
-    GetAnimals().ResetChangeCounter();
+    GetContacts().GetChangePeriod().ResetChangeCounter();
+    GetAnimals().GetChangePeriod().ResetChangeCounter();
     EndTransaction(TRUE);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/file_system.h"
 #include "platform/core/save_file.h"
 #include "platform/gui/wnd.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_errors.h"
 #include "ui/message_box.h"
 #include "ui/settings_dialogs.h"
@@ -63,7 +64,7 @@ int CKnDoc::CountRegisterChanges() const
 {
     int nChanges = 0;
     for (const CReg* pReg : {&m_contacts, &m_animals})
-        nChanges += pReg->GetChangeCounter();
+        nChanges += pReg->GetChangePeriod().GetChangeCounter();
     return nChanges;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/term_expansion.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_field_val_getter.h"
 
 #include <unordered_set>
@@ -139,7 +140,7 @@ EAnimalParentsCheck SetAnimalParents(CReg& animals, DWORD nAnimal, const CAnimal
         *pChanged = FALSE;
     if (nAnimal >= NO_RECORD || !animals.IsAllocated(nAnimal))
         return ANIMAL_PARENTS_NO_SUCH_RECORD;
-    if (animals.GetUnderEditList().Find(nAnimal) >= 0 || animals.GetAddedList().Find(nAnimal) >= 0)
+    if (animals.GetUnderEditList().Find(nAnimal) >= 0 || animals.GetChangePeriod().GetAddedList().Find(nAnimal) >= 0)
         return ANIMAL_PARENTS_RECORD_BUSY;
     CEnt* pAnimal = animals.LoadEntForEdit(nAnimal);
     if (pAnimal == nullptr)

@@ -14,6 +14,7 @@
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_index.h"
@@ -52,9 +53,7 @@ CReg::CReg()
     : m_bOmitCollections(FALSE), m_pLastQuickFind(nullptr), m_pConfig(nullptr), m_pTransientState(nullptr),
       m_pDoc(nullptr), m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr),
       m_pRegisters(nullptr), m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr), m_pCacheTail(nullptr),
-      m_nCacheLimit(0), m_nTrimTarget(0), m_bChangeOpen(FALSE), m_nChangeKind(0), m_bFullRefresh(FALSE),
-      m_nFullRefreshes(0), m_nChangeCounter(0), m_nChangeCounterAtBegin(0), m_nPagingFailure(PAGING_OK),
-      m_nUnrecovered(0), m_nPageOutFailure(PAGING_OK), m_nDeleteDepth(0),
+      m_nCacheLimit(0), m_nTrimTarget(0), m_pPeriod(std::make_unique<CRegChangePeriod>(*this)), m_nDeleteDepth(0),
       m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>()),
       m_pFieldOrder(std::make_unique<CFieldArray>()), m_pDefaultSortOrder(std::make_unique<CEntCompareData>()),
       m_nIndexPicture1(-1), m_nIndexPicture2(-1)
@@ -142,17 +141,13 @@ CEnt* CReg::CreateRecordObject() const
 void CReg::EmptyRecordLists()
 {
     m_newNumbers.RemoveAll();
-    m_added.RemoveAll();
-    m_addedToNotify.RemoveAll();
     m_underEdit.RemoveAll();
-    m_updated.RemoveAll();
-    m_updatedToNotify.RemoveAll();
     // The objects under edit were replaced in their slots by their copies, which the
     // clusters delete; the originals are the register's to delete.
-    for (const CEditObject& edit : m_editObjects)
+    for (const CRegEditObject& edit : m_editObjects)
         delete edit.pOriginal;
     m_editObjects.clear();
-    m_versions.Clear();
+    m_pPeriod->Clear();
 }
 
 void CReg::DeleteClusters()
@@ -184,16 +179,6 @@ void CReg::Clear()
     m_map.Reset(TRUE);
     EmptyRecordLists();
     DeleteClusters();
-    m_changeStartMap.Reset(TRUE);
-    m_changedSet.Reset(TRUE);
-    m_refreshedSet.Reset(TRUE);
-    m_bChangeOpen = FALSE;
-    m_bFullRefresh = FALSE;
-    m_nChangeCounter = 0;
-    m_nChangeCounterAtBegin = 0;
-    m_nPagingFailure = PAGING_OK;
-    m_nUnrecovered = 0;
-    m_nPageOutFailure = PAGING_OK;
     m_damaged.clear();
     m_damageToShow.clear();
     m_specOverrides.RemoveAll();
@@ -310,8 +295,8 @@ void CReg::DeleteRecord(int nRegisterPosition, DWORD nRecord)
 void CReg::NoteRecordChanged(int nRegisterPosition, DWORD nRecord)
 {
     CReg* pReg = GetRegisterAt(nRegisterPosition);
-    if (pReg != nullptr && nRecord < REG_MAP_NUMBERS && !pReg->m_changedSet.Contains(nRecord))
-        pReg->m_changedSet.Add(nRecord);
+    if (pReg != nullptr && nRecord < REG_MAP_NUMBERS)
+        pReg->GetChangePeriod().NoteLinksChanged(nRecord);
 }
 
 void CReg::MarkRecordModified(CEnt* pEnt)

@@ -10,7 +10,6 @@
 #include "foundation/owning_ob_array.h"
 #include "storage/ent_owner.h"
 #include "storage/packed_record.h"
-#include "storage/pre_change_versions.h"
 #include "storage/reg_index_col_item.h"
 #include "storage/reg_index_set.h"
 #include "storage/reg_map.h"
@@ -25,6 +24,7 @@ class CCluster;
 class CEnt;
 class CEntScope;
 class CProgressReport;
+class CRegChangePeriod;
 class CRegDocBase;
 enum EField : int;
 class CEntCompareData;
@@ -43,6 +43,7 @@ struct CSimilaritySearchParams;
 struct CSimilaritySignature;
 class CTextFieldSettings;
 class CTokenStore;
+struct CRegEditObject;
 
 // A register-scope collection of configuration objects, stored with the register.
 class CRegCollection : public CObject {
@@ -153,6 +154,11 @@ public:
     // repacks changed clusters, least recently used first, down to the target. Skipped
     // while a change period is open unless forced.
     void TrimRecordCache(BOOL bForce = FALSE);
+    // Counts one record of a long walk over records (the end of a change period, the
+    // check and repair): after every hundredth the progress (optional) advances by 100,
+    // and now and then the record caches are trimmed (the document's, or the register's
+    // own without one).
+    void TrimEvery100(int& nDone, BOOL bTrim, CProgressReport* pProgress = nullptr);
 
     // ---- new records and the edit cycle (reg_edit_cycle.cpp)
     // A new record (blank, filled from the values with the record type's initialisation
@@ -175,46 +181,23 @@ public:
     void ReleaseEditedEnt(CEnt* pCopy);
     void StoreOrReleaseEditedEnt(CEnt* pCopy, BOOL bStore);
     CSmartEntNoArray& GetNewNumbersList() { return m_newNumbers; }
-    CSmartEntNoArray& GetAddedList() { return m_added; }
-    CSmartEntNoArray& GetAddedToNotifyList() { return m_addedToNotify; }
     CSmartEntNoArray& GetUnderEditList() { return m_underEdit; }
-    CSmartEntNoArray& GetUpdatedList() { return m_updated; }
-    CSmartEntNoArray& GetUpdatedToNotifyList() { return m_updatedToNotify; }
-    int GetChangeCounter() const { return m_nChangeCounter; }
-    // The sample data of a new database counts as no change.
-    void ResetChangeCounter() { m_nChangeCounter = 0; }
     // The "MaintainHistoryField" preference (the application's preferences load it):
     // committed changes append lines to the records' history field.
     static BOOL s_bMaintainHistoryField;
 
-    // ---- change periods (reg_change_period.cpp)
+    // ---- the change period (storage/reg_change_period.h): the records stored and
+    // committed in it, their pre-change versions, its commit and revert
+    CRegChangePeriod& GetChangePeriod() { return *m_pPeriod; }
+    const CRegChangePeriod& GetChangePeriod() const { return *m_pPeriod; }
+    // The register's part of the document's begin-change and end-change steps, passed on
+    // to the period.
     void BeginChange(int nChangeKind);
-    BOOL IsChangeOpen() const { return m_bChangeOpen; }
-    int GetChangeKind() const { return m_nChangeKind; }
-    // The register's step 0 to 5 of ending the period, committing or reverting; the
-    // progress (optional) advances by one per record each step passes, and as the
-    // index rebuild says (storage/index_rebuild.h) when the indexes are rebuilt.
+    BOOL IsChangeOpen() const;
     void EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress);
-    // About how far the steps of ending the period will advance the progress.
-    int EstimateEndWork(BOOL bCommit);
-    // Takes the records of the changed set out of the deferred indexes (by their
-    // pre-change values), once each.
+    // What a deletion leaves for the deferred indexes, out before it and in after it.
     void UnindexChangedRecords(BOOL bTrim);
-    // Puts the changed records that still exist back into the deferred indexes and
-    // empties the changed and refreshed sets.
     void ReindexChangedRecords(BOOL bTrim);
-    CRegMap& GetChangedSet() { return m_changedSet; }
-    CRegMap& GetRefreshedSet() { return m_refreshedSet; }
-    const CPreChangeVersions& GetPreChangeVersions() const { return m_versions; }
-    // How often ending a period rebuilt the deferred indexes in one pass.
-    int GetFullRefreshCount() const { return m_nFullRefreshes; }
-    // How many deferred indexes the last such pass rebuilt: those whose keys or
-    // conditions the period can have changed (reg_period_changes.cpp).
-    int GetIndexesRebuiltAtLastRefresh() const { return m_nIndexesRebuilt; }
-    // The paging outcome of the period that ended last (PAGING_OK when the paging file
-    // served), and the number of records it left as they were.
-    int GetPagingFailure() const { return m_nPagingFailure; }
-    int GetUnrecoveredCount() const { return m_nUnrecovered; }
 
     // ---- CPackContext / CEntOwner
     CTokenStore* GetFieldTokenStore(EField nField) const override;
@@ -485,55 +468,8 @@ private:
     void ResetTransientState();
     void ReleaseRecordObjects();
     void EmptyRecordLists();
-    // The original of a record under edit: what it was before the edit. On the first
-    // edit in a period the copy takes its value objects over (bValuesHandedOver), so that
-    // they are not cloned, and keeps only the old values of the fields it changes. An
-    // original read for the edit from packed bytes that no change had touched
-    // (bStoredForm) is those bytes as long as its cluster's packed generation stays the
-    // one noted.
-    struct CEditObject {
-        CEnt* pOriginal;
-        BOOL bValuesHandedOver;
-        BOOL bStoredForm;
-        DWORD nPackedGeneration;
-    };
-    CEditObject TakeEditObject(DWORD nRecord);
-    void KeepPreChangeVersion(CEnt* pVersion, CEnt& copy, const CEditObject& edit);
-    // Whether the record's packed form read for the edit still stands in its cluster.
-    BOOL StoredFormStands(DWORD nRecord, const CEditObject& edit) const;
-    // Pages the version out, from its packed form in its cluster when that still stands.
-    int PageOutVersion(const CEnt& version, const CEditObject& edit);
-    void TrimEvery100(int& nDone, BOOL bTrim);
-    // Whether committing the period's changes rebuilds the deferred indexes instead of
-    // moving each changed record in them.
-    BOOL RefreshesFully(int nChanges);
-    // The record's version from what memory still holds (its pre-change values and its
-    // back references); null when the record holds no pre-change values.
-    CEnt* RebuildVersionFromMemory(DWORD nRecord);
-    void CommitOldLinks(CEnt& version);
-    void PutBackVersion(CEnt* pVersion);
-    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE, CEnt* pInto = nullptr);
-    void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
-    void AppendHistoryLines(CEnt& ent);
-    void RebuildDeferredIndexes();
-    // ---- what the period being committed changed (reg_period_changes.cpp)
-    // Whether records were added or deleted (before the commit's steps take the added
-    // ones into the register).
-    void NotePeriodNumbers();
-    // The fields that the deferred indexes of the document's registers sort or select
-    // by, to be compared in each updated record by NoteChangedFields.
-    void StartNotingChangedFields();
-    // Notes the watched fields whose current value differs from the value the record
-    // had when the period began.
-    void NoteChangedFields(CEnt& ent);
-    BOOL PeriodChangedField(EField nField) const;
-    BOOL KeyMayHaveChanged(const CFieldCompareData& key) const;
-    BOOL ConditionMayHaveChanged(const CFieldMatchData& condition) const;
-    // Whether the index's order or membership can differ from what it holds.
-    BOOL IndexMayHaveChanged(const CRegIndex& index) const;
-    // The registers that end their period with this one (the document's).
-    const std::vector<CReg*>& GetPeriodRegisters() const;
-    BOOL IsPeriodRegister(const CReg* pReg) const;
+    // The original of a record under edit, taken out of the edit objects.
+    CRegEditObject TakeEditObject(DWORD nRecord);
     // The record's damage mark goes with it (deleted, removed by the check).
     void ForgetDamage(DWORD nRecord);
 
@@ -554,36 +490,13 @@ private:
     CCluster* m_pCacheTail;
     int m_nCacheLimit;
     int m_nTrimTarget;
-    // The edit cycle and the change period.
-    BOOL m_bChangeOpen;
-    int m_nChangeKind;
+    // The edit cycle.
     CSmartEntNoArray m_newNumbers;
-    CSmartEntNoArray m_added;
-    CSmartEntNoArray m_addedToNotify;
     CSmartEntNoArray m_underEdit;
-    CSmartEntNoArray m_updated;
-    CSmartEntNoArray m_updatedToNotify;
-    std::vector<CEditObject> m_editObjects;
-    CPreChangeVersions m_versions;
-    CRegMap m_changeStartMap;
-    CRegMap m_changedSet;
-    CRegMap m_refreshedSet;
-    BOOL m_bFullRefresh;
-    int m_nFullRefreshes;
-    int m_nIndexesRebuilt = 0;
-    // The progress of the end step under way.
-    CProgressReport* m_pEndProgress = nullptr;
-    BOOL m_bPeriodNumbersChanged = FALSE;
-    std::vector<std::pair<EField, int>> m_periodWatchedFields; // field and slot
-    std::vector<EField> m_periodChangedFields;
-    int m_nChangeCounter;
-    int m_nChangeCounterAtBegin;
-    int m_nPagingFailure;
-    int m_nUnrecovered;
+    std::vector<CRegEditObject> m_editObjects;
+    std::unique_ptr<CRegChangePeriod> m_pPeriod;
     std::set<DWORD> m_damaged;
     std::vector<std::pair<DWORD, CString>> m_damageToShow;
-    // A page-out of the current commit failed (the version stayed in memory).
-    int m_nPageOutFailure;
     // Nesting of deletions in a register without a document.
     int m_nDeleteDepth;
     CRegIndexSet m_indexes;

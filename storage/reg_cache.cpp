@@ -2,6 +2,7 @@
 #include "fields/ent_config.h"
 #include "storage/cluster.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 
 void CReg::GetCacheLimits(int& nLimit, int& nTarget)
 {
@@ -11,7 +12,7 @@ void CReg::GetCacheLimits(int& nLimit, int& nTarget)
 
 void CReg::TrimRecordCache(BOOL bForce)
 {
-    if ((m_bChangeOpen && !bForce) || m_nUnpacked <= m_nCacheLimit)
+    if ((m_pPeriod->IsOpen() && !bForce) || m_nUnpacked <= m_nCacheLimit)
         return;
     // Unchanged records cost nothing to drop: they go first.
     for (CCluster* p = m_pCacheTail; p != nullptr && m_nUnpacked > m_nTrimTarget;) {

@@ -5,6 +5,7 @@
 #include "storage/ent.h"
 #include "storage/paging_file.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_transient_state.h"
 #include "storage/smart_ent_no_array.h"
 
@@ -63,7 +64,8 @@ int CRegDocBase::GetChangeCount() const
 {
     int nCount = 0;
     for (CReg* pReg : m_registers)
-        nCount += pReg->GetAddedList().GetCount() + pReg->GetUpdatedList().GetCount();
+        nCount +=
+            pReg->GetChangePeriod().GetAddedList().GetCount() + pReg->GetChangePeriod().GetUpdatedList().GetCount();
     return nCount;
 }
 
@@ -72,7 +74,7 @@ BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressReport* pProgress)
     if (pProgress != nullptr) {
         int nWork = 0;
         for (CReg* pReg : m_registers)
-            nWork += pReg->EstimateEndWork(bCommit);
+            nWork += pReg->GetChangePeriod().EstimateEndWork(bCommit);
         // A second round with nothing to do leaves the bar of the first where it ended.
         if (nWork > 0)
             pProgress->SetRange(0, nWork);
@@ -83,14 +85,15 @@ BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressReport* pProgress)
     }
     BOOL bClean = TRUE;
     for (CReg* pReg : m_registers) {
-        const int nFailure = pReg->GetPagingFailure();
+        const CRegChangePeriod& period = pReg->GetChangePeriod();
+        const int nFailure = period.GetPagingFailure();
         if (nFailure == PAGING_OK)
             continue;
         bClean = FALSE;
         CString strText = GetPagingErrorText(nFailure) +
                           "\n\nThe earlier versions of some changed records could not be read back from a "
                           "temporary file.";
-        const int nLeft = pReg->GetUnrecoveredCount();
+        const int nLeft = period.GetUnrecoveredCount();
         if (bCommit && nLeft == 0)
             strText += " They were taken from memory instead, and the changes are kept.";
         else if (bCommit) {
@@ -120,12 +123,13 @@ BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressReport* pProgress)
     std::vector<CSmartEntNoArray> updated;
     for (CReg* pReg : m_registers) {
         CRegTransientState* pState = pReg->GetTransientState();
+        CRegChangePeriod& period = pReg->GetChangePeriod();
         if (bCommit) {
-            pState->OnChangeCommitted(m_nChangeKind, pReg->GetAddedList(), pReg->GetUpdatedList());
-            added.push_back(pReg->GetAddedList());
-            updated.push_back(pReg->GetUpdatedList());
+            pState->OnChangeCommitted(m_nChangeKind, period.GetAddedList(), period.GetUpdatedList());
+            added.push_back(period.GetAddedList());
+            updated.push_back(period.GetUpdatedList());
         } else
-            pState->OnChangeReverted(pReg->GetAddedList(), pReg->GetUpdatedList());
+            pState->OnChangeReverted(period.GetAddedList(), period.GetUpdatedList());
     }
     BOOL bClean = RunEndSteps(bCommit, pProgress);
     if (!bCommit) {
@@ -139,19 +143,20 @@ BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressReport* pProgress)
     for (size_t r = 0; r < m_registers.size(); ++r) {
         CReg* pReg = m_registers[r];
         pReg->BeginChange(m_nChangeKind);
-        pReg->GetAddedToNotifyList().Swap(added[r]);
-        pReg->GetUpdatedToNotifyList().Swap(updated[r]);
+        pReg->GetChangePeriod().GetAddedToNotifyList().Swap(added[r]);
+        pReg->GetChangePeriod().GetUpdatedToNotifyList().Swap(updated[r]);
     }
     for (BOOL bAny = TRUE; bAny;) {
         bAny = FALSE;
         for (CReg* pReg : m_registers) {
-            if (pReg->GetAddedToNotifyList().GetCount() == 0 && pReg->GetUpdatedToNotifyList().GetCount() == 0)
+            CRegChangePeriod& period = pReg->GetChangePeriod();
+            if (period.GetAddedToNotifyList().GetCount() == 0 && period.GetUpdatedToNotifyList().GetCount() == 0)
                 continue;
             // Taken out of the register, which is left with empty lists.
             CSmartEntNoArray addedNow;
             CSmartEntNoArray updatedNow;
-            addedNow.Swap(pReg->GetAddedToNotifyList());
-            updatedNow.Swap(pReg->GetUpdatedToNotifyList());
+            addedNow.Swap(period.GetAddedToNotifyList());
+            updatedNow.Swap(period.GetUpdatedToNotifyList());
             pReg->GetTransientState()->OnRecordsChanged(m_nChangeKind, addedNow, updatedNow);
             bAny = TRUE;
         }
@@ -164,7 +169,7 @@ BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressReport* pProgress)
     ClosePagingFile();
     int nChanges = 0;
     for (CReg* pReg : m_registers)
-        nChanges += pReg->GetChangeCounter();
+        nChanges += pReg->GetChangePeriod().GetChangeCounter();
     if (nChanges >= kExtensiveChanges)
         SetChangeMark(TRUE);
     OnChangeCommitted();

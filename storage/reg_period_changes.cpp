@@ -25,6 +25,7 @@
 #include "fields/time_of_day_field_match_data.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 
@@ -96,22 +97,23 @@ BOOL SameNumbers(const CRegMap& first, const CRegMap& second)
 
 } // namespace
 
-void CReg::NotePeriodNumbers()
+void CRegChangePeriod::NotePeriodNumbers()
 {
-    m_bPeriodNumbersChanged = m_added.GetCount() > 0 || !SameNumbers(m_map, m_changeStartMap);
+    m_bPeriodNumbersChanged = m_added.GetCount() > 0 || !SameNumbers(m_reg.GetAllocationMap(), m_changeStartMap);
 }
 
-const std::vector<CReg*>& CReg::GetPeriodRegisters() const
+const std::vector<CReg*>& CRegChangePeriod::GetPeriodRegisters() const
 {
     static const std::vector<CReg*> s_none;
-    return m_pDoc != nullptr ? m_pDoc->GetRegisters() : s_none;
+    const CRegDocBase* pDoc = m_reg.GetDocument();
+    return pDoc != nullptr ? pDoc->GetRegisters() : s_none;
 }
 
-void CReg::StartNotingChangedFields()
+void CRegChangePeriod::StartNotingChangedFields()
 {
     m_periodChangedFields.clear();
     m_periodWatchedFields.clear();
-    if (m_pConfig == nullptr)
+    if (m_reg.GetConfig() == nullptr)
         return;
     std::vector<EField> fields;
     auto collectFrom = [&fields](const CReg& reg) {
@@ -127,19 +129,19 @@ void CReg::StartNotingChangedFields()
                 CollectFields(*subset.m_conditions[c], fields);
         }
     };
-    collectFrom(*this);
+    collectFrom(m_reg);
     for (const CReg* pReg : GetPeriodRegisters()) {
-        if (pReg != this)
+        if (pReg != &m_reg)
             collectFrom(*pReg);
     }
     for (const EField nField : fields) {
-        const int nSlot = m_pConfig->GetFieldSlot(nField);
+        const int nSlot = m_reg.GetConfig()->GetFieldSlot(nField);
         if (nSlot >= 0)
             m_periodWatchedFields.push_back({nField, nSlot});
     }
 }
 
-void CReg::NoteChangedFields(CEnt& ent)
+void CRegChangePeriod::NoteChangedFields(CEnt& ent)
 {
     // By slot: a record that had no values at all when the period began has an empty
     // set of earlier values, which must not read as its current ones.
@@ -157,12 +159,12 @@ void CReg::NoteChangedFields(CEnt& ent)
     }
 }
 
-BOOL CReg::PeriodChangedField(EField nField) const
+BOOL CRegChangePeriod::PeriodChangedField(EField nField) const
 {
     return std::find(m_periodChangedFields.begin(), m_periodChangedFields.end(), nField) != m_periodChangedFields.end();
 }
 
-BOOL CReg::KeyMayHaveChanged(const CFieldCompareData& key) const
+BOOL CRegChangePeriod::KeyMayHaveChanged(const CFieldCompareData& key) const
 {
     if (PeriodChangedField(key.m_nField))
         return TRUE;
@@ -173,13 +175,13 @@ BOOL CReg::KeyMayHaveChanged(const CFieldCompareData& key) const
         return TRUE;
     if (pRef->GetSubKey() == nullptr)
         return FALSE;
-    const CReg* pTarget = FindRefFieldTargetReg(const_cast<CReg*>(this), key.m_nField);
+    const CReg* pTarget = FindRefFieldTargetReg(&m_reg, key.m_nField);
     if (pTarget == nullptr || !IsPeriodRegister(pTarget))
         return TRUE;
-    return pTarget->KeyMayHaveChanged(*pRef->GetSubKey());
+    return pTarget->GetChangePeriod().KeyMayHaveChanged(*pRef->GetSubKey());
 }
 
-BOOL CReg::ConditionMayHaveChanged(const CFieldMatchData& condition) const
+BOOL CRegChangePeriod::ConditionMayHaveChanged(const CFieldMatchData& condition) const
 {
     if (PeriodChangedField(condition.m_nField))
         return TRUE;
@@ -190,28 +192,28 @@ BOOL CReg::ConditionMayHaveChanged(const CFieldMatchData& condition) const
         return TRUE;
     if (pRef->GetSubCondition() == nullptr)
         return FALSE;
-    const CReg* pTarget = FindRefFieldTargetReg(const_cast<CReg*>(this), condition.m_nField);
+    const CReg* pTarget = FindRefFieldTargetReg(&m_reg, condition.m_nField);
     if (pTarget == nullptr || !IsPeriodRegister(pTarget))
         return TRUE;
-    return pTarget->ConditionMayHaveChanged(*pRef->GetSubCondition());
+    return pTarget->GetChangePeriod().ConditionMayHaveChanged(*pRef->GetSubCondition());
 }
 
-BOOL CReg::IsPeriodRegister(const CReg* pReg) const
+BOOL CRegChangePeriod::IsPeriodRegister(const CReg* pReg) const
 {
-    if (pReg == this)
+    if (pReg == &m_reg)
         return TRUE;
     const std::vector<CReg*>& registers = GetPeriodRegisters();
     return std::find(registers.begin(), registers.end(), pReg) != registers.end();
 }
 
-BOOL CReg::IndexMayHaveChanged(const CRegIndex& index) const
+BOOL CRegChangePeriod::IndexMayHaveChanged(const CRegIndex& index) const
 {
     // An index kept up to date record by record may list equal keys in an order a
     // rebuild changes.
-    if (m_pConfig == nullptr || m_bPeriodNumbersChanged || index.HasTiesOutOfNumberOrder())
+    if (m_reg.GetConfig() == nullptr || m_bPeriodNumbersChanged || index.HasTiesOutOfNumberOrder())
         return TRUE;
     for (const CReg* pReg : GetPeriodRegisters()) {
-        if (pReg->m_bPeriodNumbersChanged)
+        if (pReg->GetChangePeriod().m_bPeriodNumbersChanged)
             return TRUE;
     }
     const CEntCompareData& order = index.GetSortOrder();

@@ -6,6 +6,7 @@
 #include "storage/ent.h"
 #include "storage/record_engine_ui.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
@@ -67,7 +68,7 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
     // The immediate indexes hold the record by its current values; the deferred ones, while
     // a period is open, by those it had when the period began.
     NotifyIndexesOfChange(n, 3, 1, VALUES_CURRENT);
-    if (!m_changedSet.Contains(n))
+    if (!m_pPeriod->GetChangedSet().Contains(n))
         NotifyIndexesOfChange(n, 4, 1, VALUES_ALTERNATE);
     pEnt->UpdateLinkedBackrefs(2);
     pEnt->MarkLinkingRecordsChanged();
@@ -93,6 +94,6 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
         ReindexChangedRecords(FALSE);
     if (m_pTransientState != nullptr)
         m_pTransientState->OnAfterDelete(n);
-    ++m_nChangeCounter;
+    m_pPeriod->CountChange();
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "record_ui/ent_ui.h"
 #include "record_ui/record_commands.h"
 #include "storage/ent_scope.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
 #include "tests/support/modal_windows_guard.h"
@@ -137,10 +138,10 @@ TEST_F(CRecordCommands, DetailsAreStoredOnlyWhenTheSheetIsConfirmedWithAChange)
     // database holds unsaved record changes.
     CTestSheetScript::s_nAnswer = 1;
     CTestSheetScript::s_fnEdit = nullptr;
-    const int nUpdatedBefore = reg.GetUpdatedList().GetCount();
+    const int nUpdatedBefore = reg.GetChangePeriod().GetUpdatedList().GetCount();
     EXPECT_EQ(ShowRecordDetails(reg, 5, 0, 0, pBatch), db.doc.GetChangeCount() > 0);
     EXPECT_EQ(CTestSheetScript::s_strTitle, "Animal Details");
-    EXPECT_EQ(reg.GetUpdatedList().GetCount(), nUpdatedBefore);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedList().GetCount(), nUpdatedBefore);
     pBatch.reset();
     // Confirmed with a change: stored, in the indexes, the database modified.
     CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(a_str_name, "AAA renamed"); };

@@ -6,6 +6,7 @@
 #include "foundation/locale_info.h"
 #include "foundation/named_string_map.h"
 #include "platform/core/system_profile.h"
+#include "storage/reg_change_period.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(SampleData, TheSampleIsAddedAsOneChangeOfTheNewDatabase)
     EXPECT_EQ(contacts.GetAllocationMap().GetCount(), 10);
     EXPECT_FALSE(pDoc->IsInTransaction());
     EXPECT_FALSE(pDoc->GetChangeMark());
-    EXPECT_EQ(animals.GetChangeCounter(), 0);
+    EXPECT_EQ(animals.GetChangePeriod().GetChangeCounter(), 0);
 
     std::map<std::string, DWORD> byName;
     int nChampions = 0;

@@ -5,6 +5,7 @@
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
 #include "tests/records/breeding_database.h"
 #include "tests/records/records_test_util.h"
@@ -162,16 +163,17 @@ TEST_F(UpdateAllIndexesTest, EveryIndexListsWhatARebuildOfEveryIndexLists)
         // From the order a rebuild gives, as a rebuild at the commit would leave it.
         for (CReg* pReg : {&animals, &contacts})
             RebuildIndexes(DeferredIndexes(*pReg));
-        const int nAnimalRefreshes = animals.GetFullRefreshCount();
-        const int nRefreshes = nAnimalRefreshes + contacts.GetFullRefreshCount();
+        const int nAnimalRefreshes = animals.GetChangePeriod().GetFullRefreshCount();
+        const int nRefreshes = nAnimalRefreshes + contacts.GetChangePeriod().GetFullRefreshCount();
         entry.change(*pDoc);
-        EXPECT_GT(animals.GetFullRefreshCount() + contacts.GetFullRefreshCount(), nRefreshes);
+        EXPECT_GT(animals.GetChangePeriod().GetFullRefreshCount() + contacts.GetChangePeriod().GetFullRefreshCount(),
+                  nRefreshes);
         const int nDeferred = int(DeferredIndexes(animals).size());
-        if (animals.GetFullRefreshCount() > nAnimalRefreshes) {
+        if (animals.GetChangePeriod().GetFullRefreshCount() > nAnimalRefreshes) {
             if (entry.bAllAnimalIndexes)
-                EXPECT_EQ(nDeferred, animals.GetIndexesRebuiltAtLastRefresh());
+                EXPECT_EQ(nDeferred, animals.GetChangePeriod().GetIndexesRebuiltAtLastRefresh());
             else
-                EXPECT_LT(animals.GetIndexesRebuiltAtLastRefresh(), nDeferred);
+                EXPECT_LT(animals.GetChangePeriod().GetIndexesRebuiltAtLastRefresh(), nDeferred);
         }
         for (CReg* pReg : {&animals, &contacts}) {
             std::vector<std::vector<DWORD>> committed;

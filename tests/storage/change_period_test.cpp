@@ -11,6 +11,7 @@
 #include "platform/core/byte_order.h"
 #include "storage/cluster.h"
 #include "storage/packed_record.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
 #include "tests/storage/change_test_support.h"
@@ -47,27 +48,6 @@ void Edit(CEnt& ent)
     amount.m_bHasValue = TRUE; // an amount without a value leaves the field not set
     ent.SetCurrencyField(g_currency_u1, amount);
     ent.SetBOOLField(g_flag_u3, !ent.GetBOOLField(g_flag_u3));
-}
-
-// Whether every record's back references are exactly the links that point at it.
-::testing::AssertionResult BackrefsMatchLinks(CReg& reg)
-{
-    std::map<DWORD, int> expected;
-    const CRegMap& map = reg.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        for (EField f : {a_refanimal_father, a_refanimal_mother}) {
-            const DWORD nTarget = reg.GetEnt(n)->GetRefField(f);
-            if (nTarget < NO_RECORD)
-                ++expected[nTarget];
-        }
-    }
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        const int nHas = reg.GetEnt(n)->GetBackrefCount();
-        if (nHas != expected[n])
-            return ::testing::AssertionFailure()
-                   << "record " << n << " has " << nHas << " back references, not " << expected[n];
-    }
-    return ::testing::AssertionSuccess();
 }
 
 Bytes ReadWholeFile(const CString& strPath)
@@ -136,8 +116,8 @@ protected:
 TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRegisterExactly)
 {
     const ULONGLONG nPagedBytes = UpdateMany();
-    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1000);
-    EXPECT_EQ(reg.GetPreChangeVersions().GetPagedCount(), 500);
+    EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemoryCount(), 1000);
+    EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetPagedCount(), 500);
     ASSERT_NE(db.doc.GetFaultyFile(), nullptr);
     EXPECT_EQ(db.doc.GetFaultyFile()->GetLength(), nPagedBytes);
     EXPECT_EQ(db.doc.GetChangeCount(), kUpdated + 10);
@@ -154,7 +134,7 @@ TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRe
     // After a revert the paging file stays for the next period.
     EXPECT_TRUE(db.doc.HasPagingFile());
     EXPECT_FALSE(db.doc.IsModified());
-    EXPECT_EQ(reg.GetChangeCounter(), 0);
+    EXPECT_EQ(reg.GetChangePeriod().GetChangeCounter(), 0);
 }
 
 // A version paged from the packed bytes its cluster holds is byte for byte the version
@@ -202,7 +182,7 @@ TEST_F(CChangePeriod, VersionsPagedFromTheirClustersAreTheBytesOfPackingThem)
         Edit(*pCopy);
         reg.CommitEditedEnt(pCopy);
     }
-    ASSERT_EQ(reg.GetPreChangeVersions().GetPagedCount(), int(numbers.size()) - 1);
+    ASSERT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetPagedCount(), int(numbers.size()) - 1);
     const Bytes paged = ReadWholeFile(db.doc.GetPagingFileName());
     // The revert puts every version back; packing them again gives the bytes expected.
     EXPECT_TRUE(db.doc.EndChange(FALSE));
@@ -231,7 +211,7 @@ TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
         Edit(*pCopy);
         reg.CommitEditedEnt(pCopy);
     }
-    const CPreChangeVersions& versions = reg.GetPreChangeVersions();
+    const CPreChangeVersions& versions = reg.GetChangePeriod().GetPreChangeVersions();
     CFile* pPaging = db.doc.GetPagingFile();
     ASSERT_GT(versions.GetPagedCount(), 100);
     auto sameLinks = [](const CEnt& full, const CEnt& links) -> ::testing::AssertionResult {
@@ -319,7 +299,7 @@ TEST_F(CChangePeriod, TheDocumentsBufferedPagingFileGivesBackEveryVersion)
 {
     db.doc.m_bOwnPagingFile = TRUE;
     UpdateMany();
-    EXPECT_EQ(reg.GetPreChangeVersions().GetPagedCount(), 500);
+    EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetPagedCount(), 500);
     EXPECT_TRUE(db.doc.EndChange(FALSE));
     EXPECT_EQ(db.Store(reg), before);
     EXPECT_TRUE(BackrefsMatchLinks(reg));
@@ -406,7 +386,7 @@ TEST_F(CChangePeriod, ManyAddedRecordsRebuildTheDeferredIndexesInOnePass)
         ASSERT_NE(pUnique, nullptr);
         EXPECT_TRUE(pUnique->HasKeyTexts()) << nAdded;
         small.doc.EndChange(TRUE);
-        EXPECT_EQ(animals.GetFullRefreshCount(), nAdded == 21 ? 1 : 0) << nAdded;
+        EXPECT_EQ(animals.GetChangePeriod().GetFullRefreshCount(), nAdded == 21 ? 1 : 0) << nAdded;
         EXPECT_EQ(pUnique->HasKeyTexts(), nAdded != 21) << nAdded;
         for (int i = 0; i < animals.GetIndexCount(); ++i)
             EXPECT_TRUE(IndexIsSound(animals, *animals.GetIndex(i))) << nAdded;
@@ -540,7 +520,7 @@ TEST_F(CChangePeriod, RecordsThatKeepTheirLinksAndRecordsThatMoveThemEndWithTheR
     CEnt* pCopy = notes.LoadEntForEdit(nReturnedNote);
     pCopy->SetRefField(a_refanimal_father, 12);
     notes.CommitEditedEnt(pCopy);
-    EXPECT_GT(reg.GetPreChangeVersions().GetPagedCount(), 0);
+    EXPECT_GT(reg.GetChangePeriod().GetPreChangeVersions().GetPagedCount(), 0);
     EXPECT_TRUE(db.doc.EndChange(TRUE));
     EXPECT_TRUE(BackrefEntriesMatchLinks(db));
     EXPECT_EQ(notes.GetEnt(nMovedNote)->GetRefField(a_refanimal_father), 20u);
@@ -575,7 +555,7 @@ TEST_F(CChangePeriod, ManyAddedRecordsLinkedToOldAndNewRecordsEndWithTheRightBac
             reg.TrimRecordCache(TRUE);
     }
     ASSERT_TRUE(db.doc.EndChange(TRUE));
-    EXPECT_EQ(reg.GetFullRefreshCount(), 1);
+    EXPECT_EQ(reg.GetChangePeriod().GetFullRefreshCount(), 1);
     EXPECT_TRUE(BackrefEntriesMatchLinks(db));
     for (int i = 0; i < reg.GetIndexCount(); ++i)
         EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
@@ -771,7 +751,7 @@ TEST_F(CChangePeriod, AVersionThatCannotBeWrittenStopsTheChangeWhichRevertsExact
         EXPECT_EQ(strText.Find(c.pszCode), 0) << LPCTSTR(strText);
         EXPECT_GE(strText.Find("temporary file"), 0);
         // The version that did not reach the file stayed in memory.
-        EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1001);
+        EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemoryCount(), 1001);
         EXPECT_TRUE(db.doc.EndChange(FALSE));
         EXPECT_EQ(db.Store(reg), before) << c.nFailWriteAt;
         EXPECT_TRUE(BackrefsMatchLinks(reg));

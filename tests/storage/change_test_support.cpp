@@ -6,6 +6,8 @@
 #include "fields/text_field_compare_data.h"
 #include "storage/reg_index.h"
 
+#include <map>
+
 IMPLEMENT_DYNCREATE(CTestNote, CEnt)
 
 CEnt* CTestNote::Clone() const
@@ -149,6 +151,26 @@ std::vector<DWORD> IndexEntries(const CRegIndex& index)
         seen.Add(n);
         if (p > 0 && index.GetSortOrder().Compare(*reg.GetEnt(index.GetEntNo(p - 1)), *reg.GetEnt(n), &reg) > 0)
             return ::testing::AssertionFailure() << index.GetName() << " is out of order at " << p;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult BackrefsMatchLinks(CReg& reg)
+{
+    std::map<DWORD, int> expected;
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        for (EField f : {a_refanimal_father, a_refanimal_mother}) {
+            const DWORD nTarget = reg.GetEnt(n)->GetRefField(f);
+            if (nTarget < NO_RECORD)
+                ++expected[nTarget];
+        }
+    }
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        const int nHas = reg.GetEnt(n)->GetBackrefCount();
+        if (nHas != expected[n])
+            return ::testing::AssertionFailure()
+                   << "record " << n << " has " << nHas << " back references, not " << expected[n];
     }
     return ::testing::AssertionSuccess();
 }

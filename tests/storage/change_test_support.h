@@ -121,3 +121,6 @@ public:
 std::vector<DWORD> IndexEntries(const CRegIndex& index);
 // Whether the index holds every record that matches it once, in sort order.
 ::testing::AssertionResult IndexIsSound(CReg& reg, const CRegIndex& index);
+// Whether every record's back references (of the register tests' record type) are
+// exactly the links that point at it.
+::testing::AssertionResult BackrefsMatchLinks(CReg& reg);

@@ -3,6 +3,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "storage/cluster.h"
+#include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
 
@@ -180,7 +181,7 @@ TEST(EditCycle, ReleasingAnEditPutsTheEarlierObjectBack)
     EXPECT_EQ(reg.GetEnt(12), pOriginal);
     EXPECT_EQ(reg.GetEnt(12)->GetTextField(a_str_name), strName);
     EXPECT_EQ(reg.GetUnderEditList().GetCount(), 0);
-    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 0);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedList().GetCount(), 0);
 }
 
 TEST(EditCycle, TwoEditsInAPeriodKeepOnePreChangeVersion)
@@ -193,14 +194,15 @@ TEST(EditCycle, TwoEditsInAPeriodKeepOnePreChangeVersion)
         pCopy->SetIntField(g_int_u1, 100 + nRound);
         reg.CommitEditedEnt(pCopy);
     }
-    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 1);
-    EXPECT_EQ(reg.GetUpdatedToNotifyList().GetCount(), 1);
-    ASSERT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedList().GetCount(), 1);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedToNotifyList().GetCount(), 1);
+    ASSERT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemoryCount(), 1);
     // The version is the record as it was before the first edit.
-    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemory(0)->GetIntFieldOr(g_int_u1, 0), (3 * 7919) % 5000 - 1000);
+    EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemory(0)->GetIntFieldOr(g_int_u1, 0),
+              (3 * 7919) % 5000 - 1000);
     // The pre-change values stay those of the first edit.
     EXPECT_EQ(reg.GetEnt(3)->GetIntFieldOr(g_int_u1, 0, VALUES_ALTERNATE), (3 * 7919) % 5000 - 1000);
-    EXPECT_EQ(reg.GetChangeCounter(), 2);
+    EXPECT_EQ(reg.GetChangePeriod().GetChangeCounter(), 2);
     EXPECT_EQ(db.doc.GetChangeCount(), 1);
     db.doc.EndChange(TRUE);
     EXPECT_EQ(reg.GetEnt(3)->GetIntFieldOr(g_int_u1, 0), 101);
@@ -254,7 +256,8 @@ TEST(EditCycle, TheCopyKeepsTheValuesBeforeTheEditWhereverTheVersionGoes)
                 EXPECT_EQ(pNow->GetIntFieldOr(g_int_u1, -1, VALUES_ALTERNATE), counts[i]) << c.pszCase;
             }
         }
-        EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount() + reg.GetPreChangeVersions().GetPagedCount(),
+        EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemoryCount() +
+                      reg.GetChangePeriod().GetPreChangeVersions().GetPagedCount(),
                   c.bStore ? int(numbers.size()) : 0)
             << c.pszCase;
         EXPECT_TRUE(db.doc.EndChange(FALSE)) << c.pszCase;
@@ -475,10 +478,10 @@ TEST(EditCycle, ARecordAddedInThePeriodKeepsNoVersion)
     EXPECT_EQ(pCopy->GetAlternateValueCount(), 0);
     pCopy->SetIntField(g_int_u1, 5);
     reg.CommitEditedEnt(pCopy);
-    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 0);
-    EXPECT_EQ(reg.GetUpdatedToNotifyList().GetCount(), 0);
-    EXPECT_EQ(reg.GetAddedList().GetCount(), 1);
-    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 0);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedList().GetCount(), 0);
+    EXPECT_EQ(reg.GetChangePeriod().GetUpdatedToNotifyList().GetCount(), 0);
+    EXPECT_EQ(reg.GetChangePeriod().GetAddedList().GetCount(), 1);
+    EXPECT_EQ(reg.GetChangePeriod().GetPreChangeVersions().GetInMemoryCount(), 0);
     EXPECT_TRUE(db.doc.IsModified());
     db.doc.EndChange(TRUE);
     EXPECT_EQ(reg.GetEnt(n)->GetTextField(a_str_name), "Newcomer");
