@@ -50,10 +50,38 @@ std::vector<std::string> Split(const std::string& text, char separator, UINT fla
 }
 
 // Choice mode: separators inside square brackets do not split, empty items
-// stay, the last item takes the rest. Empty unless exactly `count` result.
-std::vector<std::string> ChoiceItems(std::string_view argument, char separator, int count)
+// stay, the last item takes the rest. Empty unless exactly `count` result. The
+// items are views of the argument: a chart's cells choose among items
+// thousands of times, and copying them cost more than the choosing.
+std::vector<std::string_view> ChoiceItems(std::string_view argument, char separator, int count)
 {
-    std::vector<std::string> items = Split(std::string(argument), separator, SPLIT_KEEPEMPTY, count, '[', ']');
+    // The text ends at a NUL, as a C string would.
+    argument = argument.substr(0, argument.find('\0'));
+    std::vector<std::string_view> items;
+    if (argument.empty())
+        return items;
+    int depth = 0;
+    int separatorsSeen = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < argument.size(); ++i) {
+        const char ch = argument[i];
+        if (depth < 1 && ch == separator && ++separatorsSeen < count) {
+            items.push_back(argument.substr(start, i - start));
+            start = i + 1;
+            continue;
+        }
+        // As SplitString counts its brackets (an unmatched "]" goes below zero).
+        if (depth >= 1) {
+            if (ch == ']')
+                --depth;
+            else if (ch == '[')
+                ++depth;
+        } else if (ch == '[')
+            ++depth;
+        else if (ch == ']')
+            --depth;
+    }
+    items.push_back(argument.substr(start));
     if (static_cast<int>(items.size()) != count)
         items.clear();
     return items;
@@ -305,13 +333,13 @@ std::string Arithmetic(const Command& command, EOperation operation, char kindLe
 // "e": A when C is empty, else B with C in place of its placeholders.
 std::string Choose(const Command& command)
 {
-    std::vector<std::string> items = ChoiceItems(command.argument, command.Separator(','), 3);
+    std::vector<std::string_view> items = ChoiceItems(command.argument, command.Separator(','), 3);
     if (items.empty())
         return {};
     std::string value = command.Expand(items[2]);
     if (value.empty())
         return command.Expand(items[0]);
-    const std::string& pattern = items[1];
+    const std::string_view pattern = items[1];
     if (pattern.empty())
         return value;
     char placeholder = command.Second('%');
@@ -326,13 +354,13 @@ std::string Choose(const Command& command)
         else if (ch == ']' && depth > 0)
             --depth;
         else if (ch == placeholder && depth == 0) {
-            AppendBounded(out, command.Expand(std::string_view(pattern).substr(stretch, i - stretch)));
+            AppendBounded(out, command.Expand(pattern.substr(stretch, i - stretch)));
             AppendBounded(out, value);
             stretch = i + 1;
             placed = true;
         }
     }
-    AppendBounded(out, command.Expand(std::string_view(pattern).substr(stretch)));
+    AppendBounded(out, command.Expand(pattern.substr(stretch)));
     if (!placed && command.Third() != '!')
         AppendBounded(out, value);
     return out;
@@ -341,7 +369,7 @@ std::string Choose(const Command& command)
 // "s": C when A and B are the same text, else D.
 std::string Same(const Command& command)
 {
-    std::vector<std::string> items = ChoiceItems(command.argument, command.Separator(','), 4);
+    std::vector<std::string_view> items = ChoiceItems(command.argument, command.Separator(','), 4);
     if (items.empty())
         return {};
     bool equal = command.Expand(items[0]) == command.Expand(items[1]);
@@ -354,7 +382,7 @@ std::string Compare(const Command& command, char first, char second)
     bool greater = first == 'g', less = first == 'l';
     if ((!greater && !less) || (second != 't' && second != 'e'))
         return {};
-    std::vector<std::string> items = ChoiceItems(command.argument, command.Separator(','), 4);
+    std::vector<std::string_view> items = ChoiceItems(command.argument, command.Separator(','), 4);
     if (items.empty())
         return {};
     double a = 0, b = 0;
@@ -494,7 +522,7 @@ std::string Substring(const Command& command, char which)
 // "xs": B without the beginning C.
 std::string StripStart(const Command& command)
 {
-    std::vector<std::string> items = ChoiceItems(command.argument, command.Separator(','), 3);
+    std::vector<std::string_view> items = ChoiceItems(command.argument, command.Separator(','), 3);
     if (items.empty())
         return {};
     std::string text = command.Expand(items[1]);

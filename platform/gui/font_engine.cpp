@@ -351,8 +351,6 @@ void TrimGlyphImages(const RealFont& font)
     g_glyphImageBytes = 0;
 }
 
-quint64 GlyphImageKey(quint32 glyph, QRgb colour) { return (static_cast<quint64>(glyph) << 32) | colour; }
-
 // Where a glyph's image lies from the pen position, and its size: the glyph's
 // outline box (stretch included) with a pixel to spare on each side.
 struct GlyphImageBox {
@@ -383,75 +381,84 @@ QPointF GlyphPositionOn(const RealFont& font, const GlyphImageBox& box)
     return font.xScale == 1.0 ? QPointF(-box.left, -box.top) : QPointF(0, 0);
 }
 
-// A glyph drawn alone on a canvas of its own in the colour: by the painter,
-// or from its outline as the painter makes it.
-RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const GlyphImageBox& box, QRgb colour,
+// The canvas a glyph is drawn on before its coverage is kept: one buffer,
+// cleared for each glyph, so that drawing a page's glyphs touches no fresh
+// memory but their coverage. The largest glyphs have canvases of their own.
+constexpr size_t kLargestSharedCanvas = size_t(256) << 10; // pixels
+
+// A glyph drawn alone, by the painter or from its outline as the painter makes
+// it, and its coverage kept.
+RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const GlyphImageBox& box,
                                     const QPainterPath* outline)
 {
     RealFont::GlyphImage g;
     g.offset = QPoint(box.left, box.top);
     if (!box.Drawn())
         return g;
-    // Drawn through a canvas over the pixels that goes away with its paint engine (an
-    // image keeps the engine a painter made for it, buffers and all, for as long as it
-    // lives): only the pixels are kept, so the glyphs of a page do not each hold an
-    // engine of their own.
-    QImage pixels = ClearGlyphImage(box.width, box.height);
-    QImage canvas(const_cast<uchar*>(pixels.constBits()), pixels.width(), pixels.height(), pixels.bytesPerLine(),
-                  pixels.format());
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QColor::fromRgb(colour));
-    if (font.xScale != 1.0) {
-        // Stretched as a run of the font is drawn, so that the outline
-        // lands on the same pixels.
-        p.translate(-box.left, -box.top);
-        p.scale(font.xScale, 1.0);
+    thread_local std::vector<quint32> t_canvas;
+    std::vector<quint32> own;
+    const size_t pixels = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
+    std::vector<quint32>& buffer = pixels <= kLargestSharedCanvas ? t_canvas : own;
+    if (buffer.size() < pixels)
+        buffer.resize(pixels);
+    std::fill_n(buffer.data(), pixels, 0u);
+    {
+        // Drawn through a canvas over the buffer that goes away with its paint engine (an
+        // image keeps the engine a painter made for it, buffers and all, for as long as it
+        // lives). Opaque black leaves each pixel's coverage in its alpha.
+        QImage canvas(reinterpret_cast<uchar*>(buffer.data()), box.width, box.height,
+                      static_cast<qsizetype>(box.width) * 4, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QColor(Qt::black));
+        if (font.xScale != 1.0) {
+            // Stretched as a run of the font is drawn, so that the outline
+            // lands on the same pixels.
+            p.translate(-box.left, -box.top);
+            p.scale(font.xScale, 1.0);
+        }
+        if (outline == nullptr) {
+            QGlyphRun run;
+            run.setRawFont(font.raw);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(0, 0)});
+            p.drawGlyphRun(GlyphPositionOn(font, box), run);
+        } else if (!outline->isEmpty())
+            p.fillPath(*outline, p.pen().brush()); // as the painter fills a glyph too large for its cache
     }
-    if (outline == nullptr) {
-        QGlyphRun run;
-        run.setRawFont(font.raw);
-        run.setGlyphIndexes({glyph});
-        run.setPositions({QPointF(0, 0)});
-        p.drawGlyphRun(GlyphPositionOn(font, box), run);
-    } else if (!outline->isEmpty())
-        p.fillPath(*outline, p.pen().brush()); // as the painter fills a glyph too large for its cache
-    p.end();
-    g.image = pixels;
+    g.image = ClearGlyphImage(box.width, box.height);
+    if (g.image.isNull())
+        return g; // no memory for it: the glyph is left out, as an image the painter could not make
+    for (int y = 0; y < box.height; ++y) {
+        const quint32* row = buffer.data() + static_cast<size_t>(y) * static_cast<size_t>(box.width);
+        uchar* covered = g.image.scanLine(y);
+        for (int x = 0; x < box.width; ++x)
+            covered[x] = static_cast<uchar>(row[x] >> 24);
+    }
     g.ink = InkSpansOf(g.image);
     return g;
 }
 
-const RealFont::GlyphImage& KeepGlyphImage(const RealFont& font, quint64 key, RealFont::GlyphImage image)
+const RealFont::GlyphImage& KeepGlyphImage(const RealFont& font, quint32 glyph, RealFont::GlyphImage image)
 {
     font.glyphBytes += static_cast<size_t>(image.image.sizeInBytes());
     g_glyphImageBytes += static_cast<size_t>(image.image.sizeInBytes());
-    return font.glyphImages.emplace(key, std::move(image)).first->second;
+    return font.glyphImages.emplace(glyph, std::move(image)).first->second;
 }
 
-// A glyph rendered alone into a small image in the colour.
-const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QRgb colour)
+// A glyph rendered alone into a small image.
+const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph)
 {
-    const quint64 key = GlyphImageKey(glyph, colour);
-    auto it = font.glyphImages.find(key);
+    auto it = font.glyphImages.find(glyph);
     if (it != font.glyphImages.end())
         return it->second;
-    return KeepGlyphImage(font, key, RenderGlyphImage(font, glyph, colour));
+    return KeepGlyphImage(font, glyph, RenderGlyphImage(font, glyph));
 }
 
-void UseCharImagesOf(const RealFont& font, QRgb colour)
+// The images of the run's characters that have none yet, made together: their
+// outlines come in one pass.
+void PrepareGlyphImages(const RealFont& font, const char* text, int count)
 {
-    if (colour != font.charImagesColour) {
-        font.charImages.fill(nullptr);
-        font.charImagesColour = colour;
-    }
-}
-
-// The images of the run's characters that have none in the colour yet, made
-// together: their outlines come in one pass.
-void PrepareGlyphImages(const RealFont& font, QRgb colour, const char* text, int count)
-{
-    UseCharImagesOf(font, colour);
     QList<quint32> glyphs;
     std::bitset<256> asked;
     for (int i = 0; i < count; ++i) {
@@ -460,22 +467,21 @@ void PrepareGlyphImages(const RealFont& font, QRgb colour, const char* text, int
             continue;
         asked.set(code);
         const quint32 glyph = font.glyph[code];
-        if (!font.glyphImages.contains(GlyphImageKey(glyph, colour)) && !glyphs.contains(glyph))
+        if (!font.glyphImages.contains(glyph) && !glyphs.contains(glyph))
             glyphs.append(glyph);
     }
     if (glyphs.isEmpty())
         return;
-    std::vector<RealFont::GlyphImage> images = RenderGlyphImages(font, glyphs, colour);
+    std::vector<RealFont::GlyphImage> images = RenderGlyphImages(font, glyphs);
     for (size_t index = 0; index < images.size(); ++index)
-        KeepGlyphImage(font, GlyphImageKey(glyphs[static_cast<qsizetype>(index)], colour), std::move(images[index]));
+        KeepGlyphImage(font, glyphs[static_cast<qsizetype>(index)], std::move(images[index]));
 }
 
-const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code, QRgb colour)
+const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code)
 {
-    UseCharImagesOf(font, colour);
     const RealFont::GlyphImage*& image = font.charImages[code];
     if (image == nullptr)
-        image = &GlyphImageOf(font, font.glyph[code], colour);
+        image = &GlyphImageOf(font, font.glyph[code]);
     return *image;
 }
 
@@ -490,13 +496,14 @@ QPoint CornerOf(const RealFont::GlyphImage& glyph, QPointF origin, double pen)
 double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin, QRgb colour, const char* text,
                         int count, const double* dx)
 {
-    PrepareGlyphImages(font, colour, text, count);
+    PrepareGlyphImages(font, text, count);
+    const QRgb premultiplied = PremultipliedColour(colour);
     double x = 0;
     for (int i = 0; i < count; ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
-        const RealFont::GlyphImage& g = CharImageOf(font, code, colour);
+        const RealFont::GlyphImage& g = CharImageOf(font, code);
         if (!g.image.isNull())
-            painter->drawImage(CornerOf(g, origin, x), g.image);
+            painter->drawImage(CornerOf(g, origin, x), ColouredGlyph(g.image, premultiplied));
         x += dx ? dx[i] : font.Advance(code);
     }
     return x;
@@ -504,12 +511,12 @@ double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin,
 
 } // namespace
 
-RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph, QRgb colour)
+RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph)
 {
-    return GlyphImageFrom(font, glyph, GlyphImageBoxOf(font, glyph), colour, nullptr);
+    return GlyphImageFrom(font, glyph, GlyphImageBoxOf(font, glyph), nullptr);
 }
 
-std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs, QRgb colour)
+std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs)
 {
     // Only where the painter fills each glyph's outline: below 64 pixels (stretch
     // included) it draws them from its cache of rendered glyphs, unless the
@@ -537,7 +544,7 @@ std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const 
     size_t next = 0;
     for (size_t index = 0; index < boxes.size(); ++index) {
         const QPainterPath* outline = boxes[index].Drawn() ? &(*outlines)[next++] : nullptr;
-        images.push_back(GlyphImageFrom(font, glyphs[static_cast<qsizetype>(index)], boxes[index], colour, outline));
+        images.push_back(GlyphImageFrom(font, glyphs[static_cast<qsizetype>(index)], boxes[index], outline));
     }
     return images;
 }
@@ -560,22 +567,23 @@ double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origi
     if (count <= 0)
         return 0;
     TrimGlyphImages(font);
-    PrepareGlyphImages(font, colour, text, count);
+    PrepareGlyphImages(font, text, count);
+    const QRgb premultiplied = PremultipliedColour(colour);
     double x = 0;
     // Each glyph's target rows are asked for while the one before is blended.
-    const RealFont::GlyphImage* next = &CharImageOf(font, static_cast<unsigned char>(text[0]), colour);
+    const RealFont::GlyphImage* next = &CharImageOf(font, static_cast<unsigned char>(text[0]));
     if (!next->image.isNull())
         PrefetchGlyph(target, CornerOf(*next, origin, 0), next->image, next->ink);
     for (int i = 0; i < count; ++i) {
         const RealFont::GlyphImage& g = *next;
         const double advance = dx ? dx[i] : font.Advance(static_cast<unsigned char>(text[i]));
         if (i + 1 < count) {
-            next = &CharImageOf(font, static_cast<unsigned char>(text[i + 1]), colour);
+            next = &CharImageOf(font, static_cast<unsigned char>(text[i + 1]));
             if (!next->image.isNull())
                 PrefetchGlyph(target, CornerOf(*next, origin, x + advance), next->image, next->ink);
         }
         if (!g.image.isNull())
-            BlendGlyph(target, CornerOf(g, origin, x), g.image, g.ink);
+            BlendGlyph(target, CornerOf(g, origin, x), g.image, g.ink, premultiplied);
         x += advance;
     }
     return x;

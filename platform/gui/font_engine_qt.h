@@ -54,20 +54,18 @@ struct RealFont {
     double ulPos = 0; // underline offset below the baseline
     double lineWidth = 1;
 
-    // Large glyphs drawn on bitmaps, already coloured (and stretched): Qt
-    // draws glyphs above 64 pixels as outlines on every call, so they are
-    // rendered once here.
+    // Large glyphs drawn on bitmaps, as coverage (stretch included): Qt draws
+    // glyphs above 64 pixels as outlines on every call, so they are rendered
+    // once here, and coloured as they are drawn.
     struct GlyphImage {
-        QImage image;
+        QImage image;             // 8-bit coverage
         QPoint offset;            // from the pen position to the image's top-left corner
         std::vector<InkSpan> ink; // each row's pixels that are not clear
     };
-    mutable std::unordered_map<quint64, GlyphImage> glyphImages;
+    mutable std::unordered_map<quint32, GlyphImage> glyphImages;
     mutable size_t glyphBytes = 0;
-    // The images of the colour drawn last, by character, so that a run finds
-    // each glyph without hashing (pointers into glyphImages, whose elements
-    // stay put until it is cleared).
-    mutable QRgb charImagesColour = 0;
+    // The images by character, so that a run finds each glyph without hashing
+    // (pointers into glyphImages, whose elements stay put until it is cleared).
     mutable std::array<const GlyphImage*, 256> charImages{};
 
     // Each character's outline box from its pen position on the baseline,
@@ -114,11 +112,11 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 // colour.
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
 
-// A glyph's image in the colour, drawn alone (not kept).
-RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph, QRgb colour);
-// The images of several glyphs in the colour, their outlines made in one pass
-// (not kept); none when the outlines could not be told apart.
-std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs, QRgb colour);
+// A glyph's image, drawn alone (not kept).
+RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph);
+// The images of several glyphs, their outlines made in one pass (not kept);
+// none when the outlines could not be told apart.
+std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs);
 
 // Whether unturned text of the font is drawn from glyph images, which
 // BlendChars can blend: large glyphs, at the font's own width or stretched.

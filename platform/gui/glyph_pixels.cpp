@@ -3,39 +3,32 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 namespace gdi {
 
 namespace {
 
-// One block of memory, mapped as a huge page where the system allows, and
-// unmapped when the last image in it goes.
+// One block of memory, its pages all mapped at once, unmapped when the last
+// image in it goes.
 class CGlyphBlock {
 public:
-    static constexpr size_t kBytes = size_t(2) << 20;
+    static constexpr size_t kBytes = size_t(256) << 10;
 
     // Nothing when the memory could not be mapped.
     static CGlyphBlock* Map()
     {
-        // Mapped twice as large, then cut to a whole aligned block, which the
-        // kernel can back with one huge page.
-        void* mapped = mmap(nullptr, 2 * kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Mapped whole in one call: page by page, the faults cost more than the
+        // glyphs. A page of text's glyph coverage fits a block, whose pages the
+        // kernel fills in one go far faster than it clears a huge page.
+        void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (mapped == MAP_FAILED)
             return nullptr;
-        auto* start = static_cast<uchar*>(mapped);
-        const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-        uchar* aligned = start + ((kBytes - address % kBytes) % kBytes);
-        if (aligned > start)
-            munmap(start, static_cast<size_t>(aligned - start));
-        uchar* end = start + 2 * kBytes;
-        if (end > aligned + kBytes)
-            munmap(aligned + kBytes, static_cast<size_t>(end - (aligned + kBytes)));
-        // Mapped at once: page by page, the faults cost more than the glyphs.
-        madvise(aligned, kBytes, MADV_HUGEPAGE); // only advice: without it the pixels are the same
-        return new CGlyphBlock(aligned);
+        return new CGlyphBlock(static_cast<uchar*>(mapped));
     }
 
     // Bytes from the block, fresh from the kernel and so zero; nothing when it
@@ -70,6 +63,9 @@ private:
 std::mutex g_blockMutex;
 CGlyphBlock* g_pBlock = nullptr;
 
+// Bytes past an image's last pixel that may be read.
+constexpr size_t kReadablePast = 8;
+
 // Images above this many bytes are images of their own.
 constexpr size_t kLargestShared = CGlyphBlock::kBytes / 8;
 
@@ -77,9 +73,12 @@ constexpr size_t kLargestShared = CGlyphBlock::kBytes / 8;
 
 QImage ClearGlyphImage(int width, int height)
 {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const size_t bytes = rowBytes * static_cast<size_t>(height);
-    if (width > 0 && height > 0 && bytes <= kLargestShared) {
+    // Rows start on 4-byte boundaries, as images' rows do.
+    const size_t rowBytes = (static_cast<size_t>(std::max(width, 0)) + 3) / 4 * 4;
+    const size_t bytes = rowBytes * static_cast<size_t>(std::max(height, 0)) + kReadablePast;
+    if (width <= 0 || height <= 0)
+        return QImage();
+    if (bytes <= kLargestShared) {
         std::lock_guard<std::mutex> lock(g_blockMutex);
         uchar* pixels = g_pBlock != nullptr ? g_pBlock->Take(bytes) : nullptr;
         if (pixels == nullptr) {
@@ -92,13 +91,16 @@ QImage ClearGlyphImage(int width, int height)
         }
         if (pixels != nullptr) {
             g_pBlock->Hold();
-            return QImage(pixels, width, height, static_cast<qsizetype>(rowBytes), QImage::Format_ARGB32_Premultiplied,
+            return QImage(pixels, width, height, static_cast<qsizetype>(rowBytes), QImage::Format_Alpha8,
                           CGlyphBlock::Release, g_pBlock);
         }
     }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    auto* pixels = new (std::nothrow) uchar[bytes]();
+    if (pixels == nullptr)
+        return QImage();
+    return QImage(
+        pixels, width, height, static_cast<qsizetype>(rowBytes), QImage::Format_Alpha8,
+        [](void* owned) { delete[] static_cast<uchar*>(owned); }, pixels);
 }
 
 } // namespace gdi

@@ -1,9 +1,10 @@
 // Large glyphs blended straight into a painter's image must come out pixel
-// for pixel as the painter draws the same glyph images.
+// for pixel as the painter draws the same glyph images in the text's colour.
 #include "platform/gui/dc.h"
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/glyph_blend_qt.h"
+#include "platform/gui/glyph_pixels_qt.h"
 #include "tests/platform/gui/patterned_image.h"
 
 #include <QGlyphRun>
@@ -20,20 +21,16 @@
 
 namespace {
 
-// A premultiplied glyph: clear margins, then clear, solid and partly covered
+// A glyph's coverage: clear margins, then clear, solid and partly covered
 // pixels mixed as on an antialiased edge.
 QImage GlyphImage(int width, int height, unsigned seed)
 {
-    QImage glyph(width, height, QImage::Format_ARGB32_Premultiplied);
-    glyph.fill(Qt::transparent);
+    QImage glyph = gdi::ClearGlyphImage(width, height);
     std::mt19937 random(seed);
     for (int y = 2; y < height - 3; ++y)
         for (int x = 1 + static_cast<int>(random() % 4); x < width - 1 - static_cast<int>(random() % 4); ++x) {
             const unsigned kind = random() % 3;
-            const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(random() % 256);
-            glyph.setPixel(x, y,
-                           qRgba(static_cast<int>(random() % (alpha + 1)), static_cast<int>(random() % (alpha + 1)),
-                                 static_cast<int>(random() % (alpha + 1)), alpha));
+            glyph.scanLine(y)[x] = static_cast<uchar>(kind == 0 ? 0 : kind == 1 ? 255 : random() % 256);
         }
     return glyph;
 }
@@ -72,32 +69,101 @@ TEST(DrawGlyphBlend, GlyphsBlendAsThePainterDrawsTheirImages)
     };
     const std::pair<const QImage*, const std::vector<gdi::InkSpan>*> glyphs[] = {{&narrow, &narrowInk},
                                                                                  {&wide, &wideInk}};
+    // Opaque text colours (black, white, and mixed channels), and a translucent one.
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 90), qRgba(20, 120, 200, 130)};
     ASSERT_TRUE(gdi::HasBlendKernel(gdi::BlendKernel::Portable));
     for (const gdi::BlendKernel kernel : {gdi::BlendKernel::Portable, gdi::BlendKernel::Avx2}) {
         if (!gdi::HasBlendKernel(kernel))
             continue;
         SCOPED_TRACE(kernel == gdi::BlendKernel::Avx2 ? "AVX2" : "portable");
         for (const auto& [glyph, ink] : glyphs)
-            for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << c.name << ", " << glyph->width() << " pixels wide");
-                QImage painted = PatternedImage(64, 56, c.format, 3);
-                QImage blended = painted.copy();
-                {
-                    QPainter painter(&painted);
+            for (const QRgb colour : colours)
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.name << ", " << glyph->width() << " pixels wide, colour " << std::hex << colour);
+                    const QRgb premultiplied = gdi::PremultipliedColour(colour);
+                    QImage painted = PatternedImage(64, 56, c.format, 3);
+                    QImage blended = painted.copy();
+                    {
+                        QPainter painter(&painted);
+                        if (!c.clip.isEmpty())
+                            painter.setClipRegion(c.clip);
+                        painter.drawImage(c.at, gdi::ColouredGlyph(*glyph, premultiplied));
+                    }
+                    QPainter painter(&blended);
                     if (!c.clip.isEmpty())
                         painter.setClipRegion(c.clip);
-                    painter.drawImage(c.at, *glyph);
+                    gdi::BlendTarget target;
+                    ASSERT_TRUE(gdi::DirectBlendTarget(&painter, target));
+                    target.kernel = kernel;
+                    gdi::BlendGlyph(target, c.at, *glyph, *ink, premultiplied);
+                    painter.end();
+                    EXPECT_EQ(blended, painted);
                 }
-                QPainter painter(&blended);
-                if (!c.clip.isEmpty())
-                    painter.setClipRegion(c.clip);
-                gdi::BlendTarget target;
-                ASSERT_TRUE(gdi::DirectBlendTarget(&painter, target));
-                target.kernel = kernel;
-                gdi::BlendGlyph(target, c.at, *glyph, *ink);
-                painter.end();
-                EXPECT_EQ(blended, painted);
+    }
+}
+
+// A glyph's image is its coverage, made once and coloured as it is drawn: in
+// every colour it must be what the painter's own fill of the glyph in that
+// colour gives on a clear image. Every character of plain, bold italic and
+// stretched faces, in opaque colours and a translucent one.
+TEST(DrawGlyphBlend, CoverageInAColourIsThePaintersGlyphInThatColour)
+{
+    struct Face {
+        const char* name;
+        int height;
+        int width;
+        int weight;
+        bool italic;
+    };
+    const Face faces[] = {
+        {"Times New Roman", 83, 0, FW_NORMAL, false},
+        {"Arial", 70, 0, FW_BOLD, true},
+        {"Times New Roman", 75, 50, FW_NORMAL, false},
+    };
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 90), qRgb(1, 254, 128),
+                            qRgba(20, 120, 200, 130)};
+    for (const Face& face : faces) {
+        SCOPED_TRACE(face.name);
+        LOGFONT lf{};
+        lf.lfHeight = -face.height;
+        lf.lfWidth = face.width;
+        lf.lfWeight = face.weight;
+        lf.lfItalic = face.italic ? TRUE : FALSE;
+        std::strncpy(lf.lfFaceName, face.name, LF_FACESIZE - 1);
+        const std::shared_ptr<const gdi::RealFont> font = gdi::RealizeFont(lf, 1.0, 1.0, 96);
+        ASSERT_TRUE(gdi::DrawnFromGlyphImages(*font));
+        int inked = 0;
+        for (int code = 33; code < 256; ++code) {
+            const quint32 glyph = font->glyph[code];
+            const gdi::RealFont::GlyphImage image = gdi::RenderGlyphImage(*font, glyph);
+            if (image.image.isNull())
+                continue;
+            ASSERT_EQ(image.image.format(), QImage::Format_Alpha8);
+            ++inked;
+            for (const QRgb colour : colours) {
+                SCOPED_TRACE(testing::Message() << "character " << code << ", colour " << std::hex << colour);
+                QImage painted(image.image.size(), QImage::Format_ARGB32_Premultiplied);
+                painted.fill(Qt::transparent);
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setPen(QColor::fromRgba(colour));
+                    QGlyphRun run;
+                    run.setRawFont(font->raw);
+                    run.setGlyphIndexes({glyph});
+                    run.setPositions({QPointF(0, 0)});
+                    if (font->xScale != 1.0) {
+                        painter.translate(-image.offset);
+                        painter.scale(font->xScale, 1.0);
+                        painter.drawGlyphRun(QPointF(0, 0), run);
+                    } else
+                        painter.drawGlyphRun(-QPointF(image.offset), run);
+                }
+                ASSERT_EQ(gdi::ColouredGlyph(image.image, gdi::PremultipliedColour(colour)), painted);
             }
+        }
+        EXPECT_GT(inked, 150);
     }
 }
 
@@ -377,6 +443,22 @@ TEST(DrawGlyphBlend, LargeTextDrawsAsQtDrawsItsGlyphs)
         {"coloured, bold and italic", 120, 0, true, RGB(20, 120, 200), "Hips 4:5", true, true},
         {"just above where glyph images start", 61, 0, false, RGB(200, 30, 90), "Born 12/03/2019", true},
         {"below it, drawn as a run", 40, 0, false, RGB(0, 90, 0), "0123-4567", false},
+    };
+    for (const QtGlyphsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectDrawnAsQtDrawsGlyphs(c);
+    }
+}
+
+// The same text in one colour, then in another: the second is drawn from the
+// glyph images made for the first, and must land as Qt draws it in its own
+// colour.
+TEST(DrawGlyphBlend, OneGlyphImageServesEveryColour)
+{
+    const QtGlyphsCase cases[] = {
+        {"red", 83, 0, true, RGB(200, 30, 90), "Sire: Wendover Regent", true},
+        {"then blue", 83, 0, true, RGB(20, 120, 200), "Sire: Wendover Regent", true},
+        {"then black", 83, 0, true, RGB(0, 0, 0), "Sire: Wendover Regent", true},
     };
     for (const QtGlyphsCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,14 +62,12 @@ TEST(GlyphOutlines, GlyphsMadeTogetherAreAsEachDrawnAlone)
         for (int code = 32; code < 256; ++code)
             all.push_back(font->glyph[code]);
         std::shuffle(all.begin(), all.end(), random);
-        const QRgb colour =
-            qRgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
         for (size_t from = 0; from < all.size();) {
             const size_t length = std::min<size_t>(all.size() - from, 1 + random() % 40);
             const QList<quint32> glyphs(all.begin() + static_cast<std::ptrdiff_t>(from),
                                         all.begin() + static_cast<std::ptrdiff_t>(from + length));
             from += length;
-            const std::vector<gdi::RealFont::GlyphImage> together = gdi::RenderGlyphImages(*font, glyphs, colour);
+            const std::vector<gdi::RealFont::GlyphImage> together = gdi::RenderGlyphImages(*font, glyphs);
             // Below 64 pixels the painter draws glyphs from its cache, not from outlines.
             if (font->em * font->em * font->xScale < 64.0 * 64.0) {
                 EXPECT_TRUE(together.empty());
@@ -78,8 +76,7 @@ TEST(GlyphOutlines, GlyphsMadeTogetherAreAsEachDrawnAlone)
             ASSERT_EQ(together.size(), static_cast<size_t>(glyphs.size()));
             for (qsizetype index = 0; index < glyphs.size(); ++index) {
                 SCOPED_TRACE(::testing::Message() << "glyph " << glyphs[index]);
-                ExpectSameImages(gdi::RenderGlyphImage(*font, glyphs[index], colour),
-                                 together[static_cast<size_t>(index)]);
+                ExpectSameImages(gdi::RenderGlyphImage(*font, glyphs[index]), together[static_cast<size_t>(index)]);
             }
         }
     }

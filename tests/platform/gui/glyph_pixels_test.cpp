@@ -12,7 +12,7 @@ namespace {
 bool AllClear(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const uchar* row = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x)
             if (row[x] != 0)
                 return false;
@@ -20,7 +20,7 @@ bool AllClear(const QImage& image)
     return true;
 }
 
-QRgb Mark(size_t index, int x, int y) { return qPremultiply(qRgba(int(index % 251), x % 256, y % 256, 255)); }
+uchar Mark(size_t index, int x, int y) { return static_cast<uchar>((index * 7 + size_t(x) * 3 + size_t(y)) % 251); }
 
 TEST(GlyphPixels, ImagesAreClearAndKeepTheirOwnPixels)
 {
@@ -30,11 +30,11 @@ TEST(GlyphPixels, ImagesAreClearAndKeepTheirOwnPixels)
         const int width = 20 + int(index * 7 % 90), height = 30 + int(index * 13 % 110);
         QImage image = gdi::ClearGlyphImage(width, height);
         ASSERT_EQ(image.size(), QSize(width, height));
-        ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(image.format(), QImage::Format_Alpha8);
         ASSERT_TRUE(AllClear(image)) << "image " << index;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                reinterpret_cast<QRgb*>(const_cast<uchar*>(image.constScanLine(y)))[x] = Mark(index, x, y);
+                const_cast<uchar*>(image.constScanLine(y))[x] = Mark(index, x, y);
         images.emplace_back(index, image);
         // Some go again at once, as the images of a trimmed cache do.
         if (index % 5 == 4)
@@ -43,8 +43,7 @@ TEST(GlyphPixels, ImagesAreClearAndKeepTheirOwnPixels)
     for (const auto& [index, image] : images) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                ASSERT_EQ(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x], Mark(index, x, y))
-                    << "image " << index << " at " << x << "," << y;
+                ASSERT_EQ(image.constScanLine(y)[x], Mark(index, x, y)) << "image " << index << " at " << x << "," << y;
     }
 }
 
@@ -53,7 +52,7 @@ TEST(GlyphPixels, LargeAndEmptyImages)
 {
     const QImage large = gdi::ClearGlyphImage(1200, 1200);
     ASSERT_EQ(large.size(), QSize(1200, 1200));
-    EXPECT_EQ(large.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(large.format(), QImage::Format_Alpha8);
     EXPECT_TRUE(AllClear(large));
     EXPECT_TRUE(gdi::ClearGlyphImage(0, 10).isNull());
     EXPECT_TRUE(gdi::ClearGlyphImage(10, 0).isNull());
