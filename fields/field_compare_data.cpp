@@ -111,8 +111,6 @@ void CFieldCompareDataArray::Serialize(CArchive& ar)
 
 namespace {
 
-// Fewer items than this are sorted by comparing them.
-constexpr size_t kRadixSortFrom = 256;
 constexpr int kRadixDigitBits = 11;
 
 } // namespace
@@ -134,12 +132,7 @@ void SortByOrderKeys(std::vector<std::pair<int64_t, DWORD>>& items, BOOL bAscend
     // The numbers already rise, so a stable sort by the key alone gives the same order: a
     // radix sort of the keys' distances from the first in the direction, a digit of a few
     // bits at a time from the lowest, over as many digits as the widest distance needs.
-    // Flipping the sign bit orders signed keys as unsigned ones; inverting every bit
-    // turns the order round.
-    const auto distanceKey = [bAscending](int64_t nKey) {
-        const uint64_t nUnsigned = uint64_t(nKey) ^ (uint64_t(1) << 63);
-        return bAscending ? nUnsigned : ~nUnsigned;
-    };
+    const auto distanceKey = [bAscending](int64_t nKey) { return OrderKeyDistance(nKey, bAscending); };
     uint64_t nLowest = ~uint64_t(0);
     uint64_t nHighest = 0;
     for (const auto& item : items) {
@@ -161,5 +154,25 @@ void SortByOrderKeys(std::vector<std::pair<int64_t, DWORD>>& items, BOOL bAscend
         for (const auto& item : items)
             moved[starts[((distanceKey(item.first) - nLowest) >> nShift) & nMask]++] = item;
         items.swap(moved);
+    }
+}
+
+void SortPackedOrderKeys(std::vector<uint64_t>& packed, int nBits)
+{
+    // The numbers rise: a stable sort by the distances above them, a digit at a time from
+    // the lowest, leaves equal distances in number order.
+    std::vector<uint64_t> moved(packed.size());
+    std::vector<size_t> starts(size_t(1) << kRadixDigitBits);
+    const uint64_t nMask = (uint64_t(1) << kRadixDigitBits) - 1;
+    for (int nShift = 32; nShift < 32 + nBits; nShift += kRadixDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const uint64_t nWord : packed)
+            ++starts[(nWord >> nShift) & nMask];
+        size_t nStart = 0;
+        for (size_t& nBucket : starts)
+            nStart += std::exchange(nBucket, nStart);
+        for (const uint64_t nWord : packed)
+            moved[starts[(nWord >> nShift) & nMask]++] = nWord;
+        packed.swap(moved);
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/owning_ob_array.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -67,11 +68,50 @@ public:
 // keys by increasing record number.
 void SortByOrderKeys(std::vector<std::pair<int64_t, DWORD>>& items, BOOL bAscending);
 
+// Fewer items than this are sorted by comparing them.
+constexpr size_t kRadixSortFrom = 256;
+
+// A key as an unsigned number that orders as the key does in the direction: flipping the
+// sign bit orders signed keys as unsigned ones; inverting every bit turns the order round.
+inline uint64_t OrderKeyDistance(int64_t nKey, BOOL bAscending)
+{
+    const uint64_t nUnsigned = uint64_t(nKey) ^ (uint64_t(1) << 63);
+    return bAscending ? nUnsigned : ~nUnsigned;
+}
+
+// Sorts words that each hold a key's distance from the lowest (below 2^nBits, nBits at
+// most 32) above a record number, the numbers rising: by distance, equal ones by number.
+void SortPackedOrderKeys(std::vector<uint64_t>& packed, int nBits);
+
 // Sorts record numbers by a number that each one's key gives (orders as the keys do),
 // in the direction; equal keys by increasing record number.
 template <class TOrderKey>
 void SortNumbersByOrderKeys(std::vector<DWORD>& numbers, BOOL bAscending, TOrderKey fnOrderKey)
 {
+    // Rising numbers whose keys lie within 2^32 of one another (a rebuild's dates and
+    // times) are sorted as one word each, the key's distance above the number: half the
+    // memory of pairs of a key and a number, which a large register's columns sorted side
+    // by side would hold at once.
+    if (numbers.size() >= kRadixSortFrom &&
+        std::adjacent_find(numbers.begin(), numbers.end(), [](DWORD a, DWORD b) { return a >= b; }) == numbers.end()) {
+        uint64_t nLowest = ~uint64_t(0);
+        uint64_t nHighest = 0;
+        for (DWORD n : numbers) {
+            const uint64_t nDistance = OrderKeyDistance(int64_t(fnOrderKey(n)), bAscending);
+            nLowest = std::min(nLowest, nDistance);
+            nHighest = std::max(nHighest, nDistance);
+        }
+        if (nHighest - nLowest <= 0xFFFFFFFFu) {
+            std::vector<uint64_t> packed;
+            packed.reserve(numbers.size());
+            for (DWORD n : numbers)
+                packed.push_back((OrderKeyDistance(int64_t(fnOrderKey(n)), bAscending) - nLowest) << 32 | n);
+            SortPackedOrderKeys(packed, std::bit_width(nHighest - nLowest));
+            for (size_t i = 0; i < packed.size(); ++i)
+                numbers[i] = DWORD(packed[i]);
+            return;
+        }
+    }
     std::vector<std::pair<int64_t, DWORD>> items;
     items.reserve(numbers.size());
     for (DWORD n : numbers)

@@ -252,12 +252,14 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
     };
     std::vector<CFolded> folded;
     folded.reserve(numbers.size());
-    // Every folded copy in one block, sized by the keys' lengths beforehand.
+    // The folded bytes past the sixteen the prefixes hold, every key's in one block, sized
+    // by the keys' lengths beforehand: most names need none.
+    constexpr int kPrefixBytes = 16;
     size_t nTotal = 0;
     for (DWORD n : numbers) {
         int nLength = 0;
-        if (m_pKeys->GetKey(int(n), nLength) != nullptr)
-            nTotal += size_t(nLength);
+        if (m_pKeys->GetKey(int(n), nLength) != nullptr && nLength > kPrefixBytes)
+            nTotal += size_t(nLength - kPrefixBytes);
     }
     std::unique_ptr<BYTE[]> pFolded(new BYTE[nTotal + 1]);
     BYTE* const pStart = pFolded.get();
@@ -268,24 +270,31 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
         const size_t nOffset = nUsed;
         if (pKey == nullptr)
             nLength = 0;
+        BYTE prefix[kPrefixBytes] = {};
+        int nFolded = 0;
+        auto put = [&](BYTE nByte) {
+            if (nFolded < kPrefixBytes)
+                prefix[nFolded] = nByte;
+            else
+                pStart[nUsed++] = nByte;
+            ++nFolded;
+        };
         if (bFromEnd) {
             // Signed bytes order as their unsigned values with the top bit flipped.
             for (int i = nLength; i-- > 0;)
-                pStart[nUsed++] = BYTE(pFold[BYTE(pKey[i])] ^ 0x80);
+                put(BYTE(pFold[BYTE(pKey[i])] ^ 0x80));
         } else {
             // The folding compares end a text at its first NUL.
-            int i = 0;
-            for (; i < nLength && pKey[i] != '\0'; ++i)
-                pStart[nUsed++] = pFold[BYTE(pKey[i])];
-            nLength = i;
+            for (int i = 0; i < nLength && pKey[i] != '\0'; ++i)
+                put(pFold[BYTE(pKey[i])]);
         }
         uint64_t nPrefix = 0;
         for (int i = 0; i < 8; ++i)
-            nPrefix = nPrefix << 8 | (i < nLength ? pStart[nOffset + size_t(i)] : 0);
+            nPrefix = nPrefix << 8 | prefix[i];
         uint64_t nPrefix2 = 0;
-        for (int i = 8; i < 16; ++i)
-            nPrefix2 = nPrefix2 << 8 | (i < nLength ? pStart[nOffset + size_t(i)] : 0);
-        folded.push_back({nPrefix, nPrefix2, nOffset, nLength, n});
+        for (int i = 8; i < kPrefixBytes; ++i)
+            nPrefix2 = nPrefix2 << 8 | prefix[i];
+        folded.push_back({nPrefix, nPrefix2, nOffset, nFolded, n});
     }
     const BYTE* pBytes = pStart;
     const BOOL bAscending = m_bAscending;
@@ -302,8 +311,9 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
             // Equal prefixes: the bytes past them, then the lengths (zeros padded the
             // shorter prefix, so a shorter key whose bytes agree still comes first).
             const int nShorter = std::min(a.nLength, b.nLength);
-            r = nShorter <= 16 ? 0
-                               : std::memcmp(pBytes + a.nOffset + 16, pBytes + b.nOffset + 16, size_t(nShorter - 16));
+            r = nShorter <= kPrefixBytes
+                    ? 0
+                    : std::memcmp(pBytes + a.nOffset, pBytes + b.nOffset, size_t(nShorter - kPrefixBytes));
             if (r == 0)
                 r = a.nLength - b.nLength;
         }

@@ -2,8 +2,10 @@
 
 #include "fields/text_field_val.h"
 #include "foundation/string_utils.h"
+#include "platform/core/process_heap.h"
 
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -15,6 +17,18 @@ constexpr size_t kSpareTextBytes = size_t(8) << 20;
 } // namespace
 
 CIndexKeyTexts::CIndexKeyTexts() : m_nForgottenBytes(0), m_bActive(false) {}
+
+void CIndexKeyTexts::CFreeBlock::operator()(CSlot* pSlots) const
+{
+    FreeOwnPages(pSlots, sizeof(CSlot) * SLOTS_PER_BLOCK);
+}
+
+CIndexKeyTexts::CBlock CIndexKeyTexts::NewBlock()
+{
+    auto* pSlots = static_cast<CSlot*>(AllocateOwnPages(sizeof(CSlot) * SLOTS_PER_BLOCK));
+    std::uninitialized_default_construct_n(pSlots, SLOTS_PER_BLOCK);
+    return CBlock(pSlots);
+}
 
 void CIndexKeyTexts::Start()
 {
@@ -111,7 +125,7 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
     if (m_nForgottenBytes > kSpareTextBytes && m_nForgottenBytes > m_texts.size() / 2)
         Start();
     while (nRecord >= m_nSlots) {
-        m_blocks.emplace_back(SLOTS_PER_BLOCK);
+        m_blocks.push_back(NewBlock());
         m_nSlots += SLOTS_PER_BLOCK;
     }
     Forget(nRecord);

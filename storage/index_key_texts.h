@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 class CFieldVal;
@@ -119,11 +120,19 @@ private:
     };
     // The slots in blocks of a fixed size, made as records reach them: an index that grows
     // by a record at a time never moves its slots into fresh memory, as a doubling array
-    // would, nor touches the pages of its copies.
+    // would, nor touches the pages of its copies. The blocks take pages of their own, not
+    // the heap's: dropped (a large commit drops them before it rebuilds the indexes) they
+    // go back to the system, where heap blocks freed among the records' would stay with
+    // the process through the rebuild's peak.
     static constexpr DWORD SLOTS_PER_BLOCK = 4096;
+    struct CFreeBlock {
+        void operator()(CSlot* pSlots) const;
+    };
+    using CBlock = std::unique_ptr<CSlot[], CFreeBlock>;
+    static CBlock NewBlock();
     CSlot& SlotAt(DWORD nRecord) { return m_blocks[nRecord / SLOTS_PER_BLOCK][nRecord % SLOTS_PER_BLOCK]; }
     const CSlot& SlotAt(DWORD nRecord) const { return m_blocks[nRecord / SLOTS_PER_BLOCK][nRecord % SLOTS_PER_BLOCK]; }
-    std::vector<std::vector<CSlot>> m_blocks;
+    std::vector<CBlock> m_blocks;
     // The slots the blocks hold (every one unread until set).
     DWORD m_nSlots = 0;
     std::vector<char> m_texts;

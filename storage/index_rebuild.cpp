@@ -186,9 +186,11 @@ struct CSortColumn {
     // link): the column serves only indexes of that direction, and its ranks are final.
     BOOL bFixedDirection = FALSE;
     // Link column: the linked record of each record (NO_RECORD when not set), and the
-    // position of the linked column.
+    // position of the linked column. Link columns of one link field (a link sorted by
+    // several fields of its record) read the links of the first of them, nLinksOf.
     std::vector<DWORD> links;
     int nLinkedColumn = -1;
+    int nLinksOf = -1;
     // Records that have no value (plain) or no link (link).
     std::vector<bool> missing;
     // Records of another register whose keys the linked column needs.
@@ -388,13 +390,18 @@ void CRebuild::BuildColumns()
             m_keys[k].push_back({nColumn, bFixed ? TRUE : keys[i]->m_bAscending});
         }
     }
-    for (CSortColumn& column : m_columns) {
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        CSortColumn& column = m_columns[c];
         const int nHighest = column.pSource->GetAllocationMap().GetHighestNumber();
         const size_t nSize = nHighest >= 0 ? size_t(nHighest) + 1 : 0;
         column.missing.assign(nSize, true);
+        for (size_t e = 0; e < c && column.pKeys == nullptr && column.nLinksOf < 0; ++e) {
+            if (m_columns[e].pKeys == nullptr && m_columns[e].nLinksOf < 0 && m_columns[e].nField == column.nField)
+                column.nLinksOf = int(e);
+        }
         if (column.pKeys != nullptr)
             column.pKeys->AllocSortKeys(int(nSize));
-        else
+        else if (column.nLinksOf < 0)
             column.links.assign(nSize, NO_RECORD);
         if (column.pKeys == nullptr && !m_columns[size_t(column.nLinkedColumn)].IsFilledByScan(m_pReg))
             column.pNeeded = std::make_unique<CRegMap>();
@@ -411,7 +418,8 @@ BOOL CRebuild::FillColumn(CSortColumn& column, DWORD nRecord, const CEnt& ent) c
         if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
             return FALSE;
         column.missing[nRecord] = false;
-        column.links[nRecord] = pLink->m_value;
+        if (column.nLinksOf < 0)
+            column.links[nRecord] = pLink->m_value;
         if (column.pNeeded != nullptr && !column.pNeeded->Contains(pLink->m_value))
             column.pNeeded->Add(pLink->m_value);
         return FALSE;
@@ -669,18 +677,33 @@ void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
     RunTasks(
         scanned.size(), [&](size_t nTask, size_t) { rankWithinBudget(*scanned[nTask]); }, nullptr, fnMeanwhile);
     RunTasks(others.size(), [&](size_t nTask, size_t) { rankWithinBudget(*others[nTask]); });
-    for (CSortColumn& link : m_columns) {
+    // The last link column to read a links array turns it into its ranks in place.
+    std::vector<int> readers(m_columns.size(), 0);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].pKeys == nullptr)
+            ++readers[m_columns[c].nLinksOf >= 0 ? size_t(m_columns[c].nLinksOf) : c];
+    }
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        CSortColumn& link = m_columns[c];
         if (link.pKeys != nullptr)
             continue;
         const std::vector<DWORD>& linked = m_columns[size_t(link.nLinkedColumn)].ranks;
         link.nRankCount = m_columns[size_t(link.nLinkedColumn)].nRankCount;
-        link.ranks.assign(link.links.size(), kMissing);
-        for (size_t n = 0; n < link.links.size(); ++n) {
-            const DWORD nLinked = link.links[n];
-            if (nLinked != NO_RECORD && nLinked < linked.size())
-                link.ranks[n] = linked[nLinked];
+        auto rankOf = [&linked](DWORD nLinked) {
+            return nLinked != NO_RECORD && nLinked < linked.size() ? linked[nLinked] : kMissing;
+        };
+        const size_t nOwner = link.nLinksOf >= 0 ? size_t(link.nLinksOf) : c;
+        std::vector<DWORD>& links = m_columns[nOwner].links;
+        if (--readers[nOwner] == 0) {
+            link.ranks.swap(links);
+            std::vector<DWORD>().swap(links);
+            for (DWORD& nRank : link.ranks)
+                nRank = rankOf(nRank);
+        } else {
+            link.ranks.resize(links.size());
+            for (size_t n = 0; n < links.size(); ++n)
+                link.ranks[n] = rankOf(links[n]);
         }
-        std::vector<DWORD>().swap(link.links);
     }
 }
 

@@ -428,7 +428,7 @@ void CRegIndex::DropKeyTexts()
 CIndexKeyTexts& CRegIndex::FollowingKeyTexts(INT_PTR nKey, EField nField) const
 {
     if (m_followingKeyTexts.size() < size_t(nKey))
-        m_followingKeyTexts.resize(size_t(nKey), CFollowingKeyTexts{field_none, CIndexKeyTexts()});
+        m_followingKeyTexts.resize(size_t(nKey)); // field_none, not following
     CFollowingKeyTexts& following = m_followingKeyTexts[size_t(nKey - 1)];
     if (!following.texts.IsActive() || following.nField != nField) {
         following.nField = nField;

@@ -1,5 +1,8 @@
-// How the process heap treats large blocks, set once as a program starts.
+// How the process heap treats large blocks, set once as a program starts; and memory
+// kept apart from the heap.
 #pragma once
+
+#include <cstddef>
 
 // Blocks of a megabyte or more get pages of their own and give them back to the system
 // when freed. Left to itself the C library raises that threshold each time such a block
@@ -7,3 +10,11 @@
 // once freed: a large database's commit or import would then hold the memory of every
 // large array it ever freed besides the ones it uses.
 void SetProcessHeapPolicy();
+
+// Zeroed pages of their own for nBytes, outside the heap; throws std::bad_alloc when the
+// system has none. A large store made of many blocks smaller than the threshold above
+// takes them here: once freed (FreeOwnPages, with the same size) they are back with the
+// system at once, where freed heap blocks stay with the process while anything allocated
+// after them lives.
+void* AllocateOwnPages(size_t nBytes);
+void FreeOwnPages(void* pPages, size_t nBytes);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,58 @@ void ExpectSameOrder(CFieldCompareData& key, int nCount, const char* pszWhat)
         ASSERT_EQ(numbers.size(), expected.size());
         for (size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(int(numbers[i]), expected[i]) << pszWhat << (bAscending ? " up, at " : " down, at ") << i;
+    }
+}
+
+// Record numbers sorted by the keys their numbers give, where the keys' spread decides
+// the way: within 2^32 of one another (the widest such spread too), just past it, at the
+// extremes of the signed range; rising numbers (a rebuild's), shuffled ones and too few
+// to sort by digits. Each order is by key in the direction, equal keys by number.
+TEST(SortBySortKeys, NumbersByOrderKeysOfEverySpread)
+{
+    const int64_t nSpan32 = int64_t(0xFFFFFFFF);
+    struct CCase {
+        const char* pszName;
+        std::function<int64_t(unsigned)> fnKey;
+    };
+    const CCase cases[] = {
+        {"few values", [](unsigned nRandom) { return int64_t(nRandom % 5); }},
+        {"dates", [](unsigned nRandom) { return int64_t(1990 + nRandom % 40) * 65536 + (nRandom >> 8) % 366; }},
+        {"negative", [](unsigned nRandom) { return -int64_t(nRandom % 100000) - 7; }},
+        {"widest narrow spread",
+         [nSpan32](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 5 : 1000); }},
+        {"just past it",
+         [nSpan32](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 4 : 1000); }},
+        {"extremes",
+         [](unsigned nRandom) {
+             return nRandom % 2 == 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+         }},
+    };
+    for (const CCase& test : cases) {
+        for (size_t nCount : {size_t(40), size_t(5000)}) {
+            for (bool bShuffled : {false, true}) {
+                for (BOOL bAscending : {TRUE, FALSE}) {
+                    std::map<DWORD, int64_t> keys;
+                    std::vector<DWORD> numbers;
+                    unsigned nState = 3 + unsigned(nCount);
+                    for (DWORD n = 0; n < nCount; ++n) {
+                        nState = nState * 1103515245u + 12345u;
+                        const DWORD nRecord = bShuffled ? DWORD((n * 7919) % nCount) * 2 : n * 2 + 1;
+                        keys[nRecord] = test.fnKey(nState >> 1);
+                        numbers.push_back(nRecord);
+                    }
+                    std::vector<DWORD> expected = numbers;
+                    std::sort(expected.begin(), expected.end(), [&](DWORD a, DWORD b) {
+                        if (keys[a] != keys[b])
+                            return bAscending ? keys[a] < keys[b] : keys[b] < keys[a];
+                        return a < b;
+                    });
+                    SortNumbersByOrderKeys(numbers, bAscending, [&](DWORD n) { return keys.at(n); });
+                    EXPECT_EQ(numbers, expected)
+                        << test.pszName << " " << nCount << (bShuffled ? " shuffled " : " rising ") << bAscending;
+                }
+            }
+        }
     }
 }
 

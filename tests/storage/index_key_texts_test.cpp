@@ -5,9 +5,13 @@
 #include "storage/index_key_texts.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/sanitizers.h"
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +69,47 @@ CFound Search(const CRegIndex& index, const CEntMatchData& condition, BOOL bKeyT
         found.nNext = index.FindFirstMatch(condition, found.nFirst + 1, NO_RECORD, 0);
     CRegIndex::s_bUseKeyTexts = TRUE;
     return found;
+}
+
+// The process's resident memory in bytes.
+size_t KeyTextsResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t nSize = 0, nResident = 0;
+    statm >> nSize >> nResident;
+    return nResident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A large register's copies, taken while its records are made (an import's unique-name
+// index), lie among the records' own memory; dropped before a rebuild, they must not
+// stay with the process beside the rebuild's keys.
+TEST(IndexKeyTexts, DroppedCopiesGiveTheirMemoryBackAmongLiveRecords)
+{
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer keeps freed memory itself";
+    constexpr DWORD kRecords = 64 * 4096;
+    CTextFieldVal value(a_str_name);
+    value.SetText("Amber");
+    std::vector<std::unique_ptr<char[]>> records;
+    records.reserve(kRecords);
+    CIndexKeyTexts copies;
+    copies.Start();
+    const size_t nBefore = KeyTextsResidentBytes();
+    for (DWORD n = 0; n < kRecords; ++n) {
+        copies.Set(n, &value);
+        records.push_back(std::make_unique<char[]>(48));
+        records.back()[0] = char(n);
+    }
+    const size_t nHeld = KeyTextsResidentBytes() - nBefore;
+    copies.Drop();
+    const size_t nAfterDrop = KeyTextsResidentBytes();
+    // Each record's copy takes more than twenty bytes of its own.
+    ASSERT_GT(nHeld, size_t(kRecords) * 20);
+    EXPECT_GT(nBefore + nHeld - nAfterDrop, size_t(kRecords) * 20) << nHeld;
+    int nOrder = 0;
+    CIndexKeyTexts::CProbe probe;
+    ASSERT_TRUE(probe.FoldText("Amber"));
+    EXPECT_EQ(copies.Compare(0, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
 }
 
 // A record's copy orders against a probe as strcmp orders their folded texts: texts

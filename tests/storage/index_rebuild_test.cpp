@@ -149,6 +149,32 @@ TEST(IndexRebuild, EveryIndexHoldsTheRecordsInTheOrderOfComparingThemOneByOne)
     }
 }
 
+// A link sorted by several fields of the linked record: the link columns of one link
+// field read one array of links, and each takes its own ranks from it (the last one in
+// the array's place).
+TEST(IndexRebuild, ALinkSortedByEachOfSeveralLinkedFieldsOrdersByEach)
+{
+    CTestRegister t;
+    GenerateRecords(t, 5000);
+    const CIntFieldCompareData count(g_int_u1, TRUE);
+    const CTimeOfDayFieldCompareData time(g_tod_created, TRUE);
+    CIndexSet set(t.reg);
+    set.Add("by-father-count", Order({new CRefFieldCompareData(a_refanimal_father, TRUE, &count), ByName()}));
+    set.Add("by-father", Order({ByFatherName(FALSE)}));
+    set.Add("by-father-time-then-father",
+            Order({new CRefFieldCompareData(a_refanimal_father, FALSE, &time), ByFatherName(TRUE)}));
+    set.Add("by-name", Order({ByName()}));
+    const CIndexRebuildReport report = set.Rebuild();
+    // Three link columns over the father, and the linked columns of count, name and time.
+    EXPECT_EQ(report.nColumns, 6);
+    for (CRegIndex* pIndex : set.list) {
+        const std::vector<DWORD> expected = OrderByComparingRecords(t.reg, *pIndex);
+        ASSERT_EQ(size_t(pIndex->GetCount()), expected.size()) << pIndex->GetName();
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(pIndex->GetEntNo(int(i)), expected[i]) << pIndex->GetName() << " at " << i;
+    }
+}
+
 TEST(IndexRebuild, IndexesRebuiltTogetherHoldWhatEachRebuiltAloneHolds)
 {
     // Together the columns are ranked and the indexes sorted side by side; alone each

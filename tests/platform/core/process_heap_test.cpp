@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,29 @@ TEST(ProcessHeap, LargeBlocksHaveTheirOwnPagesAfterOneIsFreed)
     EXPECT_GE(mallinfo2().hblkhd, nOwnPagesBefore + kLarge);
     std::free(pSecond);
     EXPECT_EQ(mallinfo2().hblkhd, nOwnPagesBefore);
+}
+
+// Pages of their own come zeroed and writable, and once freed are no longer the
+// process's: the system reports the range as not mapped.
+TEST(ProcessHeap, OwnPagesAreZeroedAndGoBackToTheSystemWhenFreed)
+{
+    const size_t nPage = size_t(sysconf(_SC_PAGESIZE));
+    constexpr size_t kBytes = 24 * 4096;
+    auto* pBytes = static_cast<unsigned char*>(AllocateOwnPages(kBytes));
+    ASSERT_NE(pBytes, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pBytes) % nPage, 0u);
+    for (size_t i = 0; i < kBytes; ++i)
+        ASSERT_EQ(pBytes[i], 0) << i;
+    std::memset(pBytes, 0xA5, kBytes);
+    EXPECT_EQ(pBytes[kBytes - 1], 0xA5);
+    std::vector<unsigned char> pages((kBytes + nPage - 1) / nPage);
+    EXPECT_EQ(mincore(pBytes, kBytes, pages.data()), 0);
+    FreeOwnPages(pBytes, kBytes);
+    errno = 0;
+    EXPECT_EQ(mincore(pBytes, kBytes, pages.data()), -1);
+    EXPECT_EQ(errno, ENOMEM);
+    // Nothing to give back.
+    FreeOwnPages(nullptr, kBytes);
 }
 
 } // namespace
