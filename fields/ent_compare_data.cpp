@@ -89,15 +89,14 @@ int CompareRecordValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCo
 int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound, const CFieldCompareData* pKey,
                                CReg* pRegister, int nWhich)
 {
-    const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
-    int r;
+    // Values that are not set stand last in an index of either direction, as the index
+    // sorts them: turned round for a descending key, a probe among them would search the
+    // wrong half.
     if (IsEmptyValue(pValue))
-        r = IsEmptyValue(pBound) ? 0 : 1;
-    else if (IsEmptyValue(pBound))
-        r = -1;
-    else
-        return pValue->CompareInContext(pBound, pKey, pRegister, nWhich);
-    return bDescending ? -r : r;
+        return IsEmptyValue(pBound) ? 0 : 1;
+    if (IsEmptyValue(pBound))
+        return -1;
+    return pValue->CompareInContext(pBound, pKey, pRegister, nWhich);
 }
 
 int CEntCompareData::Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int nKeys, int nWhich) const

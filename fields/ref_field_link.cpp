@@ -91,12 +91,10 @@ int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const 
 int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther, const CFieldCompareData* pKey,
                               CReg* pRegister, int nWhich)
 {
-    const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
+    // A link that is not set stands last in either direction, as the index sorts it.
     const BOOL bOtherMissing = pOther == nullptr || pOther->IsNotSet();
-    if (value.IsNotSet() || bOtherMissing) {
-        const int r = value.IsNotSet() ? (bOtherMissing ? 0 : 1) : -1;
-        return bDescending ? -r : r;
-    }
+    if (value.IsNotSet() || bOtherMissing)
+        return value.IsNotSet() ? (bOtherMissing ? 0 : 1) : -1;
     const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pKey);
     if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr) {
         CReg* pTarget = GetRefFieldTargetReg(pRegister, pKey->m_nField);

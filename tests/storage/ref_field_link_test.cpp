@@ -279,7 +279,8 @@ TEST_F(CLinkFixture, SortKeysThroughTheLinkedRecords)
     }
 }
 
-TEST_F(CLinkFixture, AgainstABoundUnsetLinksFollowTheDirection)
+// An index puts unset links last in either direction; against a bound they compare so.
+TEST_F(CLinkFixture, AgainstABoundUnsetLinksStandLastInEitherDirection)
 {
     CTextFieldCompareData name(a_str_name, TRUE, 0);
     CRefFieldVal unset(a_refanimal_father);
@@ -289,7 +290,7 @@ TEST_F(CLinkFixture, AgainstABoundUnsetLinksFollowTheDirection)
     bound.SetText("Hermes");
     for (BOOL bAscending : {TRUE, FALSE}) {
         CRefFieldCompareData key(a_refanimal_father, bAscending, &name);
-        EXPECT_EQ(CompareLinkValueInContext(unset, &bound, &key, &t.reg, 0), bAscending ? 1 : -1);
+        EXPECT_EQ(CompareLinkValueInContext(unset, &bound, &key, &t.reg, 0), 1);
         // Apollo against Hermes: below ascending, above descending.
         EXPECT_EQ(CompareLinkValueInContext(toApollo, &bound, &key, &t.reg, 0) < 0, bAscending == TRUE);
     }

@@ -9,6 +9,7 @@
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/record_engine_ui_override.h"
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,16 +186,23 @@ TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
 // end and past them, in both orders of the key.
 TEST(RegIndexRange, NarrowedRangeIsTheRunAScanFinds)
 {
+    constexpr int kUnset = INT_MIN;
     struct Layout {
         int nCount;
         int nSame;
         BOOL bAscending;
+        int nUnsetEvery = 0; // every so many records has no count: they stand last either way
     };
-    for (const Layout& layout : {Layout{700, 1, TRUE}, Layout{700, 3, TRUE}, Layout{700, 64, TRUE},
-                                 Layout{700, 1, FALSE}, Layout{701, 5, FALSE}, Layout{1, 1, TRUE}}) {
+    for (const Layout& layout :
+         {Layout{700, 1, TRUE}, Layout{700, 3, TRUE}, Layout{700, 64, TRUE}, Layout{700, 1, FALSE},
+          Layout{701, 5, FALSE}, Layout{1, 1, TRUE}, Layout{700, 1, TRUE, 2}, Layout{700, 1, FALSE, 2},
+          Layout{700, 3, FALSE, 5}, Layout{700, 1, FALSE, 1}}) {
         auto pRecords = std::make_unique<CTestRegister>();
         for (int i = 0; i < layout.nCount; ++i)
-            pRecords->Add("Rec", i / layout.nSame);
+            if (layout.nUnsetEvery > 0 && i % layout.nUnsetEvery == 0)
+                pRecords->Add("Rec");
+            else
+                pRecords->Add("Rec", i / layout.nSame);
         CRegIndex* pIndex =
             new CRegIndex("by-count", "By count", &pRecords->reg, ByCount(layout.bAscending), Everything());
         pRecords->reg.AddIndex(pIndex);
@@ -202,7 +210,7 @@ TEST(RegIndexRange, NarrowedRangeIsTheRunAScanFinds)
         const int nKeys = (layout.nCount + layout.nSame - 1) / layout.nSame;
         std::vector<int> counts;
         for (int p = 0; p < pIndex->GetCount(); ++p)
-            counts.push_back(pRecords->reg.GetEnt(pIndex->GetEntNo(p))->GetIntFieldOr(g_int_u1, -1));
+            counts.push_back(pRecords->reg.GetEnt(pIndex->GetEntNo(p))->GetIntFieldOr(g_int_u1, kUnset));
         std::vector<std::pair<int, int>> ranges = {{0, 0},
                                                    {nKeys - 1, nKeys - 1},
                                                    {0, nKeys - 1},
@@ -218,15 +226,15 @@ TEST(RegIndexRange, NarrowedRangeIsTheRunAScanFinds)
         for (const auto& [nLow, nHigh] : ranges) {
             int nFirst = -1, nLast = -2;
             for (int p = 0; p < int(counts.size()); ++p)
-                if (counts[size_t(p)] >= nLow && counts[size_t(p)] <= nHigh) {
+                if (counts[size_t(p)] != kUnset && counts[size_t(p)] >= nLow && counts[size_t(p)] <= nHigh) {
                     nFirst = nFirst < 0 ? p : nFirst;
                     nLast = p;
                 }
             int lo = 0, hi = pIndex->GetCount() - 1;
             pIndex->FindRange(CountBetween(nLow, nHigh), lo, hi);
             const std::string where = std::to_string(layout.nCount) + "/" + std::to_string(layout.nSame) + "/" +
-                                      std::to_string(layout.bAscending) + " " + std::to_string(nLow) + ".." +
-                                      std::to_string(nHigh);
+                                      std::to_string(layout.bAscending) + "/" + std::to_string(layout.nUnsetEvery) +
+                                      " " + std::to_string(nLow) + ".." + std::to_string(nHigh);
             if (nFirst < 0) {
                 EXPECT_GT(lo, hi) << where;
             } else {
