@@ -13,9 +13,11 @@ constexpr int kOwnPagesFromBytes = 1 << 20;
 
 void SetProcessHeapPolicy() { mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes); }
 
-void* AllocateOwnPages(size_t nBytes)
+void* AllocateOwnPages(size_t nBytes, OwnPages fill)
 {
-    void* pPages = mmap(nullptr, nBytes != 0 ? nBytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int nPopulate = fill == OwnPages::FillNow ? MAP_POPULATE : 0;
+    void* pPages =
+        mmap(nullptr, nBytes != 0 ? nBytes : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | nPopulate, -1, 0);
     if (pPages == MAP_FAILED)
         throw std::bad_alloc();
     return pPages;

@@ -15,6 +15,12 @@ void SetProcessHeapPolicy();
 // system has none. A large store made of many blocks smaller than the threshold above
 // takes them here: once freed (FreeOwnPages, with the same size) they are back with the
 // system at once, where freed heap blocks stay with the process while anything allocated
-// after them lives.
-void* AllocateOwnPages(size_t nBytes);
+// after them lives. With OwnPages::FillNow the pages are all mapped in the one call
+// rather than each at its first touch: for memory about to be written throughout,
+// one call costs less than a fault per page.
+enum class OwnPages {
+    OnFirstTouch,
+    FillNow
+};
+void* AllocateOwnPages(size_t nBytes, OwnPages fill = OwnPages::OnFirstTouch);
 void FreeOwnPages(void* pPages, size_t nBytes);

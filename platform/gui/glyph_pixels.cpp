@@ -1,7 +1,7 @@
 // The pixels of glyph images, carved out of large blocks.
 #include "platform/gui/glyph_pixels_qt.h"
 
-#include <sys/mman.h>
+#include "platform/core/process_heap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,10 +25,13 @@ public:
         // Mapped whole in one call: page by page, the faults cost more than the
         // glyphs. A page of text's glyph coverage fits a block, whose pages the
         // kernel fills in one go far faster than it clears a huge page.
-        void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (mapped == MAP_FAILED)
+        void* pages = nullptr;
+        try {
+            pages = AllocateOwnPages(kBytes, OwnPages::FillNow);
+        } catch (const std::bad_alloc&) {
             return nullptr;
-        return new CGlyphBlock(static_cast<uchar*>(mapped));
+        }
+        return new CGlyphBlock(static_cast<uchar*>(pages));
     }
 
     // Bytes from the block, fresh from the kernel and so zero; nothing when it
@@ -53,7 +56,7 @@ public:
 private:
     static constexpr size_t kAlign = 64; // a cache line
     explicit CGlyphBlock(uchar* base) : m_base(base) {}
-    ~CGlyphBlock() { munmap(m_base, kBytes); }
+    ~CGlyphBlock() { FreeOwnPages(m_base, kBytes); }
 
     uchar* m_base;
     size_t m_used = 0;
