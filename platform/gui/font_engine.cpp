@@ -249,6 +249,8 @@ ABC RealFont::Abc(unsigned char ch) const
 
 QRect RealFont::InkBox(unsigned char ch) const
 {
+    if (!inkBoxes)
+        inkBoxes = std::make_unique<CharBoxes>();
     if (!inkBoxKnown[ch]) {
         const QRectF box = raw.isValid() ? raw.boundingRect(glyph[ch]) : QRectF();
         if (box.width() > 0 && box.height() > 0) {
@@ -256,11 +258,11 @@ QRect RealFont::InkBox(unsigned char ch) const
             const int right = static_cast<int>(std::ceil(box.right() * xScale));
             const int top = static_cast<int>(std::floor(box.top()));
             const int bottom = static_cast<int>(std::ceil(box.bottom()));
-            inkBoxes[ch] = QRect(left, top, right - left, bottom - top);
+            (*inkBoxes)[ch] = QRect(left, top, right - left, bottom - top);
         }
         inkBoxKnown.set(ch);
     }
-    return inkBoxes[ch];
+    return (*inkBoxes)[ch];
 }
 
 namespace {
@@ -290,6 +292,8 @@ QRect RealFont::PaintedInkBox(unsigned char ch, QImage::Format format) const
         paintedInkKnown.reset();
         paintedInkFormat = format;
     }
+    if (!paintedInkBoxes)
+        paintedInkBoxes = std::make_unique<CharBoxes>();
     if (!paintedInkKnown[ch]) {
         QRect painted;
         const QRect outline = InkBox(ch);
@@ -315,10 +319,10 @@ QRect RealFont::PaintedInkBox(unsigned char ch, QImage::Format format) const
             }
             painted.translate(-pen);
         }
-        paintedInkBoxes[ch] = painted;
+        (*paintedInkBoxes)[ch] = painted;
         paintedInkKnown.set(ch);
     }
-    return paintedInkBoxes[ch];
+    return (*paintedInkBoxes)[ch];
 }
 
 int RealFont::Extent(const char* text, int count, int charExtra) const

@@ -69,15 +69,17 @@ struct RealFont {
     mutable std::array<const GlyphImage*, 256> charImages{};
 
     // Each character's outline box from its pen position on the baseline,
-    // rounded outwards (stretch included), found when first asked for.
-    mutable std::array<QRect, 256> inkBoxes{};
+    // rounded outwards (stretch included), found when first asked for. The tables of
+    // boxes are made when first asked for too: most fonts never need them.
+    using CharBoxes = std::array<QRect, 256>;
+    mutable std::unique_ptr<CharBoxes> inkBoxes;
     mutable std::bitset<256> inkBoxKnown;
     QRect InkBox(unsigned char ch) const;
     // The pixels a character drawn alone by DrawChars, from a whole-pixel pen
     // position on the baseline, changes on a 32-bit bitmap of `format` (from that pen
     // position), found by drawing it once; empty when it changes none.
     QRect PaintedInkBox(unsigned char ch, QImage::Format format) const;
-    mutable std::array<QRect, 256> paintedInkBoxes{};
+    mutable std::unique_ptr<CharBoxes> paintedInkBoxes;
     mutable std::bitset<256> paintedInkKnown;
     mutable QImage::Format paintedInkFormat = QImage::Format_Invalid;
 
