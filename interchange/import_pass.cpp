@@ -9,23 +9,20 @@
 #include "storage/reg.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 
 namespace {
 
-// The Add All loop trims the record caches every so many records, and shows the record
-// it has come to at every tenth trim: filling the lists, and looking for the existing
-// record they show, cost more than importing a record.
+// The Add All loop trims the record caches every so many records.
 constexpr int kTrimEvery = 101;
-constexpr int kShowEvery = 10 * kTrimEvery;
 // Add All waits for messages (Cancel, painting) at its first turn and then every so many
 // records: looking for them, and the painting they bring, cost more than importing a
 // record. Two thousand records take about a tenth of a second, soon enough for Cancel.
 constexpr int kPumpEvery = 2048;
-// The running count of an Add All is shown for each of its first records, then for every
-// thousandth: redrawing it costs more than importing a record, and a thousand records
-// take a few tens of milliseconds.
+// The running count of an Add All is shown for each of its first records, so that the
+// start is seen to move.
 constexpr int kCountEachUpTo = 100;
-constexpr int kCountEvery = 1000;
 
 // What shows a pass that has no display of its own: nothing.
 CImportPassDisplay& NoDisplay()
@@ -34,7 +31,14 @@ CImportPassDisplay& NoDisplay()
     return noDisplay;
 }
 
-bool ShowsCount(int nProcessed) { return nProcessed <= kCountEachUpTo || nProcessed % kCountEvery == 0; }
+// Milliseconds on the steady clock, or on the clock a test set.
+long long ShowClockNow()
+{
+    if (CImportPass::s_pShowClock != nullptr)
+        return CImportPass::s_pShowClock();
+    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
 
 int Total(const std::vector<int>& counts)
 {
@@ -73,6 +77,8 @@ CCloneableObject* CImportPass::CImportQueueItem2::Clone() const
 }
 
 // ---- the pass
+
+long long (*CImportPass::s_pShowClock)() = nullptr;
 
 CImportPass::CImportPass(CImportRun& run)
     : m_pDocument(run.GetDocument()), m_nRangeStart(0), m_nRangeEnd(0), m_nRecordNumber(1), m_nAmbiguityAnswer(0),
@@ -179,16 +185,24 @@ void CImportPass::RunAddAll()
     CImportDecisions& decisions = m_run.GetDecisions();
     int nProcessed = 0;
     int nRead = 0;
+    // The record and the counts are shown once SHOW_EVERY_MS has passed, and again at
+    // most once in each SHOW_EVERY_MS after.
+    long long nNextShow = ShowClockNow() + SHOW_EVERY_MS;
     while (m_bAddingAll) {
         if (!m_bPassActive || m_bFinished)
             break;
+        const long long nNow = ShowClockNow();
+        const BOOL bShow = nNow >= nNextShow;
+        if (bShow)
+            nNextShow = nNow + SHOW_EVERY_MS;
+        const BOOL bShowCount = bShow || nProcessed <= kCountEachUpTo;
         const BOOL bPump = nRead % kPumpEvery == 0;
         if (bPump)
             GetDisplay().PumpMessages();
         // An automatic import shows its progress, with Cancel, of its own; once it needs
         // the user it is manual, and the pass is theirs again.
         if (m_run.m_bAutomatic) {
-            if (decisions.ShowAddAllProgress(nProcessed, ShowsCount(nProcessed), bPump))
+            if (decisions.ShowAddAllProgress(nProcessed, bShowCount, bPump))
                 CancelPass();
         } else
             decisions.CloseAddAllProgress();
@@ -207,9 +221,9 @@ void CImportPass::RunAddAll()
         MoveToNextRecord();
         if (++nRead % kTrimEvery == 0)
             TrimCaches();
-        if (nRead % kShowEvery == 0)
+        if (bShow)
             GetDisplay().ShowCurrentRecord();
-        if (ShowsCount(nRead))
+        if (bShow || nRead <= kCountEachUpTo)
             GetDisplay().UpdateCountsText();
     }
     TrimCaches();

@@ -100,8 +100,15 @@ public:
     BOOL IsFinished() const { return m_bFinished; }
     BOOL IsAddingAll() const { return m_bAddingAll; }
     // Imports every record from the current one (within the range when one is set) until
-    // the pass ends or a record needs the user.
+    // the pass ends or a record needs the user. It shows the record and the counts at
+    // most once every SHOW_EVERY_MS (showing costs more than importing a record; the
+    // counts also at each of the first records), and both when it stops.
     void RunAddAll();
+    static constexpr long long SHOW_EVERY_MS = 250;
+    // The milliseconds Add All reads to time its showing; null (the default) reads the
+    // steady clock. Tests set a clock of their own, so that what is shown is the same on
+    // every run.
+    static long long (*s_pShowClock)();
     // Stops the Add All loop after the record it is at.
     void StopAddAll() { m_bAddingAll = FALSE; }
     // The record is done: the next one is read; the pass ends with the records.

@@ -129,6 +129,25 @@ public:
     DisplayLog m_log;
 };
 
+// Add All's clock for a test: it moves on by a fixed step each time it is read, so that
+// what a pass shows is the same on every run.
+class CSteppingShowClock {
+public:
+    explicit CSteppingShowClock(long long nStep)
+    {
+        s_nNow = 0;
+        s_nStep = nStep;
+        CImportPass::s_pShowClock = [] { return s_nNow += s_nStep; };
+    }
+    ~CSteppingShowClock() { CImportPass::s_pShowClock = nullptr; }
+    CSteppingShowClock(const CSteppingShowClock&) = delete;
+    CSteppingShowClock& operator=(const CSteppingShowClock&) = delete;
+
+private:
+    static inline long long s_nNow = 0;
+    static inline long long s_nStep = 0;
+};
+
 class ImportPassDisplay : public ImportTest {};
 
 TEST_F(ImportPassDisplay, APassWithoutAWindowIsToldWhatTheDialogShows)
@@ -159,6 +178,8 @@ TEST_F(ImportPassDisplay, APassWithoutAWindowIsToldWhatTheDialogShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
+        // A tenth of a second a record: the long Add All shows every third one.
+        CSteppingShowClock clock(100);
         DisplayLog shown;
         {
             m_pDoc = NewDatabase();
@@ -197,6 +218,54 @@ TEST_F(ImportPassDisplay, APassWithoutAWindowIsToldWhatTheDialogShows)
         // The pass ended once, as the run did.
         const char* pszEnd = c.nOutcome == CImportRun::RUN_COMPLETED ? "ended completed" : "cancelled";
         EXPECT_EQ(1, std::count(shown.begin(), shown.end(), pszEnd));
+    }
+}
+
+// Add All shows the record and the counts once a quarter of a second has passed, not at
+// every record, and always the final counts and record when it stops.
+TEST_F(ImportPassDisplay, AddAllShowsAFewTimesASecondAndTheFinalCounts)
+{
+    std::vector<TestRow> rows;
+    for (int i = 1; i <= 2100; ++i)
+        rows.push_back(AnimalRow(("R" + std::to_string(i)).c_str()));
+    struct Case {
+        const char* pszName;
+        long long nMillisecondsARecord;
+        long nTimesShown;
+        // With the first hundred and the end of Add All.
+        long nCountsShown;
+    };
+    const Case cases[] = {
+        {"the clock stands still: never", 0, 0, 101},
+        {"a thousand records a second: every 250th", 1, 8, 109},
+        {"a record takes longer than the interval: every record", CImportPass::SHOW_EVERY_MS, 2100, 2101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CSteppingShowClock clock(c.nMillisecondsARecord);
+        m_pDoc = NewDatabase();
+        CRecordedDecisions decisions;
+        CTestRowsSource source({AnimalPass(rows)});
+        CImportOptions options;
+        CImportRun run(&Doc(), &source, &decisions);
+        source.m_pRun = &run;
+        run.m_pOptions = &options;
+        run.m_nRegisterIndex = 1;
+        run.m_bAutomatic = TRUE;
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, run.Run(nullptr));
+        const DisplayLog& log = decisions.m_log;
+        auto count = [&log](const std::string& strStart) {
+            return std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& strLine) { return strLine.rfind(strStart, 0) == 0; });
+        };
+        // Besides, the record as the pass reads its first and as it ends, and the counts
+        // at each of the first hundred records and at the end of Add All.
+        EXPECT_EQ(c.nTimesShown + 3, count("record: "));
+        EXPECT_EQ(c.nCountsShown, count("counts: "));
+        const auto pLastCounts = std::find_if(
+            log.rbegin(), log.rend(), [](const std::string& strLine) { return strLine.rfind("counts: ", 0) == 0; });
+        ASSERT_NE(log.rend(), pLastCounts);
+        EXPECT_EQ("counts: 2,100 animals added", *pLastCounts);
     }
 }
 
