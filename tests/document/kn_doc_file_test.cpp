@@ -721,8 +721,9 @@ public:
 };
 
 // Opening a database reads its file once (one file opened), clears the database left
-// once, and tells the views once, before the file is read; the frame's first update that
-// follows an open shows the new database. Opening over an open database does the same.
+// once, and tells the views once, when the file has been read; the frame's first update
+// that follows an open shows the new database. Opening over an open database does the
+// same.
 TEST_F(KnDocFileTest, AnOpenReadsTheFileOnceClearsOnceAndUpdatesTheViewsOnce)
 {
     const std::string path = PathOf("Dogs.gzk");
