@@ -5,7 +5,6 @@
 #include "document/kn_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "fields/saved_search.h"
-#include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -13,32 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-class CCountingView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-    void OnUpdate(CView*, LPARAM, CObject*) override { ++m_nUpdates; }
-    int m_nUpdates = 0;
-};
 
 // A database that reads its file in place, as every open did before: the reference the
 // read aside is held against.
@@ -60,7 +38,7 @@ class CWatchedReadDoc : public CKnDoc {
     DECLARE_DYNCREATE(CWatchedReadDoc)
 public:
     static CWatchedReadDoc* s_pOpen;
-    static CCountingView* s_pView;
+    static CUpdateCountingView* s_pView;
     static std::vector<CSeenDuringRead> s_seen;
 
 protected:
@@ -79,7 +57,7 @@ private:
 };
 IMPLEMENT_DYNCREATE(CWatchedReadDoc, CKnDoc)
 CWatchedReadDoc* CWatchedReadDoc::s_pOpen = nullptr;
-CCountingView* CWatchedReadDoc::s_pView = nullptr;
+CUpdateCountingView* CWatchedReadDoc::s_pView = nullptr;
 std::vector<CSeenDuringRead> CWatchedReadDoc::s_seen;
 
 class KnDocReadAsideTest : public ::testing::Test {
@@ -181,9 +159,9 @@ TEST_F(KnDocReadAsideTest, ADatabaseReadAsideSavesTheSameBytesAsOneReadInPlace)
         ASSERT_TRUE(doc.OnOpenDocument(rich.c_str()));
         ASSERT_TRUE(doc.OnSaveDocument(readInPlace.c_str()));
     }
-    const std::string aside = ReadText(readAside);
+    const std::string aside = ReadFileText(readAside);
     EXPECT_GT(aside.size(), 1000u);
-    EXPECT_TRUE(aside == ReadText(readInPlace)) << "the database read aside saves other bytes";
+    EXPECT_TRUE(aside == ReadFileText(readInPlace)) << "the database read aside saves other bytes";
     // The database taken over is whole: it opens again as it was.
     CKnDoc again;
     ASSERT_TRUE(again.OnOpenDocument(readAside.c_str()));
@@ -213,12 +191,12 @@ TEST_F(KnDocReadAsideTest, TheDatabaseOpenIsUntouchedUntilTheReadIsOver)
         MakeDatabase(next, 5, "Second ");
         ASSERT_TRUE(next.OnSaveDocument(second.c_str()));
     }
-    const std::string good = ReadText(second);
-    WriteText(cut, good.substr(0, good.size() / 2));
+    const std::string good = ReadFileText(second);
+    WriteFileText(cut, good.substr(0, good.size() / 2));
 
     CWatchedReadDoc doc;
     doc.m_bAutoDelete = FALSE;
-    CCountingView view;
+    CUpdateCountingView view;
     doc.AddView(&view);
     CWatchedReadDoc::s_pOpen = &doc;
     CWatchedReadDoc::s_pView = &view;
