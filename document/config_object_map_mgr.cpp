@@ -27,6 +27,15 @@ CConfigObjectMapMgr::~CConfigObjectMapMgr() = default;
 
 CRegCollection* CConfigObjectMapMgr::CreateEmpty() const { return new CConfigObjectMapMgr(m_nHashSize); }
 
+void CConfigObjectMapMgr::SwapContents(CRegCollection& other)
+{
+    auto* pOther = dynamic_cast<CConfigObjectMapMgr*>(&other);
+    if (pOther == nullptr)
+        AfxThrowInvalidArgException();
+    m_texts.Swap(pOther->m_texts);
+    m_values.Swap(pOther->m_values);
+}
+
 void CConfigObjectMapMgr::RemoveAll()
 {
     m_texts.RemoveAll();

@@ -42,6 +42,8 @@ public:
     void RemoveAll() override;
     // A plain collection of the same hash size, for reading surplus collections.
     CRegCollection* CreateEmpty() const override;
+    // Exchanges both maps with the other collection (of the same kind).
+    void SwapContents(CRegCollection& other) override;
 
     // Adds those of the kind's built-in objects that are missing; the owner is the
     // document or register that holds the collection. Base: nothing.

@@ -24,6 +24,8 @@
 #include "records/kn_doc_record_cmds.h"
 #include "ui/message_box.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CKnDoc, CRegDoc)
 
 // Import and reset of configuration data: every id is handled, with or without a menu
@@ -144,6 +146,19 @@ void CKnDoc::DeleteKnDocContents()
     m_bOldBuild = FALSE;
     m_bAutosavedFile = FALSE;
     m_strOldVersion.Empty();
+}
+
+void CKnDoc::SwapContents(CRegDoc& other)
+{
+    auto* pOther = dynamic_cast<CKnDoc*>(&other);
+    if (pOther == nullptr)
+        AfxThrowInvalidArgException();
+    CRegDoc::SwapContents(other);
+    std::swap(m_pTitleHighLight, pOther->m_pTitleHighLight);
+    std::swap(m_bOldBuild, pOther->m_bOldBuild);
+    std::swap(m_strOldVersion, pOther->m_strOldVersion);
+    std::swap(m_bHasOwnTerminology, pOther->m_bHasOwnTerminology);
+    m_terminology.Swap(pOther->m_terminology);
 }
 
 // ---- the document header

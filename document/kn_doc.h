@@ -184,6 +184,9 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     BOOL AnswerReadFindings(const CDatabaseReadFindings& findings) override;
+    // Adds the header's part: the title-highlight style, the database's own terminology
+    // and what the file told about the build that wrote it.
+    void SwapContents(CRegDoc& other) override;
     // The load-only reading of a whole database (the database locator's check):
     // the document header with every check of the normal reading, then the
     // register-document block through its load-only reader. Errors throw as

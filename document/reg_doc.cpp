@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CRegDoc, CDocument)
 
@@ -176,6 +177,54 @@ void CRegDoc::DeleteRegDocContents()
     m_history.ResetHistory();
     for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
         GetCollection(int(i))->RemoveAll();
+}
+
+BOOL CRegDoc::HasLayoutOf(const CRegDoc& other) const
+{
+    if (other.GetRegCount() != GetRegCount() || other.m_collections.GetSize() != m_collections.GetSize())
+        return FALSE;
+    for (size_t i = 0; i < m_registers.size(); ++i) {
+        const CReg& mine = *m_registers[i];
+        const CReg& theirs = *other.m_registers[i];
+        if (mine.GetConfig() != theirs.GetConfig() || mine.GetCollectionCount() != theirs.GetCollectionCount())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+std::unique_ptr<CRegDoc> CRegDoc::CreateReadTarget() const
+{
+    CObject* pObject = GetRuntimeClass()->CreateObject();
+    std::unique_ptr<CRegDoc> pDoc(dynamic_cast<CRegDoc*>(pObject));
+    if (pDoc == nullptr) {
+        delete pObject;
+        return nullptr;
+    }
+    // A class that sets up more than the class it names (a test's document) reads in
+    // place.
+    if (!HasLayoutOf(*pDoc))
+        return nullptr;
+    return pDoc;
+}
+
+void CRegDoc::SwapContents(CRegDoc& other)
+{
+    if (&other == this)
+        return;
+    if (!HasLayoutOf(other))
+        AfxThrowInvalidArgException();
+    for (size_t i = 0; i < m_registers.size(); ++i)
+        m_registers[i]->SwapContents(*other.m_registers[i]);
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        GetCollection(int(i))->SwapContents(*other.GetCollection(int(i)));
+    std::swap(m_dwFileSize, other.m_dwFileSize);
+    std::swap(m_nRecordCount, other.m_nRecordCount);
+    std::swap(m_dwFlags, other.m_dwFlags);
+    m_namedValues.Swap(other.m_namedValues);
+    std::swap(m_bRebuildNeeded, other.m_bRebuildNeeded);
+    std::swap(m_bIndexRebuildRequested, other.m_bIndexRebuildRequested);
+    std::swap(m_bAutomaticCheckRequested, other.m_bAutomaticCheckRequested);
+    std::swap(m_nVerifyRegister, other.m_nVerifyRegister);
 }
 
 void CRegDoc::SetImportSourceMode(BOOL bImportSource)

@@ -209,10 +209,26 @@ public:
     // failure was reported, the database then empty. A file that needs its indexes
     // rebuilt counts as modified.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // The read alone: the document is cleared once (the views told), the file read into
-    // it and closed. Nothing is asked: what needs the user comes back as findings. A
-    // failure is reported and leaves the database empty.
+    // The read alone: the file is read into a new document without views
+    // (CreateReadTarget) and closed; only a complete read then replaces this database, in
+    // one step: the document is cleared, the views told, and the database read taken
+    // over (SwapContents). Until then every window shows the database left as it was.
+    // Nothing is asked: what needs the user comes back as findings. A failure is
+    // reported and leaves the database empty, as a new one. An import's source, itself
+    // new and without views, is cleared and read in place.
     CDatabaseReadResult ReadDatabaseFile(LPCTSTR lpszPathName);
+    // A new, empty document of this one's class, with the same registers and collections,
+    // for a file to be read into aside; null when the class cannot make one (the file is
+    // then read in place).
+    virtual std::unique_ptr<CRegDoc> CreateReadTarget() const;
+    // Exchanges everything the database file holds with a document of the same class:
+    // every register's contents (CReg::SwapContents), the collections' contents, the
+    // flags and named values, the file size and record count, and what the read asked
+    // for (rebuild, index rebuild, automatic check, where the index verification
+    // starts). The rest stays with each document: the views, path and title, the
+    // modified flag, the history, the settings, the file's mark and identity, the
+    // import-source mode. The derived document adds its own part.
+    virtual void SwapContents(CRegDoc& other);
     // Asks and tells what the read found, in the file's order (the old register-document
     // block first). FALSE when the user chose to end the program rather than go on; the
     // program then ends (GetDocumentProgram), and where it does not (a test) the database
@@ -393,6 +409,9 @@ protected:
 
 private:
     void DeleteRegDocContents();
+    // The same registers (record types and collections) and document collections: what
+    // SwapContents can exchange with.
+    BOOL HasLayoutOf(const CRegDoc& other) const;
     void StoreBlock(CArchive& ar);
     void ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFindings);
     void ReadCollections(CArchive& ar, WORD nVersion);

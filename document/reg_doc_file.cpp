@@ -44,25 +44,45 @@ BOOL CRegDoc::OnNewDocument()
 
 CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
 {
-    // The database left goes once, before the file is read, and the views let go of it
-    // at once: a window repainted while the file is read shows an empty database.
-    DeleteContents();
-    UpdateAllViews(nullptr);
+    // The file is read aside, so that no window ever shows a database half read; an
+    // import's source has no windows and is read in place.
+    const std::unique_ptr<CRegDoc> pAside = IsImportSourceMode() ? nullptr : CreateReadTarget();
+    CRegDoc& target = pAside != nullptr ? *pAside : *this;
+    // The database left goes once, and the views let go of it at once: before the read
+    // in place, after it (whatever its end) when read aside. From then on the database
+    // counts as modified until the read is complete.
+    auto clear = [this] {
+        DeleteContents();
+        UpdateAllViews(nullptr);
+    };
+    if (pAside == nullptr)
+        clear();
     CDatabaseReadResult result;
     CFile file;
     CFileException openError;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        if (pAside != nullptr)
+            clear();
         ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return result;
     }
-    SetModifiedFlag(TRUE);
+    if (pAside == nullptr)
+        SetModifiedFlag(TRUE);
     try {
         CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
+        ar.m_pDocument = &target;
         const BOOL bEmptyFile = file.GetLength() == 0;
         if (!bEmptyFile)
-            ReadDatabase(ar, result.findings);
+            target.ReadDatabase(ar, result.findings);
         ar.Close();
+        if (pAside != nullptr) {
+            // One step, with nothing asked or shown in between: the database left goes
+            // and the one read takes its place.
+            clear();
+            SetModifiedFlag(TRUE);
+            SwapContents(*pAside);
+            OnAfterChange();
+        }
         // The file just read, for the saves to come (an import's source is never saved).
         if (!IsImportSourceMode()) {
             m_fileIdentity.ReadFrom(file);
@@ -76,7 +96,12 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
         AfxCatchGuard caught(pException);
         file.Abort();
         // A database that fails to load is left empty.
-        DeleteContents();
+        if (pAside != nullptr) {
+            clear();
+            SetModifiedFlag(TRUE);
+        } else {
+            DeleteContents();
+        }
         result = CDatabaseReadResult();
         ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     }

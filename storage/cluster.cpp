@@ -41,6 +41,15 @@ void CCluster::Clear()
     ++m_nPackedGeneration;
 }
 
+void CCluster::SetRegister(CReg* pRegister)
+{
+    m_pRegister = pRegister;
+    for (CEnt* pEnt : m_slots) {
+        if (pEnt != nullptr)
+            pEnt->SetOwner(pRegister, this);
+    }
+}
+
 void CCluster::LinkAtHead(CCluster*& pHead, CCluster*& pTail)
 {
     if (pHead == this)

@@ -30,6 +30,8 @@ public:
     CCluster& operator=(const CCluster&) = delete;
 
     void Clear();
+    // The cluster and its record objects now belong to this register.
+    void SetRegister(CReg* pRegister);
     // Reads the entry into a record object that takes the slot; FALSE when its bytes are
     // damaged, the record then holding what could be read. With bReportErrors the damage
     // is noted with the register (CReg::NoteDamaged), which reports it once.

@@ -197,6 +197,66 @@ void CReg::Clear()
     m_bModified = FALSE;
 }
 
+namespace {
+
+// The class library's arrays offer only copying. The copy kept between may be of the
+// array's base class: an owning array's copy would delete what it holds.
+template <class TArray, class TKept = TArray>
+void SwapArrays(TArray& a, TArray& b)
+{
+    TKept kept;
+    kept.Copy(a);
+    a.Copy(b);
+    b.Copy(kept);
+}
+
+} // namespace
+
+void CReg::SwapContents(CReg& other)
+{
+    if (&other == this)
+        return;
+    // Only registers of one record type, between changes, can exchange what they hold.
+    if (m_pConfig != other.m_pConfig || m_collections.GetSize() != other.m_collections.GetSize() ||
+        !m_editObjects.empty() || !other.m_editObjects.empty() || m_pPeriod->IsOpen() || other.m_pPeriod->IsOpen())
+        AfxThrowInvalidArgException();
+    m_map.Swap(other.m_map);
+    std::swap(m_clusters, other.m_clusters);
+    std::swap(m_nHighestCluster, other.m_nHighestCluster);
+    std::swap(m_nUnpacked, other.m_nUnpacked);
+    std::swap(m_pCacheHead, other.m_pCacheHead);
+    std::swap(m_pCacheTail, other.m_pCacheTail);
+    std::swap(m_damaged, other.m_damaged);
+    std::swap(m_damageToShow, other.m_damageToShow);
+    m_indexes.Swap(other.m_indexes);
+    m_specOverrides.Swap(other.m_specOverrides);
+    std::swap(m_pLastFindCondition, other.m_pLastFindCondition);
+    std::swap(m_pLastQuickFind, other.m_pLastQuickFind);
+    SwapArrays<COwningObArray, CObArray>(m_savedSearches, other.m_savedSearches);
+    std::swap(m_tokenStores, other.m_tokenStores);
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        GetCollection(int(i))->SwapContents(*other.GetCollection(int(i)));
+    m_settings.Swap(other.m_settings);
+    std::swap(m_textFieldSettings, other.m_textFieldSettings);
+    SwapArrays(m_typicalColumns, other.m_typicalColumns);
+    SwapArrays(m_popupColumns, other.m_popupColumns);
+    SwapArrays(m_simpleSearchFields, other.m_simpleSearchFields);
+    std::swap(m_strSimpleSearchQuery, other.m_strSimpleSearchQuery);
+    std::swap(m_pTransientState, other.m_pTransientState);
+    std::swap(m_bModified, other.m_bModified);
+    // Everything exchanged that points back at its register points at its new one.
+    for (CReg* pReg : {this, &other}) {
+        for (CCluster* pCluster : pReg->m_clusters) {
+            if (pCluster != nullptr)
+                pCluster->SetRegister(pReg);
+        }
+        for (int i = 0; i < pReg->m_indexes.GetCount(); ++i)
+            pReg->m_indexes.GetAt(i)->SetRegister(pReg);
+        if (pReg->m_pTransientState != nullptr)
+            pReg->m_pTransientState->SetRegister(pReg);
+    }
+}
+
 void CReg::SetLastQuickFind(CFieldMatchData* pCondition)
 {
     if (pCondition == m_pLastQuickFind)

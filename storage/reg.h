@@ -52,6 +52,9 @@ public:
     // An empty collection of the same kind (for reading collections that the register
     // does not keep).
     virtual CRegCollection* CreateEmpty() const = 0;
+    // Exchanges what the collection holds with another of the same kind; what the kind
+    // sets up stays with each.
+    virtual void SwapContents(CRegCollection& other) = 0;
 };
 
 class CReg : public CObject, public CEntOwner, public CPackContext, public CFieldPathContext {
@@ -81,6 +84,14 @@ public:
     BOOL m_bOmitCollections;
 
     void Clear();
+    // Exchanges everything the register holds from its file with a register of the same
+    // record type: the records and their allocation map, the indexes, the searches, the
+    // token stores, the collections' contents, the named settings and what they set, the
+    // transient state and the damage marks. Every cluster, record, index and transient
+    // state then points at the register that holds it. The set-up stays with each: the
+    // record type and its columns and orders, the document and position, the cache
+    // limits. Neither register may be inside a change or have records under edit.
+    void SwapContents(CReg& other);
     void Serialize(CArchive& ar) override;
     // After the document was opened or created: the record type finishes the register's
     // set-up.

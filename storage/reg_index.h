@@ -101,6 +101,8 @@ public:
     BOOL ResetVerify();
 
     CReg* GetRegister() const { return m_pRegister; }
+    // The index now belongs to this register (a register's contents exchanged).
+    void SetRegister(CReg* pRegister) { m_pRegister = pRegister; }
     const CString& GetName() const { return m_strName; }
     const CString& GetTitle() const { return m_strTitle; }
     // The title as the user reads it: a title kept with its terms ("By ~breed~")

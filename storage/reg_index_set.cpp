@@ -5,6 +5,7 @@
 #include "storage/reg_index.h"
 
 #include <cstring>
+#include <utility>
 
 CRegIndexSet::CRegIndexSet() = default;
 
@@ -27,6 +28,12 @@ BOOL CRegIndexSet::RemoveByName(LPCTSTR pszName, BOOL bAllowEmpty)
         }
     }
     return FALSE;
+}
+
+void CRegIndexSet::Swap(CRegIndexSet& other) noexcept
+{
+    m_indexes.swap(other.m_indexes);
+    std::swap(m_nVerifyIndex, other.m_nVerifyIndex);
 }
 
 BOOL CRegIndexSet::RemoveAll()

@@ -30,6 +30,8 @@ public:
     BOOL RemoveByName(LPCTSTR pszName, BOOL bAllowEmpty);
     // Deletes every index; FALSE when there was none.
     BOOL RemoveAll();
+    // Exchanges the indexes with another set (their register is the caller's to set).
+    void Swap(CRegIndexSet& other) noexcept;
     // The index of that name, compared without regard to case; null when none.
     CRegIndex* FindByName(LPCTSTR pszName) const;
     // Among the indexes without a subset condition whose first sort key is on the field,

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CRegMap, CObject)
 
@@ -49,6 +50,16 @@ void CRegMap::GrowTo(int nWord)
     free(m_pWords);
     m_pWords = p;
     m_nCapacity = nNew;
+}
+
+void CRegMap::Swap(CRegMap& other) noexcept
+{
+    std::swap(m_pWords, other.m_pWords);
+    std::swap(m_nNextNumber, other.m_nNextNumber);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nHighestWord, other.m_nHighestWord);
+    std::swap(m_nHighestNumber, other.m_nHighestNumber);
+    std::swap(m_nCapacity, other.m_nCapacity);
 }
 
 CRegMap& CRegMap::operator=(const CRegMap& source)

@@ -23,6 +23,7 @@ public:
     CRegMap& operator=(const CRegMap& source);
 
     void Reset(BOOL bFreeWords);
+    void Swap(CRegMap& other) noexcept;
     int CountSetBits();
     int GetCount();
     BOOL Contains(DWORD nNumber) const;

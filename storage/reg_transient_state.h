@@ -54,6 +54,8 @@ public:
     virtual const CSimilaritySignature* GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer);
 
     CReg* GetRegister() const { return m_pRegister; }
+    // The state now belongs to this register (a register's contents exchanged).
+    void SetRegister(CReg* pRegister) { m_pRegister = pRegister; }
     BOOL IsModified() const { return m_bModified; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "document/kn_doc.h"
 #include "platform/core/byte_order.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/view.h"
 #include "tests/storage/archive_test_util.h"
 #include "ui/message_box.h"
 
@@ -14,6 +15,7 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,27 @@ inline BOOL StartEmptyDatabase(CKnDoc& doc)
     AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
     return doc.OnNewDocument();
 }
+
+// A file's whole contents, and a file written with exactly these.
+inline std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A view that counts the document's updates.
+class CUpdateCountingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM, CObject*) override { ++m_nUpdates; }
+    int m_nUpdates = 0;
+};
 
 inline Bytes StoreDocument(CDocument& doc)
 {

@@ -27,18 +27,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st {};
@@ -55,7 +43,7 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
             struct stat st {};
             // A folder or a fifo is named, never read (reading a fifo waits for a writer).
             if (name != "." && name != ".." && ::lstat((folder + "/" + name).c_str(), &st) == 0)
-                files[name] = S_ISREG(st.st_mode) ? ReadText(folder + "/" + name) : std::string("(no file)");
+                files[name] = S_ISREG(st.st_mode) ? ReadFileText(folder + "/" + name) : std::string("(no file)");
         }
         ::closedir(pDir);
     }
@@ -112,7 +100,7 @@ protected:
     {
         EmptyFolder();
         for (const auto& [name, text] : files)
-            WriteText(PathOf(name.c_str()), text);
+            WriteFileText(PathOf(name.c_str()), text);
     }
 
     // A new database holding `nAnimals` animals.
@@ -142,7 +130,7 @@ TEST_F(KnDocFileTest, SavedDatabaseOpensWithItsRecordsAndNothingLeftBeside)
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(FolderContents(m_folder).size(), 1u);
-    EXPECT_EQ(ReadText(path).substr(0, 2), std::string("\x13\xFD"));
+    EXPECT_EQ(ReadFileText(path).substr(0, 2), std::string("\x13\xFD"));
 
     CKnDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
@@ -233,7 +221,7 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
         SCOPED_TRACE(c.nBackupCount);
         EmptyFolder();
         for (const std::string& name : c.before)
-            WriteText(PathOf(name.c_str()), "old " + name);
+            WriteFileText(PathOf(name.c_str()), "old " + name);
         CKnDoc::s_nBackupCount = c.nBackupCount;
         CBoxScript boxes;
         CKnDoc doc;
@@ -261,11 +249,11 @@ TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
     doc.SetModifiedFlag(TRUE);
     doc.FileAutoSave();
     EXPECT_TRUE(doc.m_bAutosavedFile);
-    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")).substr(0, 2), std::string("\x13\xFD"));
-    WriteText(PathOf("Dogs.gz1"), "kept");
+    EXPECT_EQ(ReadFileText(PathOf("Dogs.gz1")).substr(0, 2), std::string("\x13\xFD"));
+    WriteFileText(PathOf("Dogs.gz1"), "kept");
     doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")), "kept");
+    EXPECT_EQ(ReadFileText(PathOf("Dogs.gz1")), "kept");
     EXPECT_FALSE(Exists(PathOf("Dogs.gz2")));
     EXPECT_FALSE(Exists(path + "~"));
     CKnDoc opened;
@@ -289,7 +277,7 @@ TEST_F(KnDocFileTest, PathsThatCannotBeSavedAreRefusedBeforeAnythingIsWritten)
 TEST_F(KnDocFileTest, ALeftoverTemporaryFileIsRemovedFirst)
 {
     CBoxScript boxes;
-    WriteText(PathOf("_$v4n3w3.585"), "from a save that stopped");
+    WriteFileText(PathOf("_$v4n3w3.585"), "from a save that stopped");
     CKnDoc doc;
     MakeDatabase(doc, 1);
     ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
@@ -385,7 +373,7 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
     AfxFailNthFileCall(0);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     const int nCalls = AfxFileCallCount();
-    const std::string saved = ReadText(path);
+    const std::string saved = ReadFileText(path);
     ASSERT_GE(nCalls, 5);
     for (int n = 1; n <= nCalls; ++n) {
         SCOPED_TRACE(n);
@@ -399,7 +387,7 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
             },
             ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
         const auto files = FolderContents(m_folder);
-        const std::string text = ReadText(path);
+        const std::string text = ReadFileText(path);
         EXPECT_TRUE(text == "the database" || text == saved);
         std::multiset<std::string> kept;
         for (const auto& [name, contents] : files)
@@ -427,7 +415,7 @@ TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
     AfxFailNthFileCall(0);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     const int nCalls = AfxFileCallCount();
-    const std::string saved = ReadText(path);
+    const std::string saved = ReadFileText(path);
     for (int n = 1; n <= nCalls; ++n) {
         SCOPED_TRACE(n);
         ResetFolder(before);
@@ -440,7 +428,7 @@ TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
             },
             ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
         // The stopped save may have put its file in place before it ended.
-        const bool bReplaced = ReadText(path) == saved;
+        const bool bReplaced = ReadFileText(path) == saved;
         doc.SetModifiedFlag(TRUE);
         boxes.texts.clear();
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << (boxes.texts.empty() ? "" : boxes.texts[0]);
@@ -565,7 +553,7 @@ TEST_F(KnDocFileTest, AReadOnlyFolderRefusesTheSaveInTheProgramsWords)
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into read-only folders";
     const std::string path = PathOf("Dogs.gzk");
-    WriteText(path, "the database");
+    WriteFileText(path, "the database");
     ::chmod(m_folder.c_str(), 0500);
     CBoxScript boxes;
     CKnDoc doc;
@@ -573,7 +561,7 @@ TEST_F(KnDocFileTest, AReadOnlyFolderRefusesTheSaveInTheProgramsWords)
     EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
     ::chmod(m_folder.c_str(), 0700);
     EXPECT_TRUE(AnyTextHas(boxes, "Error saving"));
-    EXPECT_EQ(ReadText(path), "the database");
+    EXPECT_EQ(ReadFileText(path), "the database");
     EXPECT_EQ(FolderContents(m_folder).size(), 1u);
 }
 
@@ -585,9 +573,9 @@ TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
     MakeDatabase(doc, 1);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     // Build 410 in the header.
-    std::string bytes = ReadText(path);
+    std::string bytes = ReadFileText(path);
     bytes[14] = char(0x9A);
-    WriteText(path, bytes);
+    WriteFileText(path, bytes);
 
     CKnDoc opened;
     boxes.texts.clear();
@@ -602,24 +590,24 @@ TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
     opened.SetPathName(path.c_str(), FALSE);
     // Autosave leaves such a file alone.
     opened.FileAutoSave();
-    EXPECT_EQ(ReadText(path), bytes);
+    EXPECT_EQ(ReadFileText(path), bytes);
     ASSERT_TRUE(opened.OnSaveDocument(path.c_str()));
-    EXPECT_EQ(ReadText(PathOf("Dogs.ofd")), bytes);
+    EXPECT_EQ(ReadFileText(PathOf("Dogs.ofd")), bytes);
     EXPECT_FALSE(Exists(PathOf("Dogs.gz1")));
     EXPECT_FALSE(opened.IsOldBuild());
 
     // A copy made before does not stop the save: the file becomes a numbered version.
-    WriteText(path, bytes);
+    WriteFileText(path, bytes);
     CKnDoc again;
     ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
     ASSERT_TRUE(again.IsOldBuild());
     ASSERT_TRUE(again.OnSaveDocument(path.c_str()));
-    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")), bytes);
+    EXPECT_EQ(ReadFileText(PathOf("Dogs.gz1")), bytes);
     EXPECT_FALSE(again.IsOldBuild());
 
     // Read as the source of an import (its records are read without the indexes), the
     // file asks nothing and shows no outcome of a check.
-    WriteText(path, bytes);
+    WriteFileText(path, bytes);
     CKnDoc source;
     source.SetImportSourceMode(TRUE);
     boxes.texts.clear();
@@ -641,7 +629,7 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
     CKnDoc doc;
     MakeDatabase(doc, 2);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-    const std::string good = ReadText(path);
+    const std::string good = ReadFileText(path);
 
     std::string later = good;
     later[14] = char(0xA5); // build 421
@@ -669,7 +657,7 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
         SCOPED_TRACE(c.pszName);
         const std::string other = PathOf(c.pszName);
         if (!c.bytes.empty())
-            WriteText(other, c.bytes);
+            WriteFileText(other, c.bytes);
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         doc.SetPathName(path.c_str(), FALSE);
         ASSERT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 2);
@@ -682,10 +670,10 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
         EXPECT_EQ(std::string(doc.GetTitle()), "Untitled");
         EXPECT_FALSE(doc.IsModified());
         if (!c.bytes.empty()) {
-            EXPECT_EQ(ReadText(other), c.bytes);
+            EXPECT_EQ(ReadFileText(other), c.bytes);
         }
     }
-    EXPECT_EQ(ReadText(path), good);
+    EXPECT_EQ(ReadFileText(path), good);
 }
 
 // A file of no bytes opens as an empty database with nothing to save yet, so that ending
@@ -693,13 +681,13 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
 TEST_F(KnDocFileTest, AnEmptyFileOpensAsANewDatabaseWithNothingToSave)
 {
     const std::string path = PathOf("Empty.gzk");
-    WriteText(path, "");
+    WriteFileText(path, "");
     CBoxScript boxes;
     CKnDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 0);
-    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(ReadFileText(path), "");
 }
 
 // The document's clearing and its views' updates, counted.
@@ -713,16 +701,10 @@ public:
     int m_nClears = 0;
 };
 
-class CCountingView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-    void OnUpdate(CView*, LPARAM, CObject*) override { ++m_nUpdates; }
-    int m_nUpdates = 0;
-};
-
 // Opening a database reads its file once (one file opened), clears the database left
-// once, and tells the views once, before the file is read; the frame's first update that
-// follows an open shows the new database. Opening over an open database does the same.
+// once, and tells the views once, when the file has been read; the frame's first update
+// that follows an open shows the new database. Opening over an open database does the
+// same.
 TEST_F(KnDocFileTest, AnOpenReadsTheFileOnceClearsOnceAndUpdatesTheViewsOnce)
 {
     const std::string path = PathOf("Dogs.gzk");
@@ -734,7 +716,7 @@ TEST_F(KnDocFileTest, AnOpenReadsTheFileOnceClearsOnceAndUpdatesTheViewsOnce)
     }
     CCountingDoc doc;
     doc.m_bAutoDelete = FALSE;
-    CCountingView view;
+    CUpdateCountingView view;
     doc.AddView(&view);
     for (const char* pszCase : {"into an empty database", "over an open database"}) {
         SCOPED_TRACE(pszCase);
@@ -758,15 +740,15 @@ TEST_F(KnDocFileTest, ADatabaseCutShortIsReportedAndLeavesAnEmptyDatabase)
     CKnDoc doc;
     MakeDatabase(doc, 2);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-    const std::string good = ReadText(path);
+    const std::string good = ReadFileText(path);
     const std::string cut = PathOf("Cut.gzk");
-    WriteText(cut, good.substr(0, good.size() / 2));
+    WriteFileText(cut, good.substr(0, good.size() / 2));
     CBoxScript failures;
     EXPECT_FALSE(doc.OnOpenDocument(cut.c_str()));
     ASSERT_FALSE(failures.texts.empty());
     EXPECT_TRUE(AnyTextHas(failures, "Cut.gzk"));
     EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 0);
-    EXPECT_EQ(ReadText(cut), good.substr(0, good.size() / 2));
+    EXPECT_EQ(ReadFileText(cut), good.substr(0, good.size() / 2));
 }
 
 TEST_F(KnDocFileTest, SettingsFollowTheDatabaseThatIsOpen)
@@ -928,7 +910,7 @@ TEST_F(KnDocFileTest, WithoutHardLinksTheKeptFileIsACopy)
             SCOPED_TRACE(testing::Message() << c.pszKept << (bComplete ? " completed" : " undone"));
             for (const auto& [name, text] : FolderContents(m_folder))
                 ::unlink((m_folder + "/" + name).c_str());
-            WriteText(path, "old database");
+            WriteFileText(path, "old database");
             CBoxScript boxes;
             {
                 CPreviousVersions versions(path.c_str());

@@ -490,9 +490,9 @@ TEST_F(KnDocTest, DecliningTheOldFileQuestionEndsTheProgramAfterTheRead)
     ::unlink(path.c_str());
 }
 
-// An open clears the database once before it reads; a read that fails clears it once
-// more and nothing else does.
-TEST_F(KnDocTest, AnOpenClearsTheDatabaseOnceAndAFailedReadOnceMore)
+// An open clears the database once, when the file has been read aside, whether the read
+// succeeded or failed; nothing else clears it.
+TEST_F(KnDocTest, AnOpenClearsTheDatabaseOnceWhateverTheReadsEnd)
 {
     const Bytes good = MakeFile(FileShape());
     Bytes truncated(good.begin(), good.begin() + long(good.size() / 2));
@@ -502,7 +502,7 @@ TEST_F(KnDocTest, AnOpenClearsTheDatabaseOnceAndAFailedReadOnceMore)
         BOOL bOpens;
         int nClears;
     };
-    for (const Case& c : {Case{good, TRUE, 1}, Case{truncated, FALSE, 2}}) {
+    for (const Case& c : {Case{good, TRUE, 1}, Case{truncated, FALSE, 1}}) {
         SCOPED_TRACE(c.nClears);
         WriteFileBytes(path, c.bytes);
         CCountingKnDoc doc;

@@ -23,6 +23,14 @@ class CTestCollection : public CRegCollection {
 public:
     void RemoveAll() override { texts.RemoveAll(); }
     CRegCollection* CreateEmpty() const override { return new CTestCollection; }
+    void SwapContents(CRegCollection& other) override
+    {
+        auto& from = static_cast<CTestCollection&>(other);
+        CStringArray kept;
+        kept.Copy(texts);
+        texts.Copy(from.texts);
+        from.texts.Copy(kept);
+    }
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
