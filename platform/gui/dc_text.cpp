@@ -63,17 +63,17 @@ double AlignedBaseline(const DcImpl* dc, const RealFont& font)
     return font.ascent;
 }
 
-// Large unturned text over a bitmap, with nothing but its glyphs to draw, is
-// blended straight into the bitmap's pixels with the clip the painter would
-// have: setting the painter up for each call (transform, clip, hints, a saved
-// state) costs more than blending a short run. False when the text needs the
-// painter.
+// Unturned text over a bitmap, with nothing but its glyphs to draw (large, or
+// small on whole pixels), is blended straight into the bitmap's pixels with the
+// clip the painter would have: setting the painter up for each call (transform,
+// clip, hints, a saved state) and Qt's own blending of its cached glyphs cost
+// more than blending a short run. False when the text needs the painter.
 bool BlendStraight(DcImpl* dc, const RealFont& font, QPointF origin, UINT options, const QRectF* deviceRect,
                    LPCSTR text, int count, const double* advances)
 {
-    if (!dc->canPaint() || font.escapement != 0 || font.underline || font.strikeOut || !DrawnFromGlyphImages(font) ||
-        dc->st.bkMode == OPAQUE || (options & ETO_OPAQUE) != 0 ||
-        dc->CompositionForRop2() != QPainter::CompositionMode_SourceOver)
+    if (!dc->canPaint() || font.escapement != 0 || font.underline || font.strikeOut ||
+        !BlendsFromGlyphImages(font, origin, count, advances) || dc->st.bkMode == OPAQUE ||
+        (options & ETO_OPAQUE) != 0 || dc->CompositionForRop2() != QPainter::CompositionMode_SourceOver)
         return false;
     QRegion clip;
     QImage* image = dc->StraightImage(clip);

@@ -565,6 +565,29 @@ bool DrawnFromGlyphImages(const RealFont& font)
     return font.em * font.em * font.xScale >= 64.0 * 64.0;
 }
 
+bool BlendsFromGlyphImages(const RealFont& font, QPointF origin, int count, const double* dx)
+{
+    if (DrawnFromGlyphImages(font))
+        return true;
+    // Smaller glyphs come from Qt's cache of rendered glyphs, as their images are
+    // made: alike only where each lands on a whole pixel, as on its image (between
+    // pixels Qt renders the glyph shifted).
+    static const bool s_bCacheLimitMoved = qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE");
+    if (s_bCacheLimitMoved || !font.raw.isValid() || font.em * font.em * std::fabs(font.xScale) >= 64.0 * 64.0)
+        return false;
+    const auto whole = [](double value) { return value == std::floor(value) && std::fabs(value) <= DEVICE_REACH; };
+    if (!whole(origin.x()) || !whole(origin.y()))
+        return false;
+    // The font's own advances are whole pixels.
+    double pen = origin.x();
+    for (int i = 0; dx != nullptr && i < count; ++i) {
+        pen += dx[i];
+        if (!whole(pen))
+            return false;
+    }
+    return true;
+}
+
 double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origin, QRgb colour, const char* text,
                   int count, const double* dx)
 {

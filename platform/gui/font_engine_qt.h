@@ -123,6 +123,11 @@ std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const 
 // Whether unturned text of the font is drawn from glyph images, which
 // BlendChars can blend: large glyphs, at the font's own width or stretched.
 bool DrawnFromGlyphImages(const RealFont& font);
+// Whether a run of the font, its baseline starting at `origin` and each pen
+// advanced by dx[i] (else the font's advances), is drawn from glyph images just
+// as Qt draws it: large glyphs wherever they stand, smaller ones only where the
+// baseline and every pen stand on whole pixels.
+bool BlendsFromGlyphImages(const RealFont& font, QPointF origin, int count, const double* dx);
 // Blends characters in a colour straight into a target, the baseline starting
 // at `origin` in device pixels, each advanced by dx[i] pixels; answers the
 // whole advance. Underline and strike-out are not drawn.

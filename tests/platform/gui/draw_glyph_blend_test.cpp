@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -464,6 +465,134 @@ TEST(DrawGlyphBlend, OneGlyphImageServesEveryColour)
         SCOPED_TRACE(c.name);
         ExpectDrawnAsQtDrawsGlyphs(c);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Small text (below the size Qt fills as outlines) on a memory device context's bitmap,
+// against the same calls through a painter on a pixmap, which only the painter draws
+// on: where every pen stands on a whole pixel its glyphs are blended from images of
+// what Qt draws there, elsewhere Qt draws them shifted between pixels and the text is
+// left to it; either way the pixels must be the same, over a background whose every
+// pixel differs.
+TEST(DrawGlyphBlend, SmallTextOnABitmapDrawsAsThePainterDrawsIt)
+{
+    struct Case {
+        const char* name;
+        int height; // logical units
+        int width;  // 0: the font's own
+        int scale;  // device pixels per two logical units
+        COLORREF colour;
+        bool italic;
+        bool clipped; // to a box through the text
+        int spacing;  // each character's advance in logical units (0: the font's own)
+        UINT align;
+    };
+    const Case cases[] = {
+        {"a chart cell's line at its own width", 42, 0, 2, RGB(0, 0, 0), false, false, 0, TA_LEFT},
+        {"coloured and italic", 23, 0, 2, RGB(200, 30, 90), true, false, 0, TA_BASELINE},
+        {"widened, as a squeezed cell draws it", 23, 20, 2, RGB(0, 0, 0), false, false, 0, TA_LEFT},
+        {"widened far, a few pixels high", 8, 16, 2, RGB(20, 120, 200), false, false, 0, TA_LEFT},
+        {"condensed", 50, 12, 2, RGB(0, 90, 0), false, false, 0, TA_RIGHT},
+        {"clipped to a box through its letters", 28, 22, 2, RGB(0, 0, 0), false, true, 0, TA_LEFT},
+        {"spaced on whole pixels through a mapping", 20, 0, 3, RGB(0, 0, 0), false, false, 8, TA_LEFT},
+        {"spaced between pixels through a mapping", 20, 0, 3, RGB(0, 0, 0), false, false, 7, TA_LEFT},
+        {"centred on half a pixel", 20, 0, 2, RGB(0, 0, 0), false, false, 9, TA_CENTER},
+        {"widened, spaced between pixels and clipped", 16, 14, 3, RGB(200, 30, 90), true, true, 9, TA_LEFT},
+    };
+    const int width = 900, height = 120;
+    auto drawSample = [](CDC* dc, const Case& c) {
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(2, 2);
+        dc->SetViewportExt(c.scale, c.scale);
+        LOGFONT lf{};
+        lf.lfHeight = -c.height;
+        lf.lfWidth = c.width;
+        lf.lfItalic = c.italic ? TRUE : FALSE;
+        std::strncpy(lf.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(c.colour);
+        dc->SetTextAlign(c.align);
+        const CRect box(0, 45, 250, 60);
+        const char* const text = "Sire: Wendover Regent 4:5 gjQ@!";
+        const int count = static_cast<int>(std::strlen(text));
+        std::vector<INT> spacing(static_cast<size_t>(count), c.spacing);
+        dc->ExtTextOut(c.align == TA_CENTER  ? 300
+                       : c.align == TA_RIGHT ? 580
+                                             : 11,
+                       40, c.clipped ? ETO_CLIPPED : 0, &box, text, count, c.spacing != 0 ? spacing.data() : nullptr);
+        dc->SelectObject(old);
+        dc->SetMapMode(MM_TEXT);
+    };
+    auto withDC = [](QPaintDevice& device, const auto& draw) {
+        QPainter painter(&device);
+        HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+        draw(CDC::FromHandle(hdc));
+        QtReleaseHdc(hdc);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pattern = PatternedImage(width, height, QImage::Format_RGB32, 17);
+        QPixmap pixmap = QPixmap::fromImage(pattern);
+        withDC(pixmap, [&](CDC* dc) { drawSample(dc, c); });
+        const QImage painted = pixmap.toImage();
+
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+        CBitmap* old = memory.SelectObject(&bitmap);
+        withDC(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
+        drawSample(&memory, c);
+        QImage blended(width, height, QImage::Format_RGB32);
+        withDC(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
+        memory.SelectObject(old);
+
+        int changed = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                changed += blended.pixel(x, y) != pattern.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 300);
+        EXPECT_EQ(blended, painted);
+    }
+}
+
+// Which runs are blended from glyph images: large glyphs wherever they stand, smaller
+// ones only from whole pixels.
+TEST(DrawGlyphBlend, SmallGlyphsAreBlendedOnlyFromWholePixels)
+{
+    auto realize = [](int height, int width) {
+        LOGFONT lf{};
+        lf.lfHeight = -height;
+        lf.lfWidth = width;
+        std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
+        return gdi::RealizeFont(lf, 1.0, 1.0, 96);
+    };
+    const auto small = realize(20, 0), widened = realize(20, 20), large = realize(90, 0);
+    const double whole[] = {9, 11, 10}, half[] = {9, 10.5, 10};
+    struct Case {
+        const char* name;
+        const gdi::RealFont* font;
+        QPointF origin;
+        const double* advances;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"small, whole pixels", small.get(), {4, 30}, whole, true},
+        {"small, the font's own advances", small.get(), {4, 30}, nullptr, true},
+        {"widened, whole pixels", widened.get(), {-4, 30}, whole, true},
+        {"small, starting between pixels", small.get(), {4.5, 30}, whole, false},
+        {"small, baseline between pixels", small.get(), {4, 30.25}, whole, false},
+        {"small, a pen between pixels", small.get(), {4, 30}, half, false},
+        {"large, between pixels", large.get(), {4.5, 30.25}, half, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gdi::BlendsFromGlyphImages(*c.font, c.origin, 3, c.advances), c.blended) << c.name;
 }
 
 } // namespace
