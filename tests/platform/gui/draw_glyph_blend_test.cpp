@@ -22,6 +22,16 @@
 
 namespace {
 
+// Draws on the device through a painter, as a window's device context draws.
+template <typename Draw>
+void DrawThroughPainter(QPaintDevice& device, const Draw& draw)
+{
+    QPainter painter(&device);
+    HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+    draw(CDC::FromHandle(hdc));
+    QtReleaseHdc(hdc);
+}
+
 // A glyph's coverage: clear margins, then clear, solid and partly covered
 // pixels mixed as on an antialiased edge.
 QImage GlyphImage(int width, int height, unsigned seed)
@@ -279,18 +289,12 @@ TEST(DrawGlyphBlend, TextOnABitmapDrawsAsThePainterDrawsIt)
         dc->SelectClipRgn(nullptr);
         dc->SelectObject(old);
     };
-    auto withDC = [](QPaintDevice& device, const auto& draw) {
-        QPainter painter(&device);
-        HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
-        draw(CDC::FromHandle(hdc));
-        QtReleaseHdc(hdc);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QImage pattern = PatternedImage(width, height, QImage::Format_RGB32, 13);
         QPixmap pixmap = QPixmap::fromImage(pattern);
         ASSERT_EQ(pixmap.toImage().format(), QImage::Format_RGB32);
-        withDC(pixmap, [&](CDC* dc) { drawSample(dc, c); });
+        DrawThroughPainter(pixmap, [&](CDC* dc) { drawSample(dc, c); });
         const QImage painted = pixmap.toImage();
 
         CDC screen;
@@ -301,10 +305,10 @@ TEST(DrawGlyphBlend, TextOnABitmapDrawsAsThePainterDrawsIt)
         bitmap.CreateCompatibleBitmap(&screen, width, height);
         ReleaseDC(nullptr, screen.Detach());
         CBitmap* old = memory.SelectObject(&bitmap);
-        withDC(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
+        DrawThroughPainter(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
         drawSample(&memory, c);
         QImage blended(width, height, QImage::Format_RGB32);
-        withDC(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
+        DrawThroughPainter(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
         memory.SelectObject(old);
 
         EXPECT_EQ(blended, painted);
@@ -529,17 +533,11 @@ TEST(DrawGlyphBlend, SmallTextOnABitmapDrawsAsThePainterDrawsIt)
         dc->SelectObject(old);
         dc->SetMapMode(MM_TEXT);
     };
-    auto withDC = [](QPaintDevice& device, const auto& draw) {
-        QPainter painter(&device);
-        HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
-        draw(CDC::FromHandle(hdc));
-        QtReleaseHdc(hdc);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QImage pattern = PatternedImage(width, height, QImage::Format_RGB32, 17);
         QPixmap pixmap = QPixmap::fromImage(pattern);
-        withDC(pixmap, [&](CDC* dc) { drawSample(dc, c); });
+        DrawThroughPainter(pixmap, [&](CDC* dc) { drawSample(dc, c); });
         const QImage painted = pixmap.toImage();
 
         CDC memory;
@@ -547,10 +545,10 @@ TEST(DrawGlyphBlend, SmallTextOnABitmapDrawsAsThePainterDrawsIt)
         CBitmap bitmap;
         bitmap.CreateBitmap(width, height, 1, 32, nullptr);
         CBitmap* old = memory.SelectObject(&bitmap);
-        withDC(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
+        DrawThroughPainter(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
         drawSample(&memory, c);
         QImage blended(width, height, QImage::Format_RGB32);
-        withDC(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
+        DrawThroughPainter(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
         memory.SelectObject(old);
 
         int changed = 0;
