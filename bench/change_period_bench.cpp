@@ -2,10 +2,6 @@
 // type with three indexes in one change period, then committing the period or reverting
 // it; with the process's peak memory during the work. (The animal register of the
 // breeders' database: animal_change_period_bench.)
-#include "fields/ent_compare_data.h"
-#include "fields/ent_match_data.h"
-#include "fields/int_field_compare_data.h"
-#include "fields/text_field_compare_data.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 // The register tests' record type and record generator.
@@ -28,22 +24,8 @@ struct CBenchDatabase {
     CBenchDatabase()
     {
         doc.AddReg(&animals.reg);
-        GenerateRecords(animals, kRecords);
+        GenerateLinkedRecordsWithIndexes(animals, kRecords, TRUE);
         CReg& reg = animals.reg;
-        for (DWORD n = 0; n < DWORD(kRecords); ++n)
-            reg.GetEnt(n)->UpdateLinkedBackrefs(1);
-        CEntMatchData all;
-        all.m_bRelaxed = TRUE;
-        CEntCompareData byName;
-        byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
-        CEntCompareData byCount;
-        byCount.m_keys.Add(new CIntFieldCompareData(g_int_u1, TRUE));
-        for (CRegIndex* pIndex : {new CRegIndex("d-uniq", nullptr, &reg, byName, all, 1, nullptr, 0, -1),
-                                  new CRegIndex("s-a-all-byname", "By name", &reg, byName, all),
-                                  new CRegIndex("by-count", "By count", &reg, byCount, all)}) {
-            reg.AddIndex(pIndex);
-            pIndex->BuildFrom(nullptr);
-        }
         int nLimit = 0, nTarget = 0;
         CReg::GetCacheLimits(nLimit, nTarget);
         reg.SetCacheLimits(nLimit, nTarget);

@@ -1,8 +1,6 @@
 // The change period of a register on its own, run through its class directly: no
 // document begins it or ends it, and the register comes out of a revert exactly as it
 // went in and out of a commit with its back references, indexes and history lines.
-#include "fields/int_field_compare_data.h"
-#include "fields/text_field_compare_data.h"
 #include "platform/core/scope_exit.h"
 #include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
@@ -35,20 +33,7 @@ Bytes Store(CReg& reg)
 struct CLoneRegister {
     explicit CLoneRegister(BOOL bHistory = FALSE) : t(TRUE, bHistory)
     {
-        GenerateRecords(t, kLoneRecords);
-        for (DWORD n = 0; n < DWORD(kLoneRecords); ++n)
-            reg.GetEnt(n)->UpdateLinkedBackrefs(1);
-        CEntMatchData all;
-        all.m_bRelaxed = TRUE;
-        CEntCompareData byName;
-        byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
-        CEntCompareData byCount;
-        byCount.m_keys.Add(new CIntFieldCompareData(g_int_u1, TRUE));
-        for (CRegIndex* pIndex : {new CRegIndex("d-uniq", nullptr, &reg, byName, all, 1, nullptr, 0, -1),
-                                  new CRegIndex("by-count", "By count", &reg, byCount, all)}) {
-            reg.AddIndex(pIndex);
-            pIndex->BuildFrom(nullptr);
-        }
+        GenerateLinkedRecordsWithIndexes(t, kLoneRecords, FALSE);
         reg.SetCacheLimits(2 * kLoneRecords, kLoneRecords);
     }
 

@@ -1,6 +1,9 @@
 #include "tests/storage/reg_test_types.h"
 
+#include "fields/int_field_compare_data.h"
+#include "fields/text_field_compare_data.h"
 #include "storage/cluster.h"
+#include "storage/reg_index.h"
 
 IMPLEMENT_DYNCREATE(CTestRecord, CEnt)
 
@@ -103,6 +106,28 @@ void GenerateRecords(CTestRegister& t, int nRecords)
         const DWORD n = t.reg.AddRecord(p);
         if ((n & 31) == 31)
             t.reg.GetCluster(int(n >> 5))->Repack(t.reg.GetAllocationMap().GetWord(int(n >> 5)));
+    }
+}
+
+void GenerateLinkedRecordsWithIndexes(CTestRegister& t, int nRecords, BOOL bByName)
+{
+    GenerateRecords(t, nRecords);
+    CReg& reg = t.reg;
+    for (DWORD n = 0; n < DWORD(nRecords); ++n)
+        reg.GetEnt(n)->UpdateLinkedBackrefs(1);
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    CEntCompareData byName;
+    byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    CEntCompareData byCount;
+    byCount.m_keys.Add(new CIntFieldCompareData(g_int_u1, TRUE));
+    std::vector<CRegIndex*> indexes{new CRegIndex("d-uniq", nullptr, &reg, byName, all, 1, nullptr, 0, -1)};
+    if (bByName)
+        indexes.push_back(new CRegIndex("s-a-all-byname", "By name", &reg, byName, all));
+    indexes.push_back(new CRegIndex("by-count", "By count", &reg, byCount, all));
+    for (CRegIndex* pIndex : indexes) {
+        reg.AddIndex(pIndex);
+        pIndex->BuildFrom(nullptr);
     }
 }
 

@@ -63,6 +63,11 @@ public:
 // dates, times, amounts, fathers, counts); clusters are packed as they fill.
 void GenerateRecords(CTestRegister& t, int nRecords);
 
+// Generated records whose links stand in their targets' back references, with an
+// immediate "d-uniq" index by name, a deferred one by count and, when asked, a deferred
+// one by name; each index is built.
+void GenerateLinkedRecordsWithIndexes(CTestRegister& t, int nRecords, BOOL bByName);
+
 // Replaces the stop box for the life of the object and records the texts shown.
 class CCorruptionRecorder {
 public:

@@ -418,6 +418,15 @@ void ExpectDrawnAsQtDrawsGlyphs(const QtGlyphsCase& c)
     EXPECT_EQ(differing, 0);
 }
 
+template <size_t N>
+void ExpectEachDrawnAsQtDrawsGlyphs(const QtGlyphsCase (&cases)[N])
+{
+    for (const QtGlyphsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectDrawnAsQtDrawsGlyphs(c);
+    }
+}
+
 // Stretched text (a font narrower or wider than its own) on a bitmap: where Qt
 // fills each glyph's outline (the pixel size squared times the stretch from
 // 64 squared up) the glyphs come from images of those same outlines, so each
@@ -432,10 +441,7 @@ TEST(DrawGlyphBlend, StretchedTextDrawsAsQtDrawsItsGlyphs)
         {"just below Qt's outline size", 48, 40, false, RGB(0, 0, 0), "Born 12/03", false},
         {"small and very wide", 8, 40, false, RGB(0, 90, 0), "Sable", false},
     };
-    for (const QtGlyphsCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectDrawnAsQtDrawsGlyphs(c);
-    }
+    ExpectEachDrawnAsQtDrawsGlyphs(cases);
 }
 
 // Large text at the font's own width, as a page printed at printer resolution draws it:
@@ -449,10 +455,7 @@ TEST(DrawGlyphBlend, LargeTextDrawsAsQtDrawsItsGlyphs)
         {"just above where glyph images start", 61, 0, false, RGB(200, 30, 90), "Born 12/03/2019", true},
         {"below it, drawn as a run", 40, 0, false, RGB(0, 90, 0), "0123-4567", false},
     };
-    for (const QtGlyphsCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectDrawnAsQtDrawsGlyphs(c);
-    }
+    ExpectEachDrawnAsQtDrawsGlyphs(cases);
 }
 
 // The same text in one colour, then in another: the second is drawn from the
@@ -465,10 +468,7 @@ TEST(DrawGlyphBlend, OneGlyphImageServesEveryColour)
         {"then blue", 83, 0, true, RGB(20, 120, 200), "Sire: Wendover Regent", true},
         {"then black", 83, 0, true, RGB(0, 0, 0), "Sire: Wendover Regent", true},
     };
-    for (const QtGlyphsCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectDrawnAsQtDrawsGlyphs(c);
-    }
+    ExpectEachDrawnAsQtDrawsGlyphs(cases);
 }
 
 } // namespace
