@@ -20,6 +20,10 @@
 #include <map>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
@@ -390,58 +394,133 @@ QPointF GlyphPositionOn(const RealFont& font, const GlyphImageBox& box)
 // memory but their coverage. The largest glyphs have canvases of their own.
 constexpr size_t kLargestSharedCanvas = size_t(256) << 10; // pixels
 
-// A glyph drawn alone, by the painter or from its outline as the painter makes
-// it, and its coverage kept.
-RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const GlyphImageBox& box,
-                                    const QPainterPath* outline)
+std::vector<quint32>& CanvasBuffer(size_t pixels, std::vector<quint32>& own)
 {
-    RealFont::GlyphImage g;
-    g.offset = QPoint(box.left, box.top);
-    if (!box.Drawn())
-        return g;
     thread_local std::vector<quint32> t_canvas;
-    std::vector<quint32> own;
-    const size_t pixels = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
     std::vector<quint32>& buffer = pixels <= kLargestSharedCanvas ? t_canvas : own;
     if (buffer.size() < pixels)
         buffer.resize(pixels);
+    return buffer;
+}
+
+// Sets the painter up to draw a glyph in opaque black, which leaves each pixel's
+// coverage in its alpha; a stretched glyph as a run of the font is drawn, so that
+// its outline lands on the same pixels.
+void PrepareGlyphPainter(QPainter& painter, const RealFont& font, const GlyphImageBox& box)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QColor(Qt::black));
+    if (font.xScale != 1.0) {
+        painter.translate(-box.left, -box.top);
+        painter.scale(font.xScale, 1.0);
+    }
+}
+
+// The image of a glyph too large to be drawn, or with nothing to draw: none.
+RealFont::GlyphImage UndrawnGlyphImage(const GlyphImageBox& box)
+{
+    RealFont::GlyphImage g;
+    g.offset = QPoint(box.left, box.top);
+    return g;
+}
+
+// The alpha bytes of `count` 32-bit pixels.
+void AlphasOf(const quint32* pixels, uchar* alphas, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: each pixel's top byte, narrowed twice (the alphas fit either way).
+    for (; x + 16 <= count; x += 16) {
+        const auto* from = reinterpret_cast<const __m128i*>(pixels + x);
+        const __m128i first = _mm_srli_epi32(_mm_loadu_si128(from), 24);
+        const __m128i second = _mm_srli_epi32(_mm_loadu_si128(from + 1), 24);
+        const __m128i third = _mm_srli_epi32(_mm_loadu_si128(from + 2), 24);
+        const __m128i fourth = _mm_srli_epi32(_mm_loadu_si128(from + 3), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alphas + x),
+                         _mm_packus_epi16(_mm_packs_epi32(first, second), _mm_packs_epi32(third, fourth)));
+    }
+#endif
+    for (; x < count; ++x)
+        alphas[x] = static_cast<uchar>(pixels[x] >> 24);
+}
+
+// The glyph's image from the coverage drawn at the corner of a canvas whose rows are
+// `stride` pixels apart.
+RealFont::GlyphImage GlyphImageOfCanvas(const quint32* canvas, size_t stride, const GlyphImageBox& box)
+{
+    RealFont::GlyphImage g;
+    g.offset = QPoint(box.left, box.top);
+    g.image = ClearGlyphImage(box.width, box.height);
+    if (g.image.isNull())
+        return g; // no memory for it: the glyph is left out, as an image the painter could not make
+    uchar* covered = g.image.bits();
+    const auto coveredStride = static_cast<size_t>(g.image.bytesPerLine());
+    for (int y = 0; y < box.height; ++y, covered += coveredStride)
+        AlphasOf(canvas + static_cast<size_t>(y) * stride, covered, box.width);
+    g.ink = InkSpansOf(g.image);
+    return g;
+}
+
+// A glyph drawn alone by the painter, and its coverage kept.
+RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const GlyphImageBox& box)
+{
+    if (!box.Drawn())
+        return UndrawnGlyphImage(box);
+    std::vector<quint32> own;
+    const size_t pixels = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
+    std::vector<quint32>& buffer = CanvasBuffer(pixels, own);
     std::fill_n(buffer.data(), pixels, 0u);
     {
         // Drawn through a canvas over the buffer that goes away with its paint engine (an
         // image keeps the engine a painter made for it, buffers and all, for as long as it
-        // lives). Opaque black leaves each pixel's coverage in its alpha.
+        // lives).
         QImage canvas(reinterpret_cast<uchar*>(buffer.data()), box.width, box.height,
                       static_cast<qsizetype>(box.width) * 4, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QColor(Qt::black));
-        if (font.xScale != 1.0) {
-            // Stretched as a run of the font is drawn, so that the outline
-            // lands on the same pixels.
-            p.translate(-box.left, -box.top);
-            p.scale(font.xScale, 1.0);
-        }
-        if (outline == nullptr) {
-            QGlyphRun run;
-            run.setRawFont(font.raw);
-            run.setGlyphIndexes({glyph});
-            run.setPositions({QPointF(0, 0)});
-            p.drawGlyphRun(GlyphPositionOn(font, box), run);
-        } else if (!outline->isEmpty())
-            p.fillPath(*outline, p.pen().brush()); // as the painter fills a glyph too large for its cache
+        PrepareGlyphPainter(p, font, box);
+        QGlyphRun run;
+        run.setRawFont(font.raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(0, 0)});
+        p.drawGlyphRun(GlyphPositionOn(font, box), run);
     }
-    g.image = ClearGlyphImage(box.width, box.height);
-    if (g.image.isNull())
-        return g; // no memory for it: the glyph is left out, as an image the painter could not make
-    for (int y = 0; y < box.height; ++y) {
-        const quint32* row = buffer.data() + static_cast<size_t>(y) * static_cast<size_t>(box.width);
-        uchar* covered = g.image.scanLine(y);
-        for (int x = 0; x < box.width; ++x)
-            covered[x] = static_cast<uchar>(row[x] >> 24);
-    }
-    g.ink = InkSpansOf(g.image);
-    return g;
+    return GlyphImageOfCanvas(buffer.data(), static_cast<size_t>(box.width), box);
 }
+
+// One canvas and one painter for the glyphs of a run whose outlines were made
+// together (a painter costs more to set up than such a glyph to fill): each glyph
+// is filled at the canvas's corner, clipped to its own box, so that its pixels are
+// those it has on a canvas of its own size.
+class OutlineCanvas {
+public:
+    OutlineCanvas(int width, int height)
+        : m_stride(static_cast<size_t>(width)), m_buffer(CanvasBuffer(m_stride * static_cast<size_t>(height), m_own)),
+          m_canvas(reinterpret_cast<uchar*>(m_buffer.data()), width, height, static_cast<qsizetype>(width) * 4,
+                   QImage::Format_ARGB32_Premultiplied),
+          m_painter(&m_canvas)
+    {}
+
+    RealFont::GlyphImage Draw(const RealFont& font, const GlyphImageBox& box, const QPainterPath& outline)
+    {
+        for (int y = 0; y < box.height; ++y)
+            std::fill_n(m_buffer.data() + static_cast<size_t>(y) * m_stride, box.width, 0u);
+        if (!outline.isEmpty()) {
+            m_painter.resetTransform();
+            m_painter.setClipRect(QRect(0, 0, box.width, box.height));
+            PrepareGlyphPainter(m_painter, font, box);
+            // As the painter fills a glyph too large for its cache.
+            m_painter.fillPath(outline, m_painter.pen().brush());
+        }
+        return GlyphImageOfCanvas(m_buffer.data(), m_stride, box);
+    }
+
+private:
+    size_t m_stride;
+    std::vector<quint32> m_own;
+    std::vector<quint32>& m_buffer;
+    QImage m_canvas; // goes away with its paint engine, before the buffer
+    QPainter m_painter;
+};
 
 const RealFont::GlyphImage& KeepGlyphImage(const RealFont& font, quint32 glyph, RealFont::GlyphImage image)
 {
@@ -517,7 +596,7 @@ double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin,
 
 RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph)
 {
-    return GlyphImageFrom(font, glyph, GlyphImageBoxOf(font, glyph), nullptr);
+    return GlyphImageFrom(font, glyph, GlyphImageBoxOf(font, glyph));
 }
 
 std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs)
@@ -539,16 +618,24 @@ std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const 
         }
     }
     std::optional<std::vector<QPainterPath>> outlines;
+    int width = 0, height = 0;
     if (!outlined.isEmpty()) {
         outlines = GlyphOutlines(font.raw, outlined, positions);
         if (!outlines)
             return {};
+        for (const GlyphImageBox& box : boxes)
+            if (box.Drawn()) {
+                width = std::max(width, box.width);
+                height = std::max(height, box.height);
+            }
     }
+    std::optional<OutlineCanvas> canvas;
+    if (width > 0)
+        canvas.emplace(width, height);
     std::vector<RealFont::GlyphImage> images;
     size_t next = 0;
-    for (size_t index = 0; index < boxes.size(); ++index) {
-        const QPainterPath* outline = boxes[index].Drawn() ? &(*outlines)[next++] : nullptr;
-        images.push_back(GlyphImageFrom(font, glyphs[static_cast<qsizetype>(index)], boxes[index], outline));
+    for (const GlyphImageBox& box : boxes) {
+        images.push_back(box.Drawn() ? canvas->Draw(font, box, (*outlines)[next++]) : UndrawnGlyphImage(box));
     }
     return images;
 }
