@@ -52,7 +52,11 @@ public:
 };
 
 // After each glyph comes a separator glyph far to the right, each at a place
-// of its own, so that the outlines between two separators are one glyph's.
+// of its own, so that the outlines between two separators are one glyph's. The
+// glyphs themselves stay where they are asked for: Qt converts a glyph's curves
+// after placing its points, so that a glyph moved elsewhere and back would not
+// come out exactly alike. The separator is a hyphen, in the usual faces a bar of
+// straight edges, quicker to make than the curves of a full stop.
 const double kSeparatorsFrom = 1 << 20;
 const double kSeparatorStep = 1 << 12;
 const double kNearerThan = 1 << 16; // where the glyphs themselves lie
@@ -65,7 +69,7 @@ std::optional<std::vector<QPainterPath>> GlyphOutlines(const QRawFont& font, con
     const qsizetype count = glyphs.size();
     if (!font.isValid() || count == 0 || positions.size() != count || count > 1024)
         return std::nullopt;
-    const QList<quint32> separator = font.glyphIndexesForString(QStringLiteral("."));
+    const QList<quint32> separator = font.glyphIndexesForString(QStringLiteral("-"));
     if (separator.size() != 1)
         return std::nullopt;
     QList<quint32> run;
