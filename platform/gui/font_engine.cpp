@@ -390,17 +390,20 @@ QPointF GlyphPositionOn(const RealFont& font, const GlyphImageBox& box)
 }
 
 // The canvas a glyph is drawn on before its coverage is kept: one buffer,
-// cleared for each glyph, so that drawing a page's glyphs touches no fresh
-// memory but their coverage. The largest glyphs have canvases of their own.
+// cleared where each glyph is drawn, so that drawing a page's glyphs touches no
+// fresh memory but their coverage. It is never cleared whole: its pages are
+// mapped as the glyphs first reach them. The largest glyphs have canvases of
+// their own.
 constexpr size_t kLargestSharedCanvas = size_t(256) << 10; // pixels
 
-std::vector<quint32>& CanvasBuffer(size_t pixels, std::vector<quint32>& own)
+quint32* CanvasBuffer(size_t pixels, std::unique_ptr<quint32[]>& own)
 {
-    thread_local std::vector<quint32> t_canvas;
-    std::vector<quint32>& buffer = pixels <= kLargestSharedCanvas ? t_canvas : own;
-    if (buffer.size() < pixels)
-        buffer.resize(pixels);
-    return buffer;
+    thread_local const std::unique_ptr<quint32[]> t_canvas =
+        std::make_unique_for_overwrite<quint32[]>(kLargestSharedCanvas);
+    if (pixels <= kLargestSharedCanvas)
+        return t_canvas.get();
+    own = std::make_unique_for_overwrite<quint32[]>(pixels);
+    return own.get();
 }
 
 // Sets the painter up to draw a glyph in opaque black, which leaves each pixel's
@@ -466,16 +469,16 @@ RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const G
 {
     if (!box.Drawn())
         return UndrawnGlyphImage(box);
-    std::vector<quint32> own;
+    std::unique_ptr<quint32[]> own;
     const size_t pixels = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
-    std::vector<quint32>& buffer = CanvasBuffer(pixels, own);
-    std::fill_n(buffer.data(), pixels, 0u);
+    quint32* const buffer = CanvasBuffer(pixels, own);
+    std::fill_n(buffer, pixels, 0u);
     {
         // Drawn through a canvas over the buffer that goes away with its paint engine (an
         // image keeps the engine a painter made for it, buffers and all, for as long as it
         // lives).
-        QImage canvas(reinterpret_cast<uchar*>(buffer.data()), box.width, box.height,
-                      static_cast<qsizetype>(box.width) * 4, QImage::Format_ARGB32_Premultiplied);
+        QImage canvas(reinterpret_cast<uchar*>(buffer), box.width, box.height, static_cast<qsizetype>(box.width) * 4,
+                      QImage::Format_ARGB32_Premultiplied);
         QPainter p(&canvas);
         PrepareGlyphPainter(p, font, box);
         QGlyphRun run;
@@ -484,7 +487,7 @@ RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const G
         run.setPositions({QPointF(0, 0)});
         p.drawGlyphRun(GlyphPositionOn(font, box), run);
     }
-    return GlyphImageOfCanvas(buffer.data(), static_cast<size_t>(box.width), box);
+    return GlyphImageOfCanvas(buffer, static_cast<size_t>(box.width), box);
 }
 
 // One canvas and one painter for the glyphs of a run whose outlines were made
@@ -495,7 +498,7 @@ class OutlineCanvas {
 public:
     OutlineCanvas(int width, int height)
         : m_stride(static_cast<size_t>(width)), m_buffer(CanvasBuffer(m_stride * static_cast<size_t>(height), m_own)),
-          m_canvas(reinterpret_cast<uchar*>(m_buffer.data()), width, height, static_cast<qsizetype>(width) * 4,
+          m_canvas(reinterpret_cast<uchar*>(m_buffer), width, height, static_cast<qsizetype>(width) * 4,
                    QImage::Format_ARGB32_Premultiplied),
           m_painter(&m_canvas)
     {}
@@ -503,7 +506,7 @@ public:
     RealFont::GlyphImage Draw(const RealFont& font, const GlyphImageBox& box, const QPainterPath& outline)
     {
         for (int y = 0; y < box.height; ++y)
-            std::fill_n(m_buffer.data() + static_cast<size_t>(y) * m_stride, box.width, 0u);
+            std::fill_n(m_buffer + static_cast<size_t>(y) * m_stride, box.width, 0u);
         if (!outline.isEmpty()) {
             m_painter.resetTransform();
             m_painter.setClipRect(QRect(0, 0, box.width, box.height));
@@ -511,13 +514,13 @@ public:
             // As the painter fills a glyph too large for its cache.
             m_painter.fillPath(outline, m_painter.pen().brush());
         }
-        return GlyphImageOfCanvas(m_buffer.data(), m_stride, box);
+        return GlyphImageOfCanvas(m_buffer, m_stride, box);
     }
 
 private:
     size_t m_stride;
-    std::vector<quint32> m_own;
-    std::vector<quint32>& m_buffer;
+    std::unique_ptr<quint32[]> m_own;
+    quint32* m_buffer;
     QImage m_canvas; // goes away with its paint engine, before the buffer
     QPainter m_painter;
 };
