@@ -4,6 +4,7 @@
 // record that is refused leaves nothing behind).
 #include "document/reg_doc.h"
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
 #include "interchange/import_key_match.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
@@ -12,6 +13,7 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
+#include "storage/reg_index.h"
 #include "ui/message_box.h"
 
 #include <memory>
@@ -52,6 +54,25 @@ struct CPendingTarget {
     CEnt* pEnt = nullptr;
     EField nLink = field_none;
 };
+
+// Every record that satisfies the condition satisfies the other one too: both ask for all
+// their field conditions, and each of the other's is among the condition's.
+bool Implies(const CEntMatchData& condition, const CEntMatchData& other)
+{
+    if (condition.m_bRelaxed || other.m_bRelaxed || other.GetCount() == 0)
+        return false;
+    for (INT_PTR i = 0; i < other.m_conditions.GetSize(); ++i) {
+        const CFieldMatchData* pOther = other.m_conditions[i];
+        bool bFound = false;
+        for (INT_PTR j = 0; j < condition.m_conditions.GetSize() && !bFound; ++j) {
+            const CFieldMatchData* pCondition = condition.m_conditions[j];
+            bFound = pCondition->GetRuntimeClass() == pOther->GetRuntimeClass() && pCondition->IsEqual(pOther);
+        }
+        if (!bFound)
+            return false;
+    }
+    return true;
+}
 
 BOOL IsComputedField(const CReg& reg, EField nField)
 {
@@ -135,6 +156,13 @@ struct CImportPass::CRecordStep {
     // ---- match and resolve
     DWORD nExisting = NO_RECORD;
     int nResolve = IMPORT_RESOLVE_INSERT;
+    // The record's own values searched the unique index and found one record at most
+    // (NO_RECORD: none), with the index's size and the count of records open for editing
+    // then.
+    std::unique_ptr<CImportKeyMatch> pSearched;
+    DWORD nSearchedFound = NO_RECORD;
+    int nSearchedIndexCount = 0;
+    INT_PTR nSearchedEdits = 0;
     std::vector<CLinkDecision> links;
     // Without questions only a link's first match counts; nothing is stored before the
     // links are decided, so a second link with the same values (the breeder who is also
@@ -160,6 +188,24 @@ struct CImportPass::CRecordStep {
     // record is stored.
     BOOL bOwnRegisterLinked = FALSE;
     std::vector<EField> ownLinks;
+
+    // The record's own values searched the index and found no record but this one (a new
+    // record: none), and every record with the record's unique values has those values
+    // too. With the index as it was (nothing in the step stores a record of the register
+    // or renames one; the record updated is the one open for editing since) the check
+    // before storing would find no other record either.
+    bool IsKnownUnique() const
+    {
+        if (pSearched == nullptr || nSearchedFound != (bNew ? NO_RECORD : nRecord))
+            return false;
+        const CRegIndex* pIndex = pSearched->GetIndex();
+        if (pIndex != pReg->FindIndexByName("d-uniq") || pIndex->GetCount() != nSearchedIndexCount ||
+            pReg->GetUnderEditList().GetCount() != nSearchedEdits + (bNew ? 0 : 1))
+            return false;
+        CEntMatchData condition;
+        pEnt->AppendUniqueCondition(condition);
+        return Implies(condition, pSearched->GetCondition());
+    }
 
     // The link's first match, searched once for the same values.
     DWORD FindFirst(const CImportKeyMatch& match)
@@ -211,15 +257,19 @@ CImportPass::EStepResult CImportPass::MatchExistingRecord(CRecordStep& step)
 {
     CReg* pReg = step.pReg;
     m_record.m_nExisting = NO_RECORD;
-    CImportKeyMatch own(pReg);
+    auto pOwn = std::make_unique<CImportKeyMatch>(pReg);
+    CImportKeyMatch& own = *pOwn;
     for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
         if (m_record.GetLink(i) == field_none)
             own.AddValue(*m_record.GetValue(i));
     DWORD nExisting = NO_RECORD;
     const int nFirstPos = own.FindFirst();
+    // Whether the search found one record at most: the check before storing may rely on it.
+    bool bOneAtMost = nFirstPos < 0;
     if (nFirstPos >= 0) {
         const DWORD nFirst = own.RecordAt(nFirstPos);
-        if (own.FindNext(nFirstPos) < 0) {
+        bOneAtMost = own.FindNext(nFirstPos) < 0;
+        if (bOneAtMost) {
             if (!step.bPrompt || own.IsExact(nFirst))
                 nExisting = nFirst;
             else {
@@ -255,6 +305,12 @@ CImportPass::EStepResult CImportPass::MatchExistingRecord(CRecordStep& step)
                     return STEP_STOP;
             }
         }
+    }
+    if (bOneAtMost && own.GetIndex() != nullptr && own.CanIdentify()) {
+        step.nSearchedFound = own.RecordAt(nFirstPos);
+        step.nSearchedIndexCount = own.GetIndex()->GetCount();
+        step.nSearchedEdits = pReg->GetUnderEditList().GetCount();
+        step.pSearched = std::move(pOwn);
     }
     m_record.m_nExisting = nExisting;
     step.nExisting = nExisting;
@@ -623,7 +679,7 @@ BOOL CImportPass::StoreRecord(CRecordStep& step)
     const int nReg = step.nReg;
     CString strError;
     pEnt->CheckRequiredFields(strError);
-    if (strError.IsEmpty())
+    if (strError.IsEmpty() && !step.IsKnownUnique())
         pEnt->CheckUniqueFields(strError);
     if (!strError.IsEmpty()) {
         m_run.GetDecisions().Warn(nullptr, strError);

@@ -1009,10 +1009,7 @@ void CEnt::CheckUniqueFields(CString& strMessage, DWORD* pnOther) const
         return;
     const CFieldArray& unique = m_pConfig->m_uniqueFields;
     CEntMatchData condition;
-    for (INT_PTR i = 0; i < unique.GetSize(); ++i) {
-        if (const CFieldVal* pValue = const_cast<CEnt*>(this)->GetFieldVal(unique.GetAt(i)))
-            pValue->AppendEqualsCondition(condition);
-    }
+    AppendUniqueCondition(condition);
     const int nFound = pIndex->FindFirstMatch(condition, 0, DWORD(m_nRecordNumber), 0);
     if (nFound < 0)
         return;
@@ -1024,6 +1021,17 @@ void CEnt::CheckUniqueFields(CString& strMessage, DWORD* pnOther) const
                  (unique.GetSize() == 1 ? "this field." : "these fields.");
     if (!m_pConfig->GetUniqueMessage().IsEmpty())
         strMessage += "\n\n" + ExpandTermsText(m_pConfig->GetUniqueMessage());
+}
+
+void CEnt::AppendUniqueCondition(CEntMatchData& condition) const
+{
+    if (m_pConfig == nullptr)
+        return;
+    const CFieldArray& unique = m_pConfig->m_uniqueFields;
+    for (INT_PTR i = 0; i < unique.GetSize(); ++i) {
+        if (const CFieldVal* pValue = const_cast<CEnt*>(this)->GetFieldVal(unique.GetAt(i)))
+            pValue->AppendEqualsCondition(condition);
+    }
 }
 
 CString CEnt::ValidateBeforeInsert()

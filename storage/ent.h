@@ -269,6 +269,9 @@ public:
     // "The ... must be unique ..." naming the record that has the same unique values, or
     // empty; *pnOther receives that record's number or NO_RECORD.
     void CheckUniqueFields(CString& strMessage, DWORD* pnOther = nullptr) const;
+    // The condition CheckUniqueFields searches the unique index ("d-uniq") with: each
+    // unique field's value equal to the record's.
+    void AppendUniqueCondition(CEntMatchData& condition) const;
     // Sets missing every text field that receives its initial text on the occasion,
     // except those in the keep list.
     void ClearOccasionFields(const CFieldArray& keep, int nOccasion);

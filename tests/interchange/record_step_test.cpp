@@ -476,4 +476,52 @@ TEST_F(RecordStep, AnUpdateThatWouldDuplicateAnotherRecordIsRefusedAndChangesNot
     EXPECT_EQ(2, ContactCount());
 }
 
+// The check before storing trusts the search that matched the record where it searched
+// the same values; rows of one file whose keys differ only by case or accents still meet
+// the record the first of them stored, and keys that only begin alike do not.
+TEST_F(RecordStep, RowsWhoseKeysDifferOnlyByCaseOrAccentsUpdateTheRecordTheFirstStored)
+{
+    struct Case {
+        const char* name;
+        int nRegister;
+        std::vector<TestRow> rows;
+        int nRecords;
+        const char* first; // the first record's name or surname afterwards
+        const char* phone; // a contact's phone afterwards
+    };
+    const Case cases[] = {
+        {"an animal's name", 1, {AnimalRow("Rex"), AnimalRow("REX"), AnimalRow("R\xE8x")}, 1, "Rex", ""},
+        {"an animal's name that only begins alike", 1, {AnimalRow("Rex"), AnimalRow("Rexa")}, 2, "Rex", ""},
+        {"a contact given by fewer keys",
+         0,
+         {ContactRow("Mr", "John", "Smith"), ContactRow(nullptr, "JOHN", "SM\xCFTH", "2")},
+         1,
+         "Smith",
+         "2"},
+        {"a contact with another title",
+         0,
+         {ContactRow("Mr", "John", "Smith"), ContactRow("Ms", "John", "Smith", "2")},
+         2,
+         "Smith",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDoc = NewDatabase();
+        CReg& reg = c.nRegister == 1 ? Animals() : Contacts();
+        CBoxScript boxes;
+        Start(c.rows, c.nRegister, false, true);
+        while (m_pPass->IsPassActive() && !m_pPass->GetCurrentRecord().IsEmpty())
+            ASSERT_TRUE(Step());
+        Finish();
+        EXPECT_EQ(c.nRecords, reg.GetAllocationMap().GetCount());
+        const DWORD nFirst = reg.GetAllocationMap().FindNextSet(0);
+        EXPECT_EQ(c.first, Text(reg, nFirst, c.nRegister == 1 ? a_str_name : c_str_surname));
+        if (c.nRegister == 0)
+            EXPECT_EQ(c.phone, Text(reg, nFirst, c_strtel_phone));
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_TRUE(IndexIsSound(reg, "d-uniq"));
+    }
+}
+
 } // namespace
