@@ -29,7 +29,7 @@
 #include <map>
 #include <string>
 #include <strings.h>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 CString (*CReg::s_pfnExpandBracketFunctions)(const char* pszText) = nullptr;
@@ -330,9 +330,26 @@ CString CReg::GetRecordShortName(DWORD nRecord)
 
 namespace {
 
-// Open link read scopes, and the links the registers read inside the outermost one.
+// A link read: the register, the record and the link field.
+struct CLinkReadKey {
+    const CReg* pReg;
+    DWORD nRecord;
+    EField nLinkField;
+    bool operator==(const CLinkReadKey&) const = default;
+};
+
+struct CLinkReadKeyHash {
+    size_t operator()(const CLinkReadKey& key) const
+    {
+        const size_t nHash = std::hash<const CReg*>()(key.pReg);
+        return (nHash * 31 + key.nRecord) * 31 + size_t(key.nLinkField);
+    }
+};
+
+// Open link read scopes, and the links the registers read inside the outermost one (a
+// chart reads thousands: hashed, not sorted).
 int s_nOpenLinkScopes = 0;
-std::map<std::tuple<const CReg*, DWORD, EField>, DWORD> s_linksInScope;
+std::unordered_map<CLinkReadKey, DWORD, CLinkReadKeyHash> s_linksInScope;
 
 DWORD ReadLinkFieldNow(const CReg& reg, DWORD nRecord, EField nLinkField)
 {
@@ -362,7 +379,7 @@ DWORD CReg::ReadLinkField(DWORD nRecord, EField nLinkField) const
 {
     if (s_nOpenLinkScopes == 0)
         return ReadLinkFieldNow(*this, nRecord, nLinkField);
-    const auto key = std::make_tuple(this, nRecord, nLinkField);
+    const CLinkReadKey key{this, nRecord, nLinkField};
     const auto found = s_linksInScope.find(key);
     if (found != s_linksInScope.end())
         return found->second;
