@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <strings.h>
 #include <unordered_map>
@@ -186,9 +185,20 @@ CString CReg::FormatFieldBySpec(DWORD nRecord, LPCTSTR pszCode, int nOption)
 
 namespace {
 
-// Open lookup scopes, and what the registers found inside the outermost one.
+// A register and a name looked up in it.
+using CNameLookupKey = std::pair<const CReg*, std::string>;
+
+struct CNameLookupKeyHash {
+    size_t operator()(const CNameLookupKey& key) const
+    {
+        return std::hash<const CReg*>()(key.first) * 31 + std::hash<std::string>()(key.second);
+    }
+};
+
+// Open lookup scopes, and what the registers found inside the outermost one (a chart
+// looks up each of its names hundreds of times: hashed, not sorted).
 int s_nOpenNameScopes = 0;
-std::map<std::pair<const CReg*, std::string>, EField> s_namesInScope;
+std::unordered_map<CNameLookupKey, EField, CNameLookupKeyHash> s_namesInScope;
 
 EField LookUpFieldByName(const CReg& reg, const CString& strName)
 {
