@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdarg>
 #include <iterator>
 #include <numeric>
@@ -633,37 +634,55 @@ CString CEntConfig::GetFieldLabel(LPCTSTR pszKey) const
 
 namespace {
 
-// The position of the longest link prefix that begins the path, or -1.
-int FindLinkPrefix(const CStringArray& prefixes, const CString& strPath)
+// The position of the longest link prefix that begins the path (`nLength` characters
+// at `pszPath`), or -1.
+int FindLinkPrefix(const CStringArray& prefixes, const char* pszPath, int nLength)
 {
+    if (nLength == 0)
+        return -1;
+    // Most prefixes differ in their first letter: the full comparison only for those that share it.
+    const int nFirst = std::tolower(static_cast<unsigned char>(pszPath[0]));
     for (INT_PTR i = prefixes.GetSize(); i-- > 0;) {
         const CString& strPrefix = prefixes.GetAt(i);
-        if (!strPrefix.IsEmpty() && strPath.GetLength() >= strPrefix.GetLength() &&
-            strncasecmp(strPath, strPrefix, size_t(strPrefix.GetLength())) == 0)
+        if (!strPrefix.IsEmpty() && nLength >= strPrefix.GetLength() &&
+            std::tolower(static_cast<unsigned char>(strPrefix[0])) == nFirst &&
+            strncasecmp(pszPath, strPrefix, size_t(strPrefix.GetLength())) == 0)
             return int(i);
     }
     return -1;
+}
+
+int FindLinkPrefix(const CStringArray& prefixes, const CString& strPath)
+{
+    return FindLinkPrefix(prefixes, strPath, strPath.GetLength());
 }
 
 } // namespace
 
 CString CEntConfig::GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRecord, LPCTSTR pszPath, int nOption) const
 {
+    // The path is walked by a position in it: a chart asks for thousands of paths, and a
+    // copy of the rest at each link would cost more than the walk.
     CString strPath(pszPath);
+    const char* pszRest = strPath;
+    int nRestLength = strPath.GetLength();
     const CFieldPathContext* pContext = pReg;
     // Each step either consumes a prefix or ends; a bound keeps damaged paths finite.
     for (int nStep = 0; nStep < 64 && pContext != nullptr; ++nStep) {
-        if (strPath.IsEmpty())
+        if (nRestLength == 0)
             return CString();
         const CEntConfig* pConfig = pContext->GetPathConfig();
         if (pConfig == nullptr)
             return CString();
-        const int nPrefix = FindLinkPrefix(pConfig->m_linkPrefixes, strPath);
+        const int nPrefix = FindLinkPrefix(pConfig->m_linkPrefixes, pszRest, nRestLength);
+        const int nPrefixLength = nPrefix >= 0 ? pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength() : 0;
         // A path that is the link's key alone names the link field itself.
-        if (nPrefix >= 0 && strPath.GetLength() > pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength()) {
-            const CString strRest = strPath.Mid(pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength());
-            if (strRest.Left(2) == "..") {
-                strPath = strRest.Mid(2);
+        if (nPrefix >= 0 && nRestLength > nPrefixLength) {
+            pszRest += nPrefixLength;
+            nRestLength -= nPrefixLength;
+            if (nRestLength >= 2 && pszRest[0] == '.' && pszRest[1] == '.') {
+                pszRest += 2;
+                nRestLength -= 2;
                 continue;
             }
             const EField nLink = pConfig->m_linkPrefixFields.GetAt(nPrefix);
@@ -677,19 +696,21 @@ CString CEntConfig::GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRec
             }
             pContext = pContext->GetLinkTargetContext(nLink);
             nRecord = nLinked;
-            strPath = strRest;
             continue;
         }
-        CString strResolved = strPath;
+        const CString strRest(pszRest, nRestLength);
+        CString strResolved = strRest;
         DWORD nOutRecord = NO_RECORD;
         CFieldPathContext* pOut = nullptr;
         if (!pContext->ResolveFieldPath(nRecord, strResolved, nOutRecord, pOut))
-            return pContext->FormatFieldByName(nRecord, strPath, nOption);
+            return pContext->FormatFieldByName(nRecord, strRest, nOption);
         if (nOutRecord == NO_RECORD || pOut == nullptr)
             return CString();
         pContext = pOut;
         nRecord = nOutRecord;
         strPath = strResolved;
+        pszRest = strPath;
+        nRestLength = strPath.GetLength();
     }
     return CString();
 }

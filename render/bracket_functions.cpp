@@ -609,6 +609,16 @@ std::string EvalAt(std::string_view expression, int depth)
     }
 }
 
+// The first "[" or "]" from `from`: the library's search for any of a set looks for
+// each character in the set in turn, a call for every character of the text.
+size_t FindBracket(std::string_view text, size_t from)
+{
+    for (size_t i = from; i < text.size(); ++i)
+        if (text[i] == '[' || text[i] == ']')
+            return i;
+    return std::string_view::npos;
+}
+
 std::string ExpandAt(std::string_view text, int depth)
 {
     if (text.find('[') == std::string_view::npos)
@@ -620,7 +630,7 @@ std::string ExpandAt(std::string_view text, int depth)
     size_t i = 0;
     while (i < text.size()) {
         // runs of plain characters are copied whole
-        size_t next = level == 0 ? text.find('[', i) : text.find_first_of("[]", i);
+        size_t next = level == 0 ? text.find('[', i) : FindBracket(text, i);
         std::string& target = level == 0 ? out : expression;
         if (next == std::string_view::npos) {
             if (level == 0)

@@ -26,10 +26,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <strings.h>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 CString (*CReg::s_pfnExpandBracketFunctions)(const char* pszText) = nullptr;
@@ -186,9 +185,20 @@ CString CReg::FormatFieldBySpec(DWORD nRecord, LPCTSTR pszCode, int nOption)
 
 namespace {
 
-// Open lookup scopes, and what the registers found inside the outermost one.
+// A register and a name looked up in it.
+using CNameLookupKey = std::pair<const CReg*, std::string>;
+
+struct CNameLookupKeyHash {
+    size_t operator()(const CNameLookupKey& key) const
+    {
+        return std::hash<const CReg*>()(key.first) * 31 + std::hash<std::string>()(key.second);
+    }
+};
+
+// Open lookup scopes, and what the registers found inside the outermost one (a chart
+// looks up each of its names hundreds of times: hashed, not sorted).
 int s_nOpenNameScopes = 0;
-std::map<std::pair<const CReg*, std::string>, EField> s_namesInScope;
+std::unordered_map<CNameLookupKey, EField, CNameLookupKeyHash> s_namesInScope;
 
 EField LookUpFieldByName(const CReg& reg, const CString& strName)
 {
@@ -330,9 +340,26 @@ CString CReg::GetRecordShortName(DWORD nRecord)
 
 namespace {
 
-// Open link read scopes, and the links the registers read inside the outermost one.
+// A link read: the register, the record and the link field.
+struct CLinkReadKey {
+    const CReg* pReg;
+    DWORD nRecord;
+    EField nLinkField;
+    bool operator==(const CLinkReadKey&) const = default;
+};
+
+struct CLinkReadKeyHash {
+    size_t operator()(const CLinkReadKey& key) const
+    {
+        const size_t nHash = std::hash<const CReg*>()(key.pReg);
+        return (nHash * 31 + key.nRecord) * 31 + size_t(key.nLinkField);
+    }
+};
+
+// Open link read scopes, and the links the registers read inside the outermost one (a
+// chart reads thousands: hashed, not sorted).
 int s_nOpenLinkScopes = 0;
-std::map<std::tuple<const CReg*, DWORD, EField>, DWORD> s_linksInScope;
+std::unordered_map<CLinkReadKey, DWORD, CLinkReadKeyHash> s_linksInScope;
 
 DWORD ReadLinkFieldNow(const CReg& reg, DWORD nRecord, EField nLinkField)
 {
@@ -362,7 +389,7 @@ DWORD CReg::ReadLinkField(DWORD nRecord, EField nLinkField) const
 {
     if (s_nOpenLinkScopes == 0)
         return ReadLinkFieldNow(*this, nRecord, nLinkField);
-    const auto key = std::make_tuple(this, nRecord, nLinkField);
+    const CLinkReadKey key{this, nRecord, nLinkField};
     const auto found = s_linksInScope.find(key);
     if (found != s_linksInScope.end())
         return found->second;

@@ -127,6 +127,14 @@ TEST(EntConfig, LinkPrefixesAndPaths)
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 3, "FatherName", 0), ""); // unset link
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 9, "FatherName", 0), ""); // no such record
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "", 0), "");
+    // Prefixes match in any case; ".." stays on the record reached so far; what is left
+    // after the links is asked of the record in full.
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "fatherNAME", 0), "?NAME");
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "fatherName", 0), "Sire");
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "FatherhoodFather..Name", 0), "Dam");
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "Father.Name", 0), "?.Name");
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "Father..", 0), "");
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "Father", 0), "?Father"); // the link's key alone
 
     CString path = "FatherName";
     CFieldPathContext* pOut = nullptr;
