@@ -1,4 +1,4 @@
-#include "fields/small_object_pool.h"
+#include "platform/core/small_object_pool.h"
 
 #include <sys/mman.h>
 
