@@ -1,5 +1,5 @@
+#include "fields/small_object_pool.h"
 #include "fields/text_field_val.h"
-#include "platform/core/small_object_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/small_object_pool.h"
+#include "fields/small_object_pool.h"
 
 #include <sys/mman.h>
 
