@@ -1,6 +1,7 @@
 #include "platform/core/file.h"
 
 #include "platform/core/file_faults.h"
+#include "platform/core/file_system.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,17 @@ namespace {
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
 } // namespace
+
+CString AfxFullPathOf(const CString& path)
+{
+    const DWORD needed = GetFullPathName(path, 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    CString full;
+    const DWORD length = GetFullPathName(path, needed, full.GetBuffer(static_cast<int>(needed)), nullptr);
+    full.ReleaseBuffer(length < needed ? static_cast<int>(length) : 0);
+    return length != 0 && length < needed ? full : path;
+}
 
 CString AfxFileNameOfPath(const CString& path)
 {

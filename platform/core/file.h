@@ -107,6 +107,8 @@ protected:
     CString m_strFileName;
 };
 
+// The full path of a file name (GetFullPathName); the name as given when it cannot be made.
+CString AfxFullPathOf(const CString& path);
 // The last component of a path (after the last '/' or '\').
 CString AfxFileNameOfPath(const CString& path);
 // A file name without its extension (a leading '.' is not an extension).

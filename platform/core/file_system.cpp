@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -388,6 +389,30 @@ DWORD GetCurrentDirectory(DWORD bufferLength, LPTSTR buffer)
         return 0;
     }
     return CopyOut(path, bufferLength, buffer);
+}
+
+DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTSTR* filePart)
+{
+    if (fileName == nullptr || *fileName == '\0')
+        return FailWith(ERROR_INVALID_PARAMETER);
+    std::filesystem::path path(Native(fileName));
+    if (path.is_relative()) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::current_path(error);
+        if (error)
+            return FailWith(ERROR_PATH_NOT_FOUND);
+        path = folder / path;
+    }
+    std::string full = path.lexically_normal().string();
+    // A folder's trailing "/" stays only on the root.
+    if (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    const DWORD result = CopyOut(full, bufferLength, buffer);
+    if (filePart != nullptr && result < bufferLength && buffer != nullptr) {
+        LPTSTR slash = std::strrchr(buffer, '/');
+        *filePart = slash != nullptr && slash[1] != '\0' ? slash + 1 : nullptr;
+    }
+    return result;
 }
 
 BOOL SetCurrentDirectory(LPCTSTR pathName)

@@ -63,3 +63,8 @@ BOOL CreateDirectory(LPCTSTR pathName, const SECURITY_ATTRIBUTES* security);
 BOOL RemoveDirectory(LPCTSTR pathName);
 DWORD GetCurrentDirectory(DWORD bufferLength, LPTSTR buffer);
 BOOL SetCurrentDirectory(LPCTSTR pathName);
+// The full path of `fileName`: a relative name is taken from the current folder, and
+// "." and ".." parts are resolved by their text (links are not followed, the file need
+// not exist). Returns the length, or the size needed (NUL included) when the buffer is
+// too small; 0 on failure. `filePart`, when given, points at the name after the last "/".
+DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTSTR* filePart);

@@ -1,5 +1,6 @@
 #include "platform/gui/document.h"
 
+#include "platform/core/file.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
@@ -41,7 +42,9 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
-    m_strPathName = lpszPathName != nullptr ? lpszPathName : "";
+    // The path is kept whole: a name given relative to the current folder would
+    // name another file, or none, once the folder changes.
+    m_strPathName = lpszPathName != nullptr && *lpszPathName != '\0' ? AfxFullPathOf(lpszPathName) : CString();
     CString title = m_strPathName;
     int slash = title.ReverseFind('/');
     if (slash >= 0)

@@ -11,6 +11,7 @@
 #include "document/document_hooks.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
+#include "fields/field_ids.h"
 #include "fields/text_field_val.h"
 #include "fields/text_import_options.h"
 #include "foundation/crash_handler.h"
@@ -375,6 +376,39 @@ TEST(StartUp, ADatabaseNamedOnTheCommandLineOpensInsteadOfTheLastOne)
     ASSERT_NE(CurrentDocument(program), nullptr);
     EXPECT_STREQ(CurrentDocument(program)->GetPathName(), named.c_str());
     commandLine.Reset();
+}
+
+// A shell passes the name as typed: the database is kept under its full path, so the
+// program's save writes it where it was opened, whatever the current folder is by then.
+TEST(StartUp, ADatabaseNamedRelativeToTheCurrentFolderIsSavedWhereItWasOpened)
+{
+    CKnApp& program = StartedProgram();
+    const std::string named = WriteDatabase("relative.sbd");
+    const std::string folder = named.substr(0, named.rfind('/'));
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    char physical[4096];
+    ASSERT_NE(getcwd(physical, sizeof physical), nullptr);
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    commandLine.Reset();
+    commandLine.ParseParam("./relative.sbd", FALSE, TRUE);
+    const bool opened = program.OpenFirstDatabase() != FALSE;
+    commandLine.Reset();
+    ASSERT_EQ(chdir(old), 0);
+    ASSERT_TRUE(opened);
+    auto* database = dynamic_cast<CKnDoc*>(CurrentDocument(program));
+    ASSERT_NE(database, nullptr);
+    EXPECT_STREQ(database->GetPathName(), (std::string(physical) + "/relative.sbd").c_str());
+
+    CEnt* pEnt = database->GetAnimals().CreateRecordObject();
+    pEnt->SetTextField(a_str_name, "Saved Where Opened");
+    database->GetAnimals().AddRecord(pEnt);
+    database->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(database->DoFileSave());
+    CKnDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(named.c_str()));
+    EXPECT_EQ(reopened.GetAnimals().GetAllocationMap().GetCount(), 1);
 }
 
 // A database left unsaved when the desktop session ended is restored in

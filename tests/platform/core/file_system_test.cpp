@@ -156,6 +156,42 @@ TEST_F(FileSystemTest, Folders)
     ASSERT_TRUE(SetCurrentDirectory(old));
 }
 
+TEST_F(FileSystemTest, FullPathsAreMadeFromTheCurrentFolderByText)
+{
+    char old[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectory(MAX_PATH, old), 0u);
+    ASSERT_TRUE(SetCurrentDirectory(m_dir.c_str()));
+    const std::string here = fs::current_path().string();
+    struct Case {
+        const char* name;
+        std::string full;
+        const char* filePart; // nullptr: none
+    } cases[] = {
+        {"kennel.sbd", here + "/kennel.sbd", "kennel.sbd"},
+        {"./kennel.sbd", here + "/kennel.sbd", "kennel.sbd"},
+        {"sub/../kennel.sbd", here + "/kennel.sbd", "kennel.sbd"},
+        {"/home/breeder/./dogs/../kennel.sbd", "/home/breeder/kennel.sbd", "kennel.sbd"},
+        {"/home/breeder/", "/home/breeder", "breeder"},
+        {"/", "/", nullptr},
+        {"H\xE9l\xE8ne.sbd", here + "/H\xE9l\xE8ne.sbd", "H\xE9l\xE8ne.sbd"},
+    };
+    for (const Case& c : cases) {
+        char full[MAX_PATH];
+        LPTSTR filePart = full;
+        const DWORD len = GetFullPathName(c.name, MAX_PATH, full, &filePart);
+        EXPECT_EQ(std::string(full), c.full) << c.name;
+        EXPECT_EQ(len, c.full.size()) << c.name;
+        if (c.filePart == nullptr)
+            EXPECT_EQ(filePart, nullptr) << c.name;
+        else
+            EXPECT_STREQ(filePart, c.filePart) << c.name;
+        EXPECT_EQ(GetFullPathName(c.name, 1, full, nullptr), c.full.size() + 1) << c.name; // the size needed
+    }
+    EXPECT_EQ(GetFullPathName("", MAX_PATH, nullptr, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    ASSERT_TRUE(SetCurrentDirectory(old));
+}
+
 TEST_F(FileSystemTest, TempNamesProgramPathAndProcess)
 {
     char name[MAX_PATH];
