@@ -85,17 +85,102 @@ constexpr unsigned kMostThreads = 4;
 // How many threads RunTasks gives nTasks tasks.
 size_t WorkerCount(size_t nTasks)
 {
-    const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<size_t>(1, std::min({nTasks, nCores, size_t(kMostThreads)}));
+    // Asking the system reads a file: once.
+    static const size_t s_nCores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({nTasks, s_nCores, size_t(kMostThreads)}));
 }
+
+// The helper threads of one rebuild, made when first needed and kept until it ends: a
+// scan starts its tasks twice for every batch of records, and making threads each time
+// cost the calling thread more than a tenth of its time.
+class CHelperThreads {
+public:
+    CHelperThreads() = default;
+    CHelperThreads(const CHelperThreads&) = delete;
+    CHelperThreads& operator=(const CHelperThreads&) = delete;
+    ~CHelperThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Runs fnWork(nFirstSlot + i) on up to nHelpers threads, i counting them from 0, and
+    // answers how many run it (fewer when no more threads can be made). Each Start is
+    // followed by Wait before the next.
+    size_t Start(size_t nHelpers, size_t nFirstSlot, const std::function<void(size_t)>& fnWork)
+    {
+        try {
+            while (m_threads.size() < nHelpers)
+                m_threads.emplace_back([this, nHelper = m_threads.size()]() { Serve(nHelper); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: those made share the work.
+        }
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_pfnWork = &fnWork;
+            m_nFirstSlot = nFirstSlot;
+            m_nWanted = std::min(nHelpers, m_threads.size());
+            m_nRunning = m_nWanted;
+            ++m_nRound;
+        }
+        m_wake.notify_all();
+        return m_nWanted;
+    }
+
+    // Waits until every helper started has returned from the work.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_done.wait(hold, [this]() { return m_nRunning == 0; });
+        m_pfnWork = nullptr;
+    }
+
+private:
+    void Serve(size_t nHelper)
+    {
+        size_t nSeen = 0;
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_wake.wait(hold, [&]() { return m_bStop || m_nRound != nSeen; });
+            if (m_bStop)
+                return;
+            nSeen = m_nRound;
+            if (nHelper >= m_nWanted)
+                continue;
+            const std::function<void(size_t)>& fnWork = *m_pfnWork;
+            const size_t nSlot = m_nFirstSlot + nHelper;
+            hold.unlock();
+            fnWork(nSlot);
+            hold.lock();
+            if (--m_nRunning == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void(size_t)>* m_pfnWork = nullptr;
+    size_t m_nFirstSlot = 0;
+    size_t m_nWanted = 0;
+    size_t m_nRunning = 0;
+    size_t m_nRound = 0;
+    BOOL m_bStop = FALSE;
+};
 
 // Runs fnTask(task, worker) for every task below nTasks on WorkerCount(nTasks) threads,
 // worker naming the thread's slot below that count. Without fnDone this thread is one
 // of them, after running fnFirst (when given) while the others begin; with fnDone, this
 // thread calls fnDone(task) for each task in order once that task is done, while the
 // others run. The first exception thrown is thrown here once all threads have stopped;
-// tasks not yet begun then do not run.
-void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
+// tasks not yet begun then do not run. Tasks never start further tasks on the helpers.
+void RunTasks(CHelperThreads& helpers, size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
               const std::function<void(size_t)>& fnDone = nullptr, const std::function<void()>& fnFirst = nullptr)
 {
     std::atomic<size_t> nNext{0};
@@ -111,7 +196,7 @@ void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
         bFailed = true;
         signal.notify_all();
     };
-    auto work = [&](size_t nWorker) {
+    const std::function<void(size_t)> work = [&](size_t nWorker) {
         for (size_t nTask = nNext++; nTask < nTasks && !bFailed; nTask = nNext++) {
             try {
                 fnTask(nTask, nWorker);
@@ -125,15 +210,9 @@ void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
             }
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(WorkerCount(nTasks));
-    try {
-        for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
-            helpers.emplace_back(work, w);
-    } catch (const std::system_error&) {
-        // No more threads to be had: those made, and this one, share the tasks.
-    }
-    if (fnDone && helpers.empty())
+    const size_t nFirstSlot = fnDone ? 0 : 1;
+    const size_t nHelpers = helpers.Start(WorkerCount(nTasks) - nFirstSlot, nFirstSlot, work);
+    if (fnDone && nHelpers == 0)
         work(0);
     if (!fnDone) {
         try {
@@ -158,8 +237,7 @@ void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
             fail();
         }
     }
-    for (std::thread& helper : helpers)
-        helper.join();
+    helpers.Wait();
     if (pFirstError != nullptr)
         std::rethrow_exception(pFirstError);
 }
@@ -283,6 +361,7 @@ private:
     std::vector<std::unique_ptr<CRegMap>> m_sets;
     std::vector<std::unique_ptr<CTempFile>> m_setFiles;
     std::vector<std::unique_ptr<CTempFile>> m_sortedFiles;
+    CHelperThreads m_helpers;
 };
 
 void CRebuild::Advance(int nBy)
@@ -457,7 +536,7 @@ void CRebuild::FillPending()
     if (alone.size() == 1)
         here.insert(here.begin(), alone.front());
     else if (!alone.empty())
-        RunTasks(alone.size(), [&](size_t nTask, size_t) {
+        RunTasks(m_helpers, alone.size(), [&](size_t nTask, size_t) {
             size_t nSet = 0;
             for (const CPendingRecord& record : m_pending)
                 nSet += FillColumn(*alone[nTask], record.nRecord, *record.pEnt) ? 1 : 0;
@@ -525,7 +604,7 @@ void CRebuild::Scan()
             while (aheadObjects.size() < batch.size())
                 aheadObjects.push_back(reader.NewRecordObject());
             const size_t nChunks = (batch.size() + kReadAheadChunk - 1) / kReadAheadChunk;
-            RunTasks(nChunks, [&](size_t nChunk, size_t) {
+            RunTasks(m_helpers, nChunks, [&](size_t nChunk, size_t) {
                 const size_t nEnd = std::min(batch.size(), (nChunk + 1) * kReadAheadChunk);
                 for (size_t i = nChunk * kReadAheadChunk; i < nEnd; ++i) {
                     // Damage is left for the scan to meet, as it would without reading ahead.
@@ -675,8 +754,9 @@ void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
         RankPlainColumn(column);
     };
     RunTasks(
-        scanned.size(), [&](size_t nTask, size_t) { rankWithinBudget(*scanned[nTask]); }, nullptr, fnMeanwhile);
-    RunTasks(others.size(), [&](size_t nTask, size_t) { rankWithinBudget(*others[nTask]); });
+        m_helpers, scanned.size(), [&](size_t nTask, size_t) { rankWithinBudget(*scanned[nTask]); }, nullptr,
+        fnMeanwhile);
+    RunTasks(m_helpers, others.size(), [&](size_t nTask, size_t) { rankWithinBudget(*others[nTask]); });
     // The last link column to read a links array turns it into its ranks in place.
     std::vector<int> readers(m_columns.size(), 0);
     for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -813,7 +893,7 @@ BOOL CRebuild::SortIndexes()
             std::vector<DWORD>().swap(m_columns[c].ranks);
     std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
     RunTasks(
-        m_indexes.size(),
+        m_helpers, m_indexes.size(),
         [&sorted, &work, &users, &columnsOf, this](size_t k, size_t nWorker) {
             if (m_sets[k] != nullptr)
                 TakeRecordSet(k, sorted[k]);
