@@ -90,8 +90,9 @@ TEST(SmallObjectPool, ArraySlotsAreCarvedFromBlocksOfTheirOwn)
             objectBlocks.insert(BlockOf(piece.pMemory));
     }
     for (const CPiece& piece : pieces) {
-        if (piece.pKind == &kKinds[1])
+        if (piece.pKind == &kKinds[1]) {
             EXPECT_EQ(objectBlocks.count(BlockOf(piece.pMemory)), 0u) << piece.nBytes << " bytes";
+        }
     }
     for (const CPiece& piece : pieces)
         piece.pKind->pfnFree(piece.pMemory, piece.nBytes);
