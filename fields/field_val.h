@@ -6,9 +6,9 @@
 
 #include "fields/field_ids.h"
 #include "fields/field_kind.h"
-#include "fields/small_object_pool.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
+#include "platform/core/small_object_pool.h"
 
 class CArchive;
 class CEntMatchData;

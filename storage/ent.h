@@ -15,11 +15,11 @@
 // change, in the order they were changed; any other field reads its current value.
 #pragma once
 
-#include "fields/small_object_pool.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date.h"
 #include "foundation/time_of_day.h"
+#include "platform/core/small_object_pool.h"
 #include "storage/ent_owner.h"
 
 #include <map>

@@ -17,6 +17,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/exception.h"
 #include "platform/core/object.h"
+#include "platform/core/small_object_pool.h"
 #include "platform/core/win_string.h"
 
 #include <algorithm>
@@ -58,7 +59,32 @@ BOOL CompareElements(const TYPE* element1, const ARG_TYPE* element2)
     return *element1 == *element2;
 }
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
+// Slots from the small-object pool's own blocks for them (small_object_pool.h): a
+// record holds an object array of a pointer per field, and a large register makes
+// hundreds of thousands of them at once, whose first touch of fresh heap pages cost
+// more than the records.
+template <class TYPE>
+struct CPooledAllocator {
+    using value_type = TYPE;
+    CPooledAllocator() = default;
+    template <class OTHER>
+    CPooledAllocator(const CPooledAllocator<OTHER>&) noexcept
+    {}
+    TYPE* allocate(size_t count)
+    {
+        if (count > static_cast<size_t>(-1) / sizeof(TYPE))
+            throw std::bad_array_new_length();
+        return static_cast<TYPE*>(CSmallObjectPool::AllocateSlots(count * sizeof(TYPE)));
+    }
+    void deallocate(TYPE* p, size_t count) noexcept { CSmallObjectPool::FreeSlots(p, count * sizeof(TYPE)); }
+    template <class OTHER>
+    bool operator==(const CPooledAllocator<OTHER>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class TYPE, class ARG_TYPE = const TYPE&, class ALLOCATOR = std::allocator<TYPE>>
 class CArray : public CObject {
 public:
     CArray() = default;
@@ -135,7 +161,7 @@ public:
     {
         const INT_PTR old = GetSize();
         if (&src == this) {
-            std::vector<TYPE> copy(m_data);
+            std::vector<TYPE, ALLOCATOR> copy(m_data);
             m_data.insert(m_data.end(), copy.begin(), copy.end());
         } else {
             m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end());
@@ -162,7 +188,7 @@ public:
             AfxThrowInvalidArgException();
         if (startIndex > GetSize())
             SetSize(startIndex);
-        std::vector<TYPE> copy(newArray->m_data);
+        std::vector<TYPE, ALLOCATOR> copy(newArray->m_data);
         m_data.insert(m_data.begin() + startIndex, copy.begin(), copy.end());
     }
     void RemoveAt(INT_PTR index, INT_PTR count = 1)
@@ -186,10 +212,10 @@ public:
     }
 
     // Standard iteration, for platform code and range-for.
-    typename std::vector<TYPE>::iterator begin() { return m_data.begin(); }
-    typename std::vector<TYPE>::iterator end() { return m_data.end(); }
-    typename std::vector<TYPE>::const_iterator begin() const { return m_data.begin(); }
-    typename std::vector<TYPE>::const_iterator end() const { return m_data.end(); }
+    typename std::vector<TYPE, ALLOCATOR>::iterator begin() { return m_data.begin(); }
+    typename std::vector<TYPE, ALLOCATOR>::iterator end() { return m_data.end(); }
+    typename std::vector<TYPE, ALLOCATOR>::const_iterator begin() const { return m_data.begin(); }
+    typename std::vector<TYPE, ALLOCATOR>::const_iterator end() const { return m_data.end(); }
 
 protected:
     size_t Check(INT_PTR index) const
@@ -199,11 +225,11 @@ protected:
         return static_cast<size_t>(index);
     }
 
-    std::vector<TYPE> m_data;
+    std::vector<TYPE, ALLOCATOR> m_data;
     INT_PTR m_nGrowBy = 0;
 };
 
-class CObArray : public CArray<CObject*, CObject*> {
+class CObArray : public CArray<CObject*, CObject*, CPooledAllocator<CObject*>> {
     DECLARE_SERIAL(CObArray)
 public:
     void Serialize(CArchive& ar) override;

@@ -1,41 +1,62 @@
-#include "fields/small_object_pool.h"
 #include "fields/text_field_val.h"
+#include "platform/core/small_object_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// The pool's two kinds of memory: records and values, and the slots of object arrays.
+struct CPoolKind {
+    const char* pszName;
+    void* (*pfnAllocate)(size_t);
+    void (*pfnFree)(void*, size_t);
+};
+const CPoolKind kKinds[] = {
+    {"objects", &CSmallObjectPool::Allocate, &CSmallObjectPool::Free},
+    {"slots", &CSmallObjectPool::AllocateSlots, &CSmallObjectPool::FreeSlots},
+};
+
 struct CPiece {
+    const CPoolKind* pKind;
     void* pMemory;
     size_t nBytes;
     unsigned char nFill;
 };
 
+// The huge-page-sized block a pooled piece was carved from.
+std::uintptr_t BlockOf(const void* pMemory) { return reinterpret_cast<std::uintptr_t>(pMemory) >> 21; }
+
 } // namespace
 
-// Every size, pooled or not, gets memory of its own, aligned as the heap aligns, that
-// keeps what is written to it while the others are handed out and given back.
+// Every size of either kind, pooled or not, gets memory of its own, aligned as the heap
+// aligns, that keeps what is written to it while pieces of both kinds are handed out
+// and given back in turn.
 TEST(SmallObjectPool, PiecesOfEverySizeAreAlignedAndDoNotOverlap)
 {
     std::vector<CPiece> pieces;
     for (int nRound = 0; nRound < 3; ++nRound) {
         for (size_t nBytes = 1; nBytes <= CSmallObjectPool::MAX_POOLED_BYTES + 40; nBytes += 7) {
-            const unsigned char nFill = static_cast<unsigned char>(nBytes + size_t(nRound));
-            void* pMemory = CSmallObjectPool::Allocate(nBytes);
-            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pMemory) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
-            std::memset(pMemory, nFill, nBytes);
-            pieces.push_back({pMemory, nBytes, nFill});
+            for (const CPoolKind& kind : kKinds) {
+                const unsigned char nFill =
+                    static_cast<unsigned char>(nBytes + size_t(nRound) + size_t(&kind - kKinds));
+                void* pMemory = kind.pfnAllocate(nBytes);
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pMemory) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+                std::memset(pMemory, nFill, nBytes);
+                pieces.push_back({&kind, pMemory, nBytes, nFill});
+            }
         }
         // Every other piece goes back, so that the next round is given used ones too.
         for (size_t i = pieces.size(); i-- > 0;) {
             if (i % 2 == 0) {
-                CSmallObjectPool::Free(pieces[i].pMemory, pieces[i].nBytes);
+                pieces[i].pKind->pfnFree(pieces[i].pMemory, pieces[i].nBytes);
                 pieces.erase(pieces.begin() + std::ptrdiff_t(i));
             }
         }
@@ -43,9 +64,38 @@ TEST(SmallObjectPool, PiecesOfEverySizeAreAlignedAndDoNotOverlap)
     for (const CPiece& piece : pieces) {
         const unsigned char* p = static_cast<const unsigned char*>(piece.pMemory);
         for (size_t i = 0; i < piece.nBytes; ++i)
-            ASSERT_EQ(p[i], piece.nFill) << piece.nBytes << " bytes, at " << i;
-        CSmallObjectPool::Free(piece.pMemory, piece.nBytes);
+            ASSERT_EQ(p[i], piece.nFill) << piece.pKind->pszName << ", " << piece.nBytes << " bytes, at " << i;
+        piece.pKind->pfnFree(piece.pMemory, piece.nBytes);
     }
+}
+
+// Array slots never share a block with records and values: a walk over a large
+// register's values would otherwise step over the arrays between them.
+TEST(SmallObjectPool, ArraySlotsAreCarvedFromBlocksOfTheirOwn)
+{
+    if (!CSmallObjectPool::POOLS_MEMORY)
+        GTEST_SKIP() << "every piece comes from the heap";
+    // A value array's size, a record's and a value's, and the smallest and largest.
+    const size_t kSizes[] = {432, 160, 48, 1, CSmallObjectPool::MAX_POOLED_BYTES};
+    std::vector<CPiece> pieces;
+    for (int i = 0; i < 3000; ++i) {
+        for (const CPoolKind& kind : kKinds) {
+            const size_t nBytes = kSizes[size_t(i) % std::size(kSizes)];
+            pieces.push_back({&kind, kind.pfnAllocate(nBytes), nBytes, 0});
+        }
+    }
+    std::set<std::uintptr_t> objectBlocks;
+    for (const CPiece& piece : pieces) {
+        if (piece.pKind == &kKinds[0])
+            objectBlocks.insert(BlockOf(piece.pMemory));
+    }
+    for (const CPiece& piece : pieces) {
+        if (piece.pKind == &kKinds[1]) {
+            EXPECT_EQ(objectBlocks.count(BlockOf(piece.pMemory)), 0u) << piece.nBytes << " bytes";
+        }
+    }
+    for (const CPiece& piece : pieces)
+        piece.pKind->pfnFree(piece.pMemory, piece.nBytes);
 }
 
 // Values made on one thread (as an import reads records ahead) and dropped on another,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,69 @@ TEST(Arrays, AddingAgreesWithSettingPastTheEnd)
         for (INT_PTR i = 0; i < added.GetSize(); ++i) {
             EXPECT_EQ(added[i], set[i]) << nGrowBy << " " << i;
             EXPECT_EQ(addedTexts[i], setTexts[i]) << nGrowBy << " " << i;
+        }
+    }
+}
+
+// Object arrays take their room from the small-object pool up to its largest piece and
+// from the heap beyond: arrays grown, copied, cut and dropped in turn across that limit,
+// while others take the room the dropped ones gave back, each keep exactly their own
+// elements.
+TEST(Arrays, ObjectArraysKeepTheirElementsAcrossThePooledRoom)
+{
+    struct CElement : CObject {};
+    std::vector<CElement> objects(200);
+    const auto element = [&objects](size_t nArray, size_t i) { return &objects[(nArray * 7 + i) % objects.size()]; };
+    std::vector<std::unique_ptr<CObArray>> arrays;
+    std::vector<std::vector<CObject*>> expected;
+    for (size_t nArray = 0; nArray < 60; ++nArray) {
+        auto pArray = std::make_unique<CObArray>();
+        std::vector<CObject*> model;
+        const size_t nCount = nArray * 3 % 90;
+        for (size_t i = 0; i < nCount; ++i) {
+            pArray->Add(element(nArray, i));
+            model.push_back(element(nArray, i));
+        }
+        switch (nArray % 5) {
+            case 1:
+                pArray->Append(*pArray);
+                model.insert(model.end(), model.begin(), model.end());
+                break;
+            case 2:
+                pArray->InsertAt(0, element(nArray, 99), 40);
+                model.insert(model.begin(), 40, element(nArray, 99));
+                break;
+            case 3:
+                if (!model.empty()) {
+                    pArray->RemoveAt(0, INT_PTR(model.size() / 2));
+                    model.erase(model.begin(), model.begin() + ptrdiff_t(model.size() / 2));
+                }
+                pArray->FreeExtra();
+                break;
+            case 4:
+                pArray->SetSize(INT_PTR(model.size() + 70));
+                model.resize(model.size() + 70, nullptr);
+                break;
+            default: break;
+        }
+        // Every third array made so far is dropped; its room goes to the next ones.
+        if (nArray % 3 == 2) {
+            arrays[nArray / 2].reset();
+            expected[nArray / 2].clear();
+        }
+        arrays.push_back(std::move(pArray));
+        expected.push_back(std::move(model));
+    }
+    for (size_t nArray = 0; nArray < arrays.size(); ++nArray) {
+        if (!arrays[nArray])
+            continue;
+        CObArray copy;
+        copy.Copy(*arrays[nArray]);
+        ASSERT_EQ(size_t(arrays[nArray]->GetSize()), expected[nArray].size()) << nArray;
+        ASSERT_EQ(copy.GetSize(), arrays[nArray]->GetSize()) << nArray;
+        for (size_t i = 0; i < expected[nArray].size(); ++i) {
+            EXPECT_EQ(arrays[nArray]->GetAt(INT_PTR(i)), expected[nArray][i]) << nArray << " " << i;
+            EXPECT_EQ(copy[INT_PTR(i)], expected[nArray][i]) << nArray << " " << i;
         }
     }
 }

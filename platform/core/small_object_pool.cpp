@@ -1,4 +1,4 @@
-#include "fields/small_object_pool.h"
+#include "platform/core/small_object_pool.h"
 
 #include <sys/mman.h>
 
@@ -22,6 +22,10 @@ const bool CSmallObjectPool::POOLS_MEMORY = false;
 void* CSmallObjectPool::Allocate(size_t nBytes) { return ::operator new(nBytes); }
 
 void CSmallObjectPool::Free(void* pMemory, size_t) { ::operator delete(pMemory); }
+
+void* CSmallObjectPool::AllocateSlots(size_t nBytes) { return ::operator new(nBytes); }
+
+void CSmallObjectPool::FreeSlots(void* pMemory, size_t) { ::operator delete(pMemory); }
 
 #else
 
@@ -48,6 +52,15 @@ struct CChain {
     int nCount;
 };
 
+// Each kind of memory has lists and blocks of its own: the slots of object arrays are
+// carved apart from the records and values, which stay as close together as the walks
+// over a large register read them.
+enum EPoolKind : size_t {
+    POOL_OBJECTS,
+    POOL_SLOTS,
+    POOL_KINDS,
+};
+
 // What every thread shares: the batches given up, and the blocks new pieces are carved
 // from. Never destroyed: values may be dropped while the program's statics go.
 struct CStock {
@@ -58,10 +71,10 @@ struct CStock {
     size_t nCarveLeft = 0;
 };
 
-CStock& Stock()
+CStock& Stock(EPoolKind nKind)
 {
-    static CStock* s_pStock = new CStock;
-    return *s_pStock;
+    static CStock* s_pStocks = new CStock[POOL_KINDS];
+    return s_pStocks[nKind];
 }
 
 // The thread's own free lists: plain data, usable until the thread's very end.
@@ -69,7 +82,7 @@ struct CThreadLists {
     CFreePiece* pHeads[kSizes];
     int nCounts[kSizes];
 };
-thread_local CThreadLists t_lists{};
+thread_local CThreadLists t_lists[POOL_KINDS]{};
 
 // Gives every piece the thread holds to the stock when the thread ends.
 struct CThreadEnd {
@@ -78,14 +91,16 @@ struct CThreadEnd {
     CThreadEnd& operator=(const CThreadEnd&) = delete;
     ~CThreadEnd()
     {
-        CThreadLists& lists = t_lists;
-        CStock& stock = Stock();
-        const std::lock_guard<std::mutex> hold(stock.lock);
-        for (size_t k = 0; k < kSizes; ++k) {
-            if (lists.pHeads[k] != nullptr)
-                stock.batches[k].push_back({lists.pHeads[k], lists.nCounts[k]});
-            lists.pHeads[k] = nullptr;
-            lists.nCounts[k] = 0;
+        for (size_t nKind = 0; nKind < POOL_KINDS; ++nKind) {
+            CThreadLists& lists = t_lists[nKind];
+            CStock& stock = Stock(EPoolKind(nKind));
+            const std::lock_guard<std::mutex> hold(stock.lock);
+            for (size_t k = 0; k < kSizes; ++k) {
+                if (lists.pHeads[k] != nullptr)
+                    stock.batches[k].push_back({lists.pHeads[k], lists.nCounts[k]});
+                lists.pHeads[k] = nullptr;
+                lists.nCounts[k] = 0;
+            }
         }
     }
 };
@@ -96,11 +111,11 @@ void NoteThreadUsesPool()
     (void)&t_end;
 }
 
-void* TakeFromStock(size_t k)
+void* TakeFromStock(EPoolKind nKind, size_t k)
 {
     NoteThreadUsesPool();
-    CThreadLists& lists = t_lists;
-    CStock& stock = Stock();
+    CThreadLists& lists = t_lists[nKind];
+    CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
     std::vector<CChain>& batches = stock.batches[k];
     if (!batches.empty()) {
@@ -132,10 +147,10 @@ void* TakeFromStock(size_t k)
     return pPieces;
 }
 
-void GiveBatchToStock(size_t k)
+void GiveBatchToStock(EPoolKind nKind, size_t k)
 {
     NoteThreadUsesPool();
-    CThreadLists& lists = t_lists;
+    CThreadLists& lists = t_lists[nKind];
     CFreePiece* pHead = lists.pHeads[k];
     CFreePiece* pLast = pHead;
     for (int i = 1; i < kBatch; ++i)
@@ -143,24 +158,21 @@ void GiveBatchToStock(size_t k)
     lists.pHeads[k] = pLast->pNext;
     lists.nCounts[k] -= kBatch;
     pLast->pNext = nullptr;
-    CStock& stock = Stock();
+    CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
     stock.batches[k].push_back({pHead, kBatch});
 }
 
-} // namespace
-
-const bool CSmallObjectPool::POOLS_MEMORY = true;
-
-void* CSmallObjectPool::Allocate(size_t nBytes)
+template <EPoolKind KIND>
+void* AllocateFrom(size_t nBytes)
 {
-    if (nBytes > MAX_POOLED_BYTES)
+    if (nBytes > CSmallObjectPool::MAX_POOLED_BYTES)
         return ::operator new(nBytes);
     const size_t k = nBytes == 0 ? 0 : (nBytes - 1) / kGrain;
-    CThreadLists& lists = t_lists;
+    CThreadLists& lists = t_lists[KIND];
     CFreePiece* pPiece = lists.pHeads[k];
     if (pPiece == nullptr)
-        return TakeFromStock(k);
+        return TakeFromStock(KIND, k);
     lists.pHeads[k] = pPiece->pNext;
     --lists.nCounts[k];
     // Freed pieces lie anywhere: the next one is fetched while this one is filled.
@@ -168,21 +180,34 @@ void* CSmallObjectPool::Allocate(size_t nBytes)
     return pPiece;
 }
 
-void CSmallObjectPool::Free(void* pMemory, size_t nBytes)
+template <EPoolKind KIND>
+void FreeTo(void* pMemory, size_t nBytes)
 {
     if (pMemory == nullptr)
         return;
-    if (nBytes > MAX_POOLED_BYTES) {
+    if (nBytes > CSmallObjectPool::MAX_POOLED_BYTES) {
         ::operator delete(pMemory);
         return;
     }
     const size_t k = nBytes == 0 ? 0 : (nBytes - 1) / kGrain;
-    CThreadLists& lists = t_lists;
+    CThreadLists& lists = t_lists[KIND];
     CFreePiece* pPiece = static_cast<CFreePiece*>(pMemory);
     pPiece->pNext = lists.pHeads[k];
     lists.pHeads[k] = pPiece;
     if (++lists.nCounts[k] >= 2 * kBatch)
-        GiveBatchToStock(k);
+        GiveBatchToStock(KIND, k);
 }
+
+} // namespace
+
+const bool CSmallObjectPool::POOLS_MEMORY = true;
+
+void* CSmallObjectPool::Allocate(size_t nBytes) { return AllocateFrom<POOL_OBJECTS>(nBytes); }
+
+void CSmallObjectPool::Free(void* pMemory, size_t nBytes) { FreeTo<POOL_OBJECTS>(pMemory, nBytes); }
+
+void* CSmallObjectPool::AllocateSlots(size_t nBytes) { return AllocateFrom<POOL_SLOTS>(nBytes); }
+
+void CSmallObjectPool::FreeSlots(void* pMemory, size_t nBytes) { FreeTo<POOL_SLOTS>(pMemory, nBytes); }
 
 #endif

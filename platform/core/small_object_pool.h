@@ -24,4 +24,9 @@ public:
     static void* Allocate(size_t nBytes);
     // Gives back memory from Allocate with the same nBytes.
     static void Free(void* pMemory, size_t nBytes);
+    // The same for the slots of object arrays, from blocks of their own: a record's
+    // value array is touched when the record is read or copied, its values by every walk
+    // over the register, which would step over the arrays between them.
+    static void* AllocateSlots(size_t nBytes);
+    static void FreeSlots(void* pMemory, size_t nBytes);
 };
