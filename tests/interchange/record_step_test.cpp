@@ -517,8 +517,9 @@ TEST_F(RecordStep, RowsWhoseKeysDifferOnlyByCaseOrAccentsUpdateTheRecordTheFirst
         EXPECT_EQ(c.nRecords, reg.GetAllocationMap().GetCount());
         const DWORD nFirst = reg.GetAllocationMap().FindNextSet(0);
         EXPECT_EQ(c.first, Text(reg, nFirst, c.nRegister == 1 ? a_str_name : c_str_surname));
-        if (c.nRegister == 0)
+        if (c.nRegister == 0) {
             EXPECT_EQ(c.phone, Text(reg, nFirst, c_strtel_phone));
+        }
         EXPECT_TRUE(boxes.texts.empty());
         EXPECT_TRUE(IndexIsSound(reg, "d-uniq"));
     }
