@@ -129,8 +129,11 @@ void* TakeFromStock(EPoolKind nKind, size_t k)
     if (stock.nCarveLeft < nPiece * kCarved) {
         // What is left of the old block is too little to matter.
         char* pBlock = static_cast<char*>(::operator new(kBlockBytes, std::align_val_t(kBlockBytes)));
-        // Only advice: without huge pages the block is used as it is.
-        (void)madvise(pBlock, kBlockBytes, MADV_HUGEPAGE);
+        // Only advice: without huge pages the block is used as it is. The first block of
+        // each kind keeps small pages: a process that needs only a little of it (a page
+        // typeset, a dialog) then zeroes only the pages it touches.
+        if (!stock.blocks.empty())
+            (void)madvise(pBlock, kBlockBytes, MADV_HUGEPAGE);
         stock.blocks.push_back(pBlock);
         stock.pCarve = pBlock;
         stock.nCarveLeft = kBlockBytes;
