@@ -194,6 +194,9 @@ void FreeTo(void* pMemory, size_t nBytes)
     }
     const size_t k = nBytes == 0 ? 0 : (nBytes - 1) / kGrain;
     CThreadLists& lists = t_lists[KIND];
+    // A thread that only frees gives its pieces back at its end too.
+    if (lists.pHeads[k] == nullptr)
+        NoteThreadUsesPool();
     CFreePiece* pPiece = static_cast<CFreePiece*>(pMemory);
     pPiece->pNext = lists.pHeads[k];
     lists.pHeads[k] = pPiece;
