@@ -675,6 +675,9 @@ TEST_F(DatabaseCommandsWindow, TheTutorialButtonAndTheHelpOfTheFirstQuestionOpen
     EXPECT_EQ(AfxGetModalAnswerCount(), 0);
     for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); ++i)
         message += AfxGetAnsweredModalTexts()[i].GetString();
+    // The box breaks a path longer than its line at a separator; a deep scratch folder
+    // (as under CI) is joined again before looking for it.
+    std::erase(message, '\n');
     EXPECT_NE(message.find(nowhere + "/Tutorial/" + language), std::string::npos) << message;
     EXPECT_NE(message.find(nowhere + "/stirpex/Tutorial/" + language), std::string::npos)
         << "the data folder of the desktop install: " << message;
