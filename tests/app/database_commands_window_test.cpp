@@ -26,6 +26,7 @@
 #include "render/text_style_dlg.h"
 #include "tests/app/kennel_contents.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/support/box_text.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/drop_down_menu_host.h"
@@ -675,9 +676,7 @@ TEST_F(DatabaseCommandsWindow, TheTutorialButtonAndTheHelpOfTheFirstQuestionOpen
     EXPECT_EQ(AfxGetModalAnswerCount(), 0);
     for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); ++i)
         message += AfxGetAnsweredModalTexts()[i].GetString();
-    // The box breaks a path longer than its line at a separator; a deep scratch folder
-    // (as under CI) is joined again before looking for it.
-    std::erase(message, '\n');
+    message = WithPathsJoined(message);
     EXPECT_NE(message.find(nowhere + "/Tutorial/" + language), std::string::npos) << message;
     EXPECT_NE(message.find(nowhere + "/stirpex/Tutorial/" + language), std::string::npos)
         << "the data folder of the desktop install: " << message;

@@ -10,6 +10,7 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/support/box_text.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -54,7 +55,7 @@ std::string BoxMessage(CWnd* box)
         if (std::string(text).size() > longest.size())
             longest = static_cast<LPCTSTR>(text);
     }
-    return longest;
+    return WithPathsJoined(longest);
 }
 
 // A box looked at and kept as a picture, then answered by a key as the user would.

@@ -36,6 +36,7 @@
 #include "render/printer_data_cache.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/box_text.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
@@ -105,7 +106,7 @@ public:
         const CStringArray& texts = AfxGetAnsweredModalTexts();
         for (int i = 0; i < texts.GetSize(); i++)
             all += std::string(static_cast<LPCTSTR>(texts[i])) + "\n";
-        return all;
+        return WithPathsJoined(all);
     }
 };
 
