@@ -43,6 +43,7 @@
 #include "platform/gui/wnd.h"
 #include "record_ui/record_ui_hooks.h"
 #include "records/record_types.h"
+#include "render/first_page_fonts.h"
 #include "render/output_layer.h"
 #include "ui/column_list_wnd.h"
 #include "ui/draw_utils.h"
@@ -373,6 +374,10 @@ BOOL CKnApp::OnIdle(LONG lCount)
     BOOL more = CWinApp::OnIdle(lCount);
     // The databases' idle work: autosave, the registers' idle steps, index verification.
     more |= CRegDoc::OnIdleAll(lCount);
+    // Once the main window shows, the fonts of a first printed page are made ready, a
+    // slice per call, so that the page does not wait for them; input goes first.
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr && m_pMainWnd->IsWindowVisible())
+        more |= PrepareFirstPageFonts();
     g_bSuppressDialogs = FALSE;
     return more;
 }

@@ -2,13 +2,19 @@
 // 3 lines each, laid out and drawn at 600 dpi on a page bitmap, with the
 // device context's font cache warm (as on a page of a print job), with it
 // emptied (the process's font set-up staying warm), and as the first page of a
-// new process, bare or once it has shown a window; and printed to the "PDF file" printer. The page bitmap (139 MB)
-// is made once, outside what is timed: the cells are drawn over it again in
-// each round, as the pages of a job would be.
+// new process, bare or once the program has shown its main window; and printed
+// to the "PDF file" printer. The page bitmap (139 MB) is made once, outside what
+// is timed: the cells are drawn over it again in each round, as the pages of a
+// job would be.
+#include "app/kn_app.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/printers.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "render/typesetter.h"
+#include "tests/app/started_program.h"
 #include "tests/support/benchmark_application.h"
 #include "tests/support/fresh_process.h"
 #include "ui/dc_with_ppi_override.h"
@@ -16,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -138,19 +143,31 @@ void DrawFirstPage(CFreshTimings& timings)
 const bool s_bFirstPageRegistered = RegisterFreshWork(
     "first-page", [](const std::vector<std::string>&, CFreshTimings& timings) { DrawFirstPage(timings); });
 
-// The same in a process that has shown a window with a line of text first, as the
-// program has before it prints: the font system's set-up (reading the font
-// configuration, listing the installed fonts) is done then, and timed apart.
+// The same in the program once its main window shows (a new database in it), after the
+// idle pass that follows as the running program has it before the user prints: the font
+// system's set-up (reading the font configuration, listing the installed fonts) is done
+// then, and what the idle pass prepares; both are timed apart.
 const bool s_bFirstPageAfterWindowRegistered =
     RegisterFreshWork("first-page-after-window", [](const std::vector<std::string>&, CFreshTimings& timings) {
         const auto start = std::chrono::steady_clock::now();
-        QLabel window("Stirpex");
-        window.show();
+        CKnApp& program = StartedProgram();
+        program.OnFileNew();
+        if (program.m_pMainWnd == nullptr) {
+            timings.Fail("the main window did not open");
+            return;
+        }
+        program.m_pMainWnd->ShowWindow(SW_SHOW);
+        program.m_pMainWnd->UpdateWindow();
         QApplication::processEvents();
-        window.grab();
-        const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto shown = std::chrono::steady_clock::now();
+        AfxPumpUntilIdle();
+        const auto idle = std::chrono::steady_clock::now();
         DrawFirstPage(timings);
-        timings.Add("window_shown", shown); // after the page's, whose time is the round's
+        // After the page's, whose time is the round's.
+        timings.Add("window_shown", std::chrono::duration<double>(shown - start).count());
+        timings.Add("idle_pass", std::chrono::duration<double>(idle - shown).count());
+        program.m_pMainWnd->DestroyWindow();
+        program.m_pMainWnd = nullptr;
     });
 
 void BM_PedigreeCellsFirstPageInNewProcess(benchmark::State& state)
@@ -226,6 +243,11 @@ BENCHMARK(BM_LayOutOneMegabyte)->Arg(0)->Arg(TYPESET_KEEP_ON_LINE)->Unit(benchma
 int main(int argc, char** argv)
 {
     BenchmarkApplication bench(argc, argv);
+    CKnApp program;
+    program.__argc = 1;
+    program.__argv = argv;
+    // The boxes of a new database (the autosave advice) end at once.
+    AfxSetUnansweredModalResult(TRUE, IDOK);
     int nExitCode = 0;
     if (RunFreshWorkIfAsked(argc, argv, nExitCode))
         return nExitCode;

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
@@ -148,11 +149,16 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     qf.setStyleStrategy(QFont::NoFontMerging);
     qf.setPixelSize(100);
     QRawFont raw = QRawFont::fromFont(qf);
+    QFont used = qf;
     if (!raw.isValid()) {
-        QFont fallback(QStringLiteral("Liberation Sans"));
-        fallback.setPixelSize(100);
-        raw = QRawFont::fromFont(fallback);
+        used = QFont(QStringLiteral("Liberation Sans"));
+        used.setPixelSize(100);
+        raw = QRawFont::fromFont(used);
     }
+    // With no font installed at all, Qt answers a stand-in that draws boxes and has
+    // no family to name: the font is then one without glyphs.
+    if (raw.isValid() && QFontInfo(used).family().isEmpty())
+        raw = QRawFont();
     // Design-unit proportions taken at 100 px, then the real size.
     double asc100 = raw.isValid() ? raw.ascent() : 90.0;
     double desc100 = raw.isValid() ? raw.descent() : 21.0;

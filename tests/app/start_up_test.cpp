@@ -32,6 +32,7 @@
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/ent_dlg_or_page_mixin.h"
+#include "render/first_page_fonts.h"
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
 #include "tests/app/started_program.h"
@@ -769,6 +770,28 @@ TEST(IdleAndKeys, TheIdlePassLetsDialogsShowAgain)
     g_bSuppressDialogs = TRUE;
     GetKnApp()->OnIdle(0);
     EXPECT_FALSE(g_bSuppressDialogs);
+}
+
+// The fonts of a first printed page are prepared only once the main window shows, a
+// slice per call, and the idle pass ends when they are done.
+TEST(IdleAndKeys, TheIdlePassPreparesTheFirstPageFontsOnceTheMainWindowShows)
+{
+    CKnApp& program = *GetKnApp();
+    CWnd* before = program.m_pMainWnd;
+    CCommandFrame& frame = *new CCommandFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "Main"));
+    program.m_pMainWnd = &frame;
+    const BOOL hiddenMore = program.OnIdle(1);
+    frame.ShowWindow(SW_SHOW);
+    LONG count = 0;
+    while (program.OnIdle(count) && count < 1000)
+        ++count;
+    const BOOL fontsLeft = PrepareFirstPageFonts();
+    program.m_pMainWnd = before;
+    frame.DestroyWindow();
+    EXPECT_FALSE(hiddenMore) << "nothing is prepared behind a hidden window";
+    EXPECT_LT(count, 1000) << "the idle pass ends";
+    EXPECT_FALSE(fontsLeft) << "with the fonts all prepared";
 }
 
 } // namespace
