@@ -1,6 +1,8 @@
 // Rebuilding every index of a breeders' database of 100,000 animals and 10,000 contacts
 // opened from its file (24 animal and 11 contact indexes), each register's in one scan,
 // as the check and repair does; the records stay packed between rounds, as after opening.
+// The process's heap is set as the program sets it when it starts.
+#include "platform/core/process_heap.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -70,3 +72,12 @@ void BM_RebuildEveryIndexOfTheDatabase(benchmark::State& state)
 BENCHMARK(BM_RebuildEveryIndexOfTheDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    SetProcessHeapPolicy();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,11 @@
 #include "storage/index_rebuild.h"
 
 #include "fields/bool_field_compare_data.h"
+#include "fields/bool_field_val.h"
 #include "fields/currency_field_compare_data.h"
+#include "fields/currency_field_val.h"
 #include "fields/date_field_compare_data.h"
+#include "fields/date_field_val.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
@@ -10,10 +13,14 @@
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
 #include "fields/int_field_compare_data.h"
+#include "fields/int_field_val.h"
 #include "fields/ref_field_compare_data.h"
+#include "fields/ref_field_match_data.h"
 #include "fields/ref_field_val.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/text_field_val.h"
 #include "fields/time_of_day_field_compare_data.h"
+#include "fields/time_of_day_field_val.h"
 #include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
@@ -293,11 +300,49 @@ struct CSortColumn {
 };
 
 // A record of the scan whose columns wait to be filled (a record read ahead, whose object
-// stays until the next batch).
+// stays until its batch's columns are filled).
 struct CPendingRecord {
     DWORD nRecord;
     const CEnt* pEnt;
 };
+
+// A batch of records of the scan, read ahead of it on the helper threads: those still
+// packed are read into objects of the batch's own, and the indexes' conditions that
+// reach nothing but the record are tested on them there too.
+struct CReadAheadBatch {
+    std::vector<DWORD> numbers;
+    std::vector<std::unique_ptr<CEnt>> objects;
+    // Per record: read into its object; and its conditions tested ahead.
+    std::vector<char> read;
+    std::vector<char> tested;
+    // Per record tested ahead, one per index: kTaken, kLeft, or kTestHere when the
+    // record's object is to be tested by the scan (a condition that follows a link).
+    std::vector<signed char> decisions;
+};
+constexpr signed char kLeft = 0;
+constexpr signed char kTaken = 1;
+constexpr signed char kTestHere = -1;
+
+// Whether testing the condition reads nothing but the record's own value, so that a
+// helper thread may test it on a record read ahead. A link condition on the linked
+// record's fields reaches that record through the register's cache, which only the
+// scanning thread may touch; a value or condition of a kind not known here might read
+// anything. A field the record type lacks makes the test throw: it is left to the scan.
+BOOL IsTestedOnOwnValue(const CFieldMatchData& condition, const CEntConfig& config)
+{
+    if (config.GetFieldSlot(condition.m_nField) < 0)
+        return FALSE;
+    const std::unique_ptr<CFieldVal> pValue(config.NewFieldVal(condition.m_nField));
+    if (pValue == nullptr)
+        return FALSE;
+    const std::type_info& value = typeid(*pValue);
+    if (value == typeid(CRefFieldVal)) {
+        const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(&condition);
+        return pRef == nullptr || pRef->m_nMode != MATCH_MODE_VALUE || pRef->GetSubCondition() == nullptr;
+    }
+    return value == typeid(CTextFieldVal) || value == typeid(CDateFieldVal) || value == typeid(CIntFieldVal) ||
+           value == typeid(CBOOLFieldVal) || value == typeid(CCurrencyFieldVal) || value == typeid(CTimeOfDayFieldVal);
+}
 
 // One sort key of an index, resolved to its column.
 struct CIndexKey {
@@ -322,13 +367,16 @@ private:
     int FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed);
     int AddColumnsForKey(const CFieldCompareData& key, BOOL& bFixed);
     void Scan();
-    void ScanRecord(DWORD n, CPackedRecordReader& reader,
-                    const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+    void ReadAheadChunk(CReadAheadBatch& batch, size_t nChunk, const CPackedRecordReader& reader) const;
+    void TestAhead(DWORD n, const CEnt& ent, const CPackedRecordReader& reader, signed char* pDecisions) const;
+    void ScanRecord(DWORD n, CPackedRecordReader& reader, const CEnt* pReadAhead, const signed char* pDecisions,
                     BOOL bScanAll, int& nLoaded);
     void FillColumns(DWORD nRecord, const CEnt& ent);
     // Answers whether a key was set.
     BOOL FillColumn(CSortColumn& column, DWORD nRecord, const CEnt& ent) const;
-    void FillPending();
+    // With nMoreTasks, fnMoreTask(task) runs for each below it on the helpers too, beside
+    // the columns filled side by side.
+    void FillPending(size_t nMoreTasks = 0, const std::function<void(size_t)>& fnMoreTask = nullptr);
     void FillLinkedFromOtherRegisters();
     void RankColumns(const std::function<void()>& fnMeanwhile);
     BOOL FitsInMemory() const;
@@ -356,6 +404,10 @@ private:
     int m_nPending = 0;
     size_t m_nKeysSet = 0;
     std::vector<CPendingRecord> m_pending;
+    // Per index, during the scan: the test on the packed bytes (null when there is none),
+    // and whether its conditions may be tested on records read ahead.
+    std::vector<std::unique_ptr<CPackedSubsetTest>> m_packedTests;
+    std::vector<char> m_testedAhead;
     std::vector<CSortColumn> m_columns;
     std::vector<std::vector<CIndexKey>> m_keys;
     std::vector<std::unique_ptr<CRegMap>> m_sets;
@@ -519,9 +571,9 @@ void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
         m_nKeysSet += FillColumn(column, nRecord, ent) ? 1 : 0;
 }
 
-void CRebuild::FillPending()
+void CRebuild::FillPending(size_t nMoreTasks, const std::function<void(size_t)>& fnMoreTask)
 {
-    if (m_pending.empty())
+    if (m_pending.empty() && nMoreTasks == 0)
         return;
     // Reaching each record's values costs more than keying them: the columns are filled
     // side by side, each on one thread through the records in order. The rest are filled
@@ -532,11 +584,18 @@ void CRebuild::FillPending()
         if (column.IsFilledByScan(m_pReg))
             (column.IsFilledAlone() && m_pending.size() >= kRecordsFilledSideBySide ? alone : here).push_back(&column);
     }
-    std::atomic<size_t> nKeysSet{0};
-    if (alone.size() == 1)
+    // One column alone is filled here unless the helpers run anyway.
+    if (alone.size() == 1 && nMoreTasks == 0) {
         here.insert(here.begin(), alone.front());
-    else if (!alone.empty())
-        RunTasks(m_helpers, alone.size(), [&](size_t nTask, size_t) {
+        alone.clear();
+    }
+    std::atomic<size_t> nKeysSet{0};
+    if (alone.size() + nMoreTasks > 0)
+        RunTasks(m_helpers, alone.size() + nMoreTasks, [&](size_t nTask, size_t) {
+            if (nTask >= alone.size()) {
+                fnMoreTask(nTask - alone.size());
+                return;
+            }
             size_t nSet = 0;
             for (const CPendingRecord& record : m_pending)
                 nSet += FillColumn(*alone[nTask], record.nRecord, *record.pEnt) ? 1 : 0;
@@ -547,6 +606,47 @@ void CRebuild::FillPending()
             m_nKeysSet += FillColumn(*pColumn, record.nRecord, *record.pEnt) ? 1 : 0;
     m_nKeysSet += nKeysSet;
     m_pending.clear();
+}
+
+void CRebuild::ReadAheadChunk(CReadAheadBatch& batch, size_t nChunk, const CPackedRecordReader& reader) const
+{
+    const size_t nIndexes = m_indexes.size();
+    const size_t nEnd = std::min(batch.numbers.size(), (nChunk + 1) * kReadAheadChunk);
+    for (size_t i = nChunk * kReadAheadChunk; i < nEnd; ++i) {
+        // Damage is left for the scan to meet, as it would without reading ahead.
+        try {
+            batch.read[i] = reader.ReadPackedInto(batch.numbers[i], *batch.objects[i]);
+            if (batch.read[i]) {
+                TestAhead(batch.numbers[i], *batch.objects[i], reader, &batch.decisions[i * nIndexes]);
+                batch.tested[i] = TRUE;
+            }
+        } catch (CException* e) {
+            AfxCatchGuard caught(e);
+        } catch (...) {
+        }
+    }
+}
+
+void CRebuild::TestAhead(DWORD n, const CEnt& ent, const CPackedRecordReader& reader, signed char* pDecisions) const
+{
+    // As the scan would test them: on the packed bytes while they tell, and once one index
+    // needs the record, on its object.
+    const BYTE* pData = nullptr;
+    int nLength = 0;
+    const BOOL bPacked = reader.GetPacked(n, pData, nLength);
+    BOOL bObject = FALSE;
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        int nTake = subset.m_bRelaxed;
+        if (subset.GetCount() > 0) {
+            nTake = m_packedTests[k] != nullptr && !bObject && bPacked ? m_packedTests[k]->Test(pData, nLength) : -1;
+            if (nTake < 0) {
+                bObject = TRUE;
+                nTake = m_testedAhead[k] ? subset.Matches(ent, m_pReg, m_nWhich) : -1;
+            }
+        }
+        pDecisions[k] = nTake < 0 ? kTestHere : nTake ? kTaken : kLeft;
+    }
 }
 
 void CRebuild::Scan()
@@ -573,80 +673,98 @@ void CRebuild::Scan()
     // is used as it is.
     CPackedRecordReader reader(m_pReg, wanted);
     // Conditions of the simple search's shape are tested on the packed records.
-    std::vector<std::unique_ptr<CPackedSubsetTest>> packedTests(m_indexes.size());
-    for (size_t k = 0; k < m_indexes.size() && m_nWhich == 0; ++k) {
-        auto pTest = std::make_unique<CPackedSubsetTest>(m_indexes[k]->GetSubset(), *m_pReg);
-        if (pTest->IsUsable())
-            packedTests[k] = std::move(pTest);
+    const size_t nIndexes = m_indexes.size();
+    m_packedTests.clear();
+    m_packedTests.resize(nIndexes);
+    m_testedAhead.assign(nIndexes, FALSE);
+    const CEntConfig* pConfig = m_pReg->GetConfig();
+    for (size_t k = 0; k < nIndexes; ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        if (m_nWhich == 0) {
+            auto pTest = std::make_unique<CPackedSubsetTest>(subset, *m_pReg);
+            if (pTest->IsUsable())
+                m_packedTests[k] = std::move(pTest);
+        }
+        BOOL bOwnValues = pConfig != nullptr;
+        for (INT_PTR c = 0; c < subset.m_conditions.GetSize() && bOwnValues; ++c)
+            bOwnValues = IsTestedOnOwnValue(*subset.m_conditions[c], *pConfig);
+        m_testedAhead[k] = bOwnValues;
     }
     // When every record is read anyway, those still packed are read a batch ahead on
-    // several threads, each into an object of its own, while nothing else runs; the batch
-    // is then taken record by record here as before. A record unpacked meanwhile, or
-    // whose bytes did not read, is read as the scan would without reading ahead.
+    // several threads, each into an object of its own, and tested there: the next batch
+    // while the columns of this one are filled. The batch is then taken record by record
+    // here as before; only this thread touches the register meanwhile. A record unpacked
+    // meanwhile, or whose bytes did not read, is read as the scan would without reading
+    // ahead.
     BOOL bEveryRecordRead = bScanAll;
-    for (size_t k = 0; k < m_indexes.size(); ++k) {
+    for (size_t k = 0; k < nIndexes; ++k) {
         const CEntMatchData& subset = m_indexes[k]->GetSubset();
-        if (subset.GetCount() > 0 ? packedTests[k] == nullptr : subset.m_bRelaxed)
+        if (subset.GetCount() > 0 ? m_packedTests[k] == nullptr : subset.m_bRelaxed)
             bEveryRecordRead = TRUE;
     }
     const BOOL bReadAhead = bEveryRecordRead && reader.CanReadPacked();
-    std::vector<DWORD> batch;
-    std::vector<std::unique_ptr<CEnt>> aheadObjects;
-    std::vector<BOOL> readAhead;
     CRegMap& map = m_pReg->GetAllocationMap();
+    DWORD nNext = map.FindNextSet(0);
+    // The next batch's numbers, and how many tasks read it ahead.
+    auto take = [&](CReadAheadBatch& batch) {
+        batch.numbers.clear();
+        for (; nNext < REG_MAP_NUMBERS && batch.numbers.size() < kReadAheadBatch; nNext = map.FindNextSet(nNext + 1))
+            batch.numbers.push_back(nNext);
+        const size_t nCount = batch.numbers.size();
+        batch.read.assign(nCount, FALSE);
+        batch.tested.assign(nCount, FALSE);
+        if (!bReadAhead)
+            return size_t(0);
+        while (batch.objects.size() < nCount)
+            batch.objects.push_back(reader.NewRecordObject());
+        batch.decisions.resize(nCount * nIndexes);
+        return (nCount + kReadAheadChunk - 1) / kReadAheadChunk;
+    };
+    CReadAheadBatch batches[2];
+    CReadAheadBatch* pCurrent = &batches[0];
+    CReadAheadBatch* pNext = &batches[1];
+    const size_t nFirstChunks = take(*pCurrent);
+    if (nFirstChunks > 0)
+        RunTasks(m_helpers, nFirstChunks, [&](size_t nChunk, size_t) { ReadAheadChunk(*pCurrent, nChunk, reader); });
     int nLoaded = 0;
-    for (DWORD nNext = map.FindNextSet(0); nNext < REG_MAP_NUMBERS;) {
-        batch.clear();
-        for (; nNext < REG_MAP_NUMBERS && batch.size() < kReadAheadBatch; nNext = map.FindNextSet(nNext + 1))
-            batch.push_back(nNext);
-        readAhead.assign(batch.size(), FALSE);
-        if (bReadAhead) {
-            while (aheadObjects.size() < batch.size())
-                aheadObjects.push_back(reader.NewRecordObject());
-            const size_t nChunks = (batch.size() + kReadAheadChunk - 1) / kReadAheadChunk;
-            RunTasks(m_helpers, nChunks, [&](size_t nChunk, size_t) {
-                const size_t nEnd = std::min(batch.size(), (nChunk + 1) * kReadAheadChunk);
-                for (size_t i = nChunk * kReadAheadChunk; i < nEnd; ++i) {
-                    // Damage is left for the scan to meet, as it would without reading ahead.
-                    try {
-                        readAhead[i] = reader.ReadPackedInto(batch[i], *aheadObjects[i]);
-                    } catch (CException* e) {
-                        AfxCatchGuard caught(e);
-                    } catch (...) {
-                    }
-                }
-            });
-        }
-        for (size_t i = 0; i < batch.size(); ++i)
-            ScanRecord(batch[i], reader, packedTests, readAhead[i] ? aheadObjects[i].get() : nullptr, bScanAll,
-                       nLoaded);
-        // The objects read ahead are read into again for the next batch.
-        FillPending();
+    while (!pCurrent->numbers.empty()) {
+        const CReadAheadBatch& batch = *pCurrent;
+        for (size_t i = 0; i < batch.numbers.size(); ++i)
+            ScanRecord(batch.numbers[i], reader, batch.read[i] ? batch.objects[i].get() : nullptr,
+                       batch.tested[i] ? &batch.decisions[i * nIndexes] : nullptr, bScanAll, nLoaded);
+        // The records of this batch still to be keyed hold their objects until then.
+        const size_t nChunks = take(*pNext);
+        FillPending(nChunks, [&](size_t nChunk) { ReadAheadChunk(*pNext, nChunk, reader); });
+        std::swap(pCurrent, pNext);
     }
+    m_packedTests.clear();
 }
 
-void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader,
-                          const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader, const CEnt* pReadAhead, const signed char* pDecisions,
                           BOOL bScanAll, int& nLoaded)
 {
     Advance(1);
+    const BYTE* pData = nullptr;
+    int nLength = 0;
+    // A record unpacked since it was read ahead is read again, and tested here.
+    if (pReadAhead != nullptr && !reader.GetPacked(n, pData, nLength)) {
+        pReadAhead = nullptr;
+        pDecisions = nullptr;
+    }
     const CEnt* pEnt = nullptr;
     BOOL bLoaded = FALSE;
     BOOL bTaken = FALSE;
-    const BYTE* pData = nullptr;
-    int nLength = 0;
-    auto read = [&]() {
-        if (pReadAhead != nullptr && reader.GetPacked(n, pData, nLength))
-            return pReadAhead;
-        return reader.Read(n, &bLoaded);
-    };
+    auto read = [&]() { return pReadAhead != nullptr ? pReadAhead : reader.Read(n, &bLoaded); };
     for (size_t k = 0; k < m_indexes.size(); ++k) {
         const CEntMatchData& subset = m_indexes[k]->GetSubset();
         BOOL bTake = subset.m_bRelaxed;
-        if (subset.GetCount() > 0) {
+        if (pDecisions != nullptr && pDecisions[k] != kTestHere)
+            bTake = pDecisions[k] == kTaken;
+        else if (subset.GetCount() > 0) {
             int nPacked = -1;
-            if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
-                nPacked = packedTests[k]->Test(pData, nLength);
+            if (m_packedTests[k] != nullptr && pEnt == nullptr && pDecisions == nullptr &&
+                reader.GetPacked(n, pData, nLength))
+                nPacked = m_packedTests[k]->Test(pData, nLength);
             if (nPacked >= 0)
                 bTake = nPacked;
             else {
@@ -663,8 +781,8 @@ void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader,
     if ((bTaken || bScanAll) && pEnt == nullptr)
         pEnt = read();
     if ((bTaken || bScanAll) && pEnt != nullptr) {
-        // A record read ahead keeps its object until the batch is done; another may be the
-        // reader's reused one, or go with the next trim.
+        // A record read ahead keeps its object until its batch's columns are filled;
+        // another may be the reader's reused one, or go with the next trim.
         if (pEnt == pReadAhead)
             m_pending.push_back({n, pEnt});
         else

@@ -7,10 +7,11 @@
 // ascending order, equal keys sharing a rank), so that sorting an index compares
 // integers. Ranking a column reads only its keys and sorting an index only the ranks,
 // so columns are ranked, and indexes sorted, on several threads at once; a scan that
-// reads every record reads the packed ones a batch ahead on several threads too, and
-// fills the columns of that batch side by side, each column in record order. A
-// record without a value in a column comes after every record with one, in both
-// directions; records equal in every column are ordered by their numbers.
+// reads every record reads the packed ones a batch ahead on several threads too,
+// testing there the indexes' conditions that reach nothing but the record, and fills
+// the columns of that batch side by side, each column in record order, while the next
+// batch is read. A record without a value in a column comes after every record with
+// one, in both directions; records equal in every column are ordered by their numbers.
 //
 // While the keys are held, the record sets and sorted numbers stay in memory as long as
 // they fit: together no more than a quarter of the physical memory still free. Beyond

@@ -1,8 +1,12 @@
 #include "fields/bool_field_match_data.h"
 #include "fields/date_field_compare_data.h"
+#include "fields/field_family_support.h"
 #include "fields/int_field_compare_data.h"
+#include "fields/int_field_match_data.h"
 #include "fields/ref_field_compare_data.h"
+#include "fields/ref_field_match_data.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/text_field_match_data.h"
 #include "fields/time_of_day_field_compare_data.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg_index.h"
@@ -248,6 +252,69 @@ TEST(IndexRebuild, RecordsPackedOrInTheCacheGiveTheSameIndexes)
         for (CRegIndex* pIndex : set.list)
             EXPECT_EQ(IndexEntries(*pIndex), OrderByComparingRecords(t.reg, *pIndex))
                 << c.pszWhat << " " << pIndex->GetName();
+    }
+}
+
+// The records' conditions are tested on the records read ahead, on other threads, where
+// they reach nothing but the record; those that follow a link to the linked record's
+// fields are tested by the scan, which may bring the linked records into the cache.
+TEST(IndexRebuild, ConditionsOnLinkedRecordsTakeWhatTestingEachRecordTakes)
+{
+    const CTextFieldMatchData champion(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE,
+                                       "champion");
+    const CBOOLFieldMatchData flagged(g_flag_u1, MATCH_MODE_VALUE, TRUE);
+    const CRefFieldMatchData fatherIsChampion(a_refanimal_father, MATCH_MODE_VALUE, &champion);
+    const CRefFieldMatchData fatherIsFlagged(a_refanimal_father, MATCH_MODE_VALUE, &flagged);
+    const CRefFieldMatchData grandfatherIsChampion(a_refanimal_father, MATCH_MODE_VALUE, &fatherIsChampion);
+    const CRefFieldMatchData noFather(a_refanimal_father, MATCH_MODE_NOT_SET);
+    const CDynRefFieldMatchData sonOf40(a_refanimal_father, MATCH_MODE_VALUE, 40);
+    const CTextFieldMatchData containsStar(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_CONTAINS | TEXT_MATCH_IGNORE_CASE,
+                                           "star");
+    const CIntFieldMatchData positive(g_int_u1, MATCH_MODE_VALUE, KIND_GREATER, 0);
+    struct {
+        const char* pszName;
+        std::vector<const CFieldMatchData*> conditions;
+        BOOL bRelaxed;
+    } indexes[] = {
+        {"father-champion", {&fatherIsChampion}, FALSE},
+        {"grandfather-champion", {&grandfatherIsChampion}, FALSE},
+        {"flagged-and-father-champion", {&flagged, &fatherIsChampion}, FALSE},
+        {"star-or-father-champion", {&containsStar, &fatherIsChampion}, TRUE},
+        {"father-champion-or-star", {&fatherIsChampion, &containsStar}, TRUE},
+        {"star", {&containsStar}, FALSE},
+        {"positive-and-father-flagged", {&positive, &fatherIsFlagged}, FALSE},
+        {"no-father-or-son-of-40", {&noFather, &sonOf40}, TRUE},
+        {"flagged", {&flagged}, FALSE},
+    };
+    struct {
+        const char* pszWhat;
+        int nEvery; // every nth record is brought into the cache before the rebuild
+    } cases[] = {{"packed", 0}, {"every third in the cache", 3}, {"all in the cache", 1}};
+    for (const auto& c : cases) {
+        CTestRegister t;
+        GenerateRecords(t, 9000);
+        t.reg.TrimRecordCache(TRUE);
+        const CRegMap& map = t.reg.GetAllocationMap();
+        int nPosition = 0;
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1), ++nPosition) {
+            if (c.nEvery > 0 && nPosition % c.nEvery == 0)
+                t.reg.GetEnt(n);
+        }
+        CIndexSet set(t.reg);
+        for (const auto& index : indexes) {
+            CEntMatchData subset;
+            subset.m_bRelaxed = index.bRelaxed;
+            for (const CFieldMatchData* pCondition : index.conditions)
+                subset.m_conditions.Add(static_cast<CFieldMatchData*>(pCondition->Clone()));
+            set.Add(index.pszName, Order({ByName()}), subset);
+        }
+        set.Rebuild();
+        for (CRegIndex* pIndex : set.list) {
+            EXPECT_GT(pIndex->GetCount(), 0) << c.pszWhat << " " << pIndex->GetName();
+            EXPECT_LT(pIndex->GetCount(), 9000) << c.pszWhat << " " << pIndex->GetName();
+            EXPECT_EQ(IndexEntries(*pIndex), OrderByComparingRecords(t.reg, *pIndex))
+                << c.pszWhat << " " << pIndex->GetName();
+        }
     }
 }
 
