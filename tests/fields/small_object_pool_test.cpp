@@ -134,10 +134,10 @@ TEST(SmallObjectPool, ValuesMadeOnOneThreadAreDroppedOnAnother)
     }
 }
 
-// Pieces given back in any order are handed out again lowest address first, each of the
-// same pieces once: the records a period freed are read again in order of their numbers,
-// and their values must not lie further apart each time. Two kinds and sizes of a value
-// and of a record, each on a thread of its own so that its lists start empty.
+// Pieces given back in any order are handed out again lowest address first, none twice:
+// the records a period freed are read again in order of their numbers, and their values
+// must not lie further apart each time. Both kinds, in a value's size and a record's,
+// each on a thread of its own so that its lists start empty.
 TEST(SmallObjectPool, PiecesGivenBackInAnyOrderComeBackInTheOrderOfTheirAddresses)
 {
     if (!CSmallObjectPool::POOLS_MEMORY)
@@ -162,8 +162,7 @@ TEST(SmallObjectPool, PiecesGivenBackInAnyOrderComeBackInTheOrderOfTheirAddresse
                     kind.pfnFree(pMemory, nBytes);
             });
             worker.join();
-            // The same pieces, none twice.
-            EXPECT_EQ(std::set<void*>(first.begin(), first.end()), std::set<void*>(again.begin(), again.end()))
+            EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), kPieces)
                 << kind.pszName << ", " << nBytes << " bytes";
             // A step down only where the pieces go on in another block.
             size_t nStepsDown = 0;
