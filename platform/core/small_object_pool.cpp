@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -35,21 +37,33 @@ constexpr size_t kGrain = 16;
 static_assert(kGrain >= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a piece must be aligned as the heap aligns");
 constexpr size_t kSizes = CSmallObjectPool::MAX_POOLED_BYTES / kGrain;
 // A thread gives pieces of one size to the stock this many at a time, once it holds
-// twice as many; it takes them back in the same batches.
+// twice as many; it takes as many back at a time.
 constexpr int kBatch = 256;
 // New memory is carved from blocks of this size, a few pieces at a time. A block is
 // one huge page where the system gives them: a large register fills hundreds of MB,
 // and touching each small page of it for the first time costs more than the records.
 constexpr size_t kBlockBytes = 2 * 1024 * 1024;
 constexpr int kCarved = 32;
+// A block's first bytes hold its number, so that a piece given up finds its chunk.
+constexpr size_t kBlockHeader = kGrain;
+// Pieces given up are kept by the chunk of their block they lie in, and handed out again
+// from the first chunk that holds any: a large register's records are freed when a
+// period is committed in whatever order its steps release them, and read again in the
+// order of their numbers. Handed out as they were freed, the values of one record would
+// lie further apart with every period, and every walk over the register would wait for
+// memory more; from one chunk at a time they lie as close as when first carved.
+constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kChunksPerBlock = kBlockBytes / kChunkBytes;
 
 struct CFreePiece {
     CFreePiece* pNext;
 };
 
-struct CChain {
-    CFreePiece* pHead;
-    int nCount;
+// The pieces of one size given up to the stock: a list for each chunk of every block,
+// and which chunks hold any.
+struct CSizeStock {
+    std::vector<CFreePiece*> heads;
+    std::vector<std::uint64_t> held;
 };
 
 // Each kind of memory has lists and blocks of its own: the slots of object arrays are
@@ -61,15 +75,85 @@ enum EPoolKind : size_t {
     POOL_KINDS,
 };
 
-// What every thread shares: the batches given up, and the blocks new pieces are carved
+// What every thread shares: the pieces given up, and the blocks new pieces are carved
 // from. Never destroyed: values may be dropped while the program's statics go.
 struct CStock {
     std::mutex lock;
-    std::vector<CChain> batches[kSizes];
+    CSizeStock sizes[kSizes];
     std::vector<char*> blocks;
     char* pCarve = nullptr;
     size_t nCarveLeft = 0;
 };
+
+size_t ChunkOf(const CFreePiece* pPiece)
+{
+    const std::uintptr_t nAddress = reinterpret_cast<std::uintptr_t>(pPiece);
+    const std::uint32_t nBlock = *reinterpret_cast<const std::uint32_t*>(nAddress & ~std::uintptr_t(kBlockBytes - 1));
+    return size_t(nBlock) * kChunksPerBlock + (nAddress & (kBlockBytes - 1)) / kChunkBytes;
+}
+
+// Puts a list of pieces into the stock's lists by chunk; the stock is held.
+void GiveToStock(CSizeStock& size, CFreePiece* pPiece)
+{
+    while (pPiece != nullptr) {
+        CFreePiece* pNext = pPiece->pNext;
+        const size_t nChunk = ChunkOf(pPiece);
+        if (nChunk >= size.heads.size()) {
+            const size_t nChunks = (nChunk / kChunksPerBlock + 1) * kChunksPerBlock;
+            size.heads.resize(nChunks, nullptr);
+            size.held.resize((nChunks + 63) / 64, 0);
+        }
+        size.held[nChunk / 64] |= std::uint64_t(1) << (nChunk % 64);
+        pPiece->pNext = size.heads[nChunk];
+        size.heads[nChunk] = pPiece;
+        pPiece = pNext;
+    }
+}
+
+// Takes the lowest pieces of the first chunks that hold any, a batch where there are so
+// many, as one list in the order of their addresses; null when the stock holds none.
+// Each chunk's pieces are put in order by a bit for each grain of the chunk; those left
+// over stay in its list, in order too. The stock is held.
+CFreePiece* TakeChunks(CSizeStock& size, int& nCount)
+{
+    constexpr size_t kGrains = kChunkBytes / kGrain;
+    CFreePiece* pHead = nullptr;
+    CFreePiece** ppLink = &pHead;
+    nCount = 0;
+    for (size_t w = 0; w < size.held.size() && nCount < kBatch; ++w) {
+        while (size.held[w] != 0 && nCount < kBatch) {
+            const size_t nChunk = w * 64 + size_t(__builtin_ctzll(size.held[w]));
+            std::uint64_t present[kGrains / 64] = {};
+            const std::uintptr_t nChunkStart =
+                reinterpret_cast<std::uintptr_t>(size.heads[nChunk]) & ~std::uintptr_t(kChunkBytes - 1);
+            for (CFreePiece* p = size.heads[nChunk]; p != nullptr; p = p->pNext) {
+                const size_t nGrain = (reinterpret_cast<std::uintptr_t>(p) - nChunkStart) / kGrain;
+                present[nGrain / 64] |= std::uint64_t(1) << (nGrain % 64);
+            }
+            // The lowest pieces join the batch, the rest stay in the chunk's list.
+            CFreePiece** ppRest = &size.heads[nChunk];
+            for (size_t g = 0; g < kGrains / 64; ++g) {
+                for (std::uint64_t bits = present[g]; bits != 0; bits &= bits - 1) {
+                    CFreePiece* pPiece =
+                        reinterpret_cast<CFreePiece*>(nChunkStart + (g * 64 + size_t(__builtin_ctzll(bits))) * kGrain);
+                    if (nCount < kBatch) {
+                        *ppLink = pPiece;
+                        ppLink = &pPiece->pNext;
+                        ++nCount;
+                    } else {
+                        *ppRest = pPiece;
+                        ppRest = &pPiece->pNext;
+                    }
+                }
+            }
+            *ppRest = nullptr;
+            *ppLink = nullptr;
+            if (size.heads[nChunk] == nullptr)
+                size.held[w] &= ~(std::uint64_t(1) << (nChunk % 64));
+        }
+    }
+    return pHead;
+}
 
 CStock& Stock(EPoolKind nKind)
 {
@@ -96,8 +180,7 @@ struct CThreadEnd {
             CStock& stock = Stock(EPoolKind(nKind));
             const std::lock_guard<std::mutex> hold(stock.lock);
             for (size_t k = 0; k < kSizes; ++k) {
-                if (lists.pHeads[k] != nullptr)
-                    stock.batches[k].push_back({lists.pHeads[k], lists.nCounts[k]});
+                GiveToStock(stock.sizes[k], lists.pHeads[k]);
                 lists.pHeads[k] = nullptr;
                 lists.nCounts[k] = 0;
             }
@@ -117,13 +200,11 @@ void* TakeFromStock(EPoolKind nKind, size_t k)
     CThreadLists& lists = t_lists[nKind];
     CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
-    std::vector<CChain>& batches = stock.batches[k];
-    if (!batches.empty()) {
-        const CChain chain = batches.back();
-        batches.pop_back();
-        lists.pHeads[k] = chain.pHead->pNext;
-        lists.nCounts[k] = chain.nCount - 1;
-        return chain.pHead;
+    int nCount = 0;
+    if (CFreePiece* pTaken = TakeChunks(stock.sizes[k], nCount)) {
+        lists.pHeads[k] = pTaken->pNext;
+        lists.nCounts[k] = nCount - 1;
+        return pTaken;
     }
     const size_t nPiece = (k + 1) * kGrain;
     if (stock.nCarveLeft < nPiece * kCarved) {
@@ -134,9 +215,12 @@ void* TakeFromStock(EPoolKind nKind, size_t k)
         // typeset, a dialog) then zeroes only the pages it touches.
         if (!stock.blocks.empty())
             (void)madvise(pBlock, kBlockBytes, MADV_HUGEPAGE);
+        // Numbered across both kinds, so that every chunk has a number of its own.
+        static std::atomic<std::uint32_t> s_nBlocks{0};
+        *reinterpret_cast<std::uint32_t*>(pBlock) = s_nBlocks++;
         stock.blocks.push_back(pBlock);
-        stock.pCarve = pBlock;
-        stock.nCarveLeft = kBlockBytes;
+        stock.pCarve = pBlock + kBlockHeader;
+        stock.nCarveLeft = kBlockBytes - kBlockHeader;
     }
     char* pPieces = stock.pCarve;
     stock.pCarve += nPiece * kCarved;
@@ -163,7 +247,7 @@ void GiveBatchToStock(EPoolKind nKind, size_t k)
     pLast->pNext = nullptr;
     CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
-    stock.batches[k].push_back({pHead, kBatch});
+    GiveToStock(stock.sizes[k], pHead);
 }
 
 template <EPoolKind KIND>

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -128,5 +131,46 @@ TEST(SmallObjectPool, ValuesMadeOnOneThreadAreDroppedOnAnother)
             ++nExpected;
         }
         values.clear();
+    }
+}
+
+// Pieces given back in any order are handed out again lowest address first, none twice:
+// the records a period freed are read again in order of their numbers, and their values
+// must not lie further apart each time. Both kinds, in a value's size and a record's,
+// each on a thread of its own so that its lists start empty.
+TEST(SmallObjectPool, PiecesGivenBackInAnyOrderComeBackInTheOrderOfTheirAddresses)
+{
+    if (!CSmallObjectPool::POOLS_MEMORY)
+        GTEST_SKIP() << "every piece comes from the heap";
+    constexpr size_t kPieces = 20000;
+    // What the thread keeps of its own (at most two batches) comes back first, as freed.
+    constexpr size_t kKeptByThread = 512;
+    for (const CPoolKind& kind : kKinds) {
+        for (const size_t nBytes : {size_t(48), size_t(160)}) {
+            std::vector<void*> first;
+            std::vector<void*> again;
+            std::thread worker([&] {
+                for (size_t i = 0; i < kPieces; ++i)
+                    first.push_back(kind.pfnAllocate(nBytes));
+                std::vector<void*> shuffled = first;
+                std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+                for (void* pMemory : shuffled)
+                    kind.pfnFree(pMemory, nBytes);
+                for (size_t i = 0; i < kPieces; ++i)
+                    again.push_back(kind.pfnAllocate(nBytes));
+                for (void* pMemory : again)
+                    kind.pfnFree(pMemory, nBytes);
+            });
+            worker.join();
+            EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), kPieces)
+                << kind.pszName << ", " << nBytes << " bytes";
+            // A step down only where the pieces go on in another block.
+            size_t nStepsDown = 0;
+            for (size_t i = kKeptByThread + 1; i < again.size(); ++i) {
+                if (std::less<>()(again[i], again[i - 1]) && BlockOf(again[i]) == BlockOf(again[i - 1]))
+                    ++nStepsDown;
+            }
+            EXPECT_EQ(nStepsDown, 0u) << kind.pszName << ", " << nBytes << " bytes";
+        }
     }
 }
