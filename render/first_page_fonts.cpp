@@ -22,16 +22,6 @@ const int SAMPLE_BITMAP_SIZE = 64;
 const char* const COMMON_CHARACTERS[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz",
                                          "0123456789 .,:;-/()'&"};
 
-// The text form of the standard style of that name ("Times New Roman,10").
-CString StandardStyleText(const char* name)
-{
-    CNamedStringMap styles;
-    AddStandardTextStyles(styles, nullptr);
-    CString text;
-    styles.Lookup(name, text);
-    return text;
-}
-
 } // namespace
 
 CFirstPageFonts::CFirstPageFonts() : CFirstPageFonts(StandardSamples(), PRINTER_RESOLUTION) {}
@@ -65,7 +55,8 @@ std::vector<FIRST_PAGE_SAMPLE> CFirstPageFonts::StandardSamples()
     }
     // The Default style, which every text starts from, drawn as a pedigree's cells
     // draw it.
-    const CString defaultStyle = StandardStyleText("Default");
+    CString defaultStyle;
+    styles.Lookup("Default", defaultStyle);
     for (const char* variant : {"", "{b+}", "{i+}", "{b+}{s+}", "{h-2}"}) {
         for (const char* characters : COMMON_CHARACTERS) {
             // Small capitals change only the small letters; the capitals are bold's.
