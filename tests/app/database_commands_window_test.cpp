@@ -20,6 +20,7 @@
 #include "foundation/window_utils.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/menu_chooser.h"
+#include "platform/gui/property_sheet.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/window_qt.h"
 #include "record_ui/reg_index_dlg.h"

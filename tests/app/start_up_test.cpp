@@ -35,6 +35,7 @@
 #include "render/first_page_fonts.h"
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
+#include "storage/ent.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/box_text.h"
