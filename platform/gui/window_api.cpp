@@ -4,12 +4,14 @@
 
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/win_app.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -439,6 +441,74 @@ HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName)
     return lpClassName != nullptr && lpWindowName == nullptr ? AfxFindWindowOfOtherInstance(lpClassName) : nullptr;
 }
 
+namespace {
+
+// The main window, when it is shown.
+HWND ShownMainWindow()
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    HWND main = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
+    return main != nullptr && ::IsWindowVisible(main) ? main : nullptr;
+}
+
+// The window that takes the activation when the top-level window hGoing goes: its owner
+// when it is shown, else the main window.
+HWND NextActiveWindow(HWND hGoing)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hGoing);
+    HWND owner = rec != nullptr ? ::GetAncestor(rec->owner, GA_ROOT) : nullptr;
+    if (owner != nullptr && owner != hGoing && ::IsWindowVisible(owner))
+        return owner;
+    HWND main = ShownMainWindow();
+    return main != hGoing ? main : nullptr;
+}
+
+// A window that is not shown is never the active one. Qt can make it so late: a window
+// asked to come to the top before the window system has shown it is activated when the
+// window system answers, even if it was hidden or destroyed meanwhile (a progress window
+// over work done between two messages); the keys would then go to a window no one sees.
+// The activation goes back to the window that has it here (its owner when that one is
+// hidden too), else to the main window.
+void WatchActivation()
+{
+    static bool watching = false;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (watching || app == nullptr)
+        return;
+    watching = true;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* window) {
+        // Qt's own pop-ups (a drop-down list, a completer's list) keep Qt's ways.
+        if (window == nullptr || window->isVisible() || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+            return;
+        HWND target = !::IsWindow(g_hWndActive)          ? ShownMainWindow()
+                      : !::IsWindowVisible(g_hWndActive) ? NextActiveWindow(g_hWndActive)
+                                                         : g_hWndActive;
+        WindowRecord* rec = AfxFindWindowRecord(target);
+        if (rec == nullptr || rec->outer == nullptr || rec->outer->windowHandle() == window)
+            return;
+        g_hWndActive = target;
+        rec->outer->activateWindow();
+    });
+}
+
+} // namespace
+
+void AfxPassActivationOn(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || rec->parent != nullptr || rec->outer == nullptr)
+        return;
+    const bool activeInQt = QApplication::activeWindow() == rec->outer;
+    if (g_hWndActive != hWnd && !activeInQt)
+        return;
+    HWND next = NextActiveWindow(hWnd);
+    g_hWndActive = next;
+    // A disabled owner (a modal window's, enabled again as that window ends) is activated
+    // by the code that enables it.
+    if (activeInQt && next != nullptr && ::IsWindowEnabled(next))
+        AfxFindWindowRecord(next)->outer->activateWindow();
+}
+
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
@@ -450,6 +520,12 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         ::SendMessage(hWnd, WM_SHOWWINDOW, show, 0);
     if (!::IsWindow(hWnd))
         return wasVisible;
+    if (rec->parent == nullptr) {
+        if (show)
+            WatchActivation();
+        else if (wasVisible)
+            AfxPassActivationOn(hWnd);
+    }
     if (show)
         rec->style |= WS_VISIBLE;
     else

@@ -508,6 +508,8 @@ static void DestroyRecursive(HWND h)
         if (t != nullptr && t->owner == h)
             ::DestroyWindow(top);
     }
+    if (rec->parent == nullptr)
+        AfxPassActivationOn(h);
     if (rec->outer != nullptr && !rec->outer->isHidden())
         rec->outer->hide();
     ::SendMessage(h, WM_DESTROY, 0, 0);
@@ -533,6 +535,12 @@ static void DestroyRecursive(HWND h)
     }
     if (rec->outer != nullptr) {
         rec->outer->setProperty(kHwndProperty, QVariant());
+        // The window system's window goes now, the widget when the event loop next runs
+        // (at once it could be one whose event is being handled). An answer still owed to
+        // the window (the activation of a window asked to come to the top before it was
+        // shown) then goes with it, and cannot take the keys from the windows left.
+        if (rec->parent == nullptr && rec->outer->windowHandle() != nullptr)
+            rec->outer->windowHandle()->destroy();
         rec->outer->deleteLater();
     }
     delete rec->control;

@@ -144,6 +144,9 @@ bool AfxIsMenuOpen();
 void AfxClientInvalidated(WindowRecord& rec, const QRect* area);
 // Destroys a window and its children (the work of DestroyWindow).
 void AfxDestroyWindowImpl(HWND hWnd);
+// A top-level window going (hidden or destroyed) that is the active window hands the
+// activation on to its owner, else to the main window.
+void AfxPassActivationOn(HWND hWnd);
 // Marks the Qt event being sent as left to the default processing.
 bool AfxMarkQtDefault(HWND hWnd, UINT message);
 // Keeps a top-level window above its owner (its transient parent).
