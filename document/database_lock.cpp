@@ -1,6 +1,7 @@
 #include "document/database_lock.h"
 
 #include "foundation/file_messages.h"
+#include "platform/core/linked_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -167,24 +168,9 @@ void ReleaseAllAtExit() { CDatabaseLock::ReleaseAll(); }
 
 // ---- paths
 
-// The database's real path: a link resolved, and the folder's for a file not there yet.
-std::string RealDatabasePath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr)
-        return resolved;
-    const size_t nSlash = path.find_last_of('/');
-    const std::string folder = nSlash == std::string::npos ? std::string(".") : path.substr(0, nSlash);
-    const std::string name = nSlash == std::string::npos ? path : path.substr(nSlash + 1);
-    if (::realpath(folder.empty() ? "/" : folder.c_str(), resolved) != nullptr)
-        return std::string(resolved) + (std::string(resolved) == "/" ? "" : "/") + name;
-    return path;
-}
-
 std::string LockPathOf(LPCTSTR pszDatabasePath)
 {
-    return RealDatabasePath(Cp1252ToUtf8(pszDatabasePath != nullptr ? pszDatabasePath : "")) +
-           CDatabaseLock::LOCK_SUFFIX;
+    return LinkedFilePath(Cp1252ToUtf8(pszDatabasePath != nullptr ? pszDatabasePath : "")) + CDatabaseLock::LOCK_SUFFIX;
 }
 
 // ---- making and reading marks

@@ -8,6 +8,7 @@
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/doc_template.h"
@@ -324,7 +325,8 @@ int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
         }
         return IDCANCEL;
     }
-    const CString strKept = CPreviousVersions::GetVersionPath(pszPath, 1);
+    // The save keeps the file beside the one a link leads to.
+    const CString strKept = CPreviousVersions::GetVersionPath(LinkedFilePath(pszPath), 1);
     const int nAnswer = AskYesNoCancelDefaultNo(
         nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
     m_bReplacingChangedFile = nAnswer == IDYES;
