@@ -264,20 +264,23 @@ struct FoundMark {
 };
 
 // FALSE when there is no mark (any more). A mark that cannot be opened (another user's
-// that this one may not read) stands all the same, naming no one.
+// that this one may not read) stands all the same, naming no one, as does anything under
+// the mark's name that is not a plain file: a fifo, say, is never waited on.
 bool FindMark(const std::string& lockPath, FoundMark& found)
 {
-    found.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    found.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (found.fd >= 0 && (::fstat(found.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(found.fd);
+        found.fd = -1;
+    }
     if (found.fd < 0) {
-        struct stat st {};
         if (::lstat(lockPath.c_str(), &st) != 0)
             return false;
         found.nDevice = static_cast<ULONGLONG>(st.st_dev);
         found.nInode = static_cast<ULONGLONG>(st.st_ino);
         return true;
     }
-    struct stat st {};
-    ::fstat(found.fd, &st);
     found.nDevice = static_cast<ULONGLONG>(st.st_dev);
     found.nInode = static_cast<ULONGLONG>(st.st_ino);
     std::string text;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 extern char** environ;
@@ -401,6 +403,47 @@ TEST_F(DatabaseLockTest, AMarkThatCannotBeReadIsHeld)
         EXPECT_EQ(ReadLockText(m_lock), text);
         EXPECT_EQ(std::string(owner.Describe(CDatabaseLockOwner::ThisProcess())),
                   "another copy whose mark cannot be read");
+    }
+}
+
+// Anything under the mark's name that is not a plain file is a mark that cannot be read:
+// it stops the open, naming no one, and is never waited on (a fifo waits for a writer).
+TEST_F(DatabaseLockTest, AMarkThatIsNoPlainFileIsHeldAndNeverWaitedFor)
+{
+    const std::string good = m_folder.PathOf("good mark");
+    WriteLockText(good, CDatabaseLockOwner::ThisProcess().FormatMark());
+    const struct {
+        const char* pszKind;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }},
+        {"folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }},
+        {"link", [&good](const std::string& path) { return ::symlink(good.c_str(), path.c_str()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszKind);
+        ASSERT_TRUE(c.make(m_lock));
+        auto judged = std::async(std::launch::async, [this] {
+            CDatabaseLock lock;
+            CDatabaseLockOwner owner;
+            const BOOL bAcquired = lock.Acquire(m_database.c_str(), &owner);
+            return std::make_tuple(bAcquired, owner.IsReadable(), CDatabaseLock::Probe(m_database.c_str()));
+        });
+        if (judged.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits on the mark";
+            // A writer that comes and goes lets every wait end.
+            while (judged.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                const int fd = ::open(m_lock.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        const auto [bAcquired, bReadable, state] = judged.get();
+        EXPECT_FALSE(bAcquired);
+        EXPECT_FALSE(bReadable);
+        EXPECT_EQ(state, CDatabaseLock::LOCK_HELD);
+        EXPECT_TRUE(LockExists(m_lock));
+        std::filesystem::remove(m_lock);
     }
 }
 
