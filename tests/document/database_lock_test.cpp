@@ -26,6 +26,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -445,6 +446,56 @@ TEST_F(DatabaseLockTest, AMarkThatIsNoPlainFileIsHeldAndNeverWaitedFor)
         EXPECT_TRUE(LockExists(m_lock));
         std::filesystem::remove(m_lock);
     }
+}
+
+// A copy killed while it wrote its mark leaves the mark's passing name behind; the next
+// mark of that database removes those whose process is gone, and only those.
+TEST_F(DatabaseLockTest, TheNextMarkRemovesPassingNamesWhoseProcessIsGone)
+{
+    const pid_t ended = EndedProcess(true);
+    const pid_t running = StartSleeper();
+    ASSERT_NE(ended, 0);
+    ASSERT_NE(running, 0);
+    const std::string endedName = "Dogs.gzk.lock." + std::to_string(ended) + "-";
+    const std::string runningName = "Dogs.gzk.lock." + std::to_string(running) + "-";
+    const struct {
+        std::string name;
+        bool bRecent; // written a moment ago (by a copy on another computer, say)
+        bool bHeld;   // its maker holds its advisory lock
+        bool bRemoved;
+    } cases[] = {
+        {endedName + "1.tmp", false, false, true},
+        {endedName + "12.tmp", false, false, true},
+        {endedName + "2.tmp", true, false, false},
+        {endedName + "3.tmp", false, true, false},
+        {runningName + "1.tmp", false, false, false},
+        {endedName + "1.tmpx", false, false, false},
+        {endedName + ".tmp", false, false, false},
+        {"Dogs.gzk.lock.x" + std::to_string(ended) + "-1.tmp", false, false, false},
+        {"Cats.gzk.lock." + std::to_string(ended) + "-1.tmp", false, false, false},
+    };
+    std::vector<int> held;
+    for (const auto& c : cases) {
+        const std::string path = m_folder.PathOf(c.name);
+        WriteLockText(path, "user=ann\n");
+        if (!c.bRecent) {
+            const timespec when[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+        }
+        if (c.bHeld) {
+            held.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    {
+        CDatabaseLock lock;
+        ASSERT_TRUE(lock.Acquire(m_database.c_str()));
+        for (const auto& c : cases)
+            EXPECT_EQ(LockExists(m_folder.PathOf(c.name)), !c.bRemoved) << c.name;
+    }
+    for (const int fd : held)
+        ::close(fd);
+    StopProcess(running);
 }
 
 // Values read from a mark are the mark's own text made safe to show: no line breaks,
