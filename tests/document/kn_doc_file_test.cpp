@@ -365,14 +365,20 @@ TEST_F(KnDocFileTest, PathsThatCannotBeSavedAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// What a save that stopped left, and what a restore or backup of the same file killed
+// mid-way left, goes with the next save.
 TEST_F(KnDocFileTest, ALeftoverTemporaryFileIsRemovedFirst)
 {
-    CBoxScript boxes;
-    WriteFileText(PathOf("_$v4n3w3.585"), "from a save that stopped");
-    CKnDoc doc;
-    MakeDatabase(doc, 1);
-    ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
-    EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+    for (const char* pszLeftover : {"_$v4n3w3.585", "Dogs.gzk.tmp-a1b2c3"}) {
+        SCOPED_TRACE(pszLeftover);
+        EmptyFolder();
+        CBoxScript boxes;
+        WriteFileText(PathOf(pszLeftover), "from a save that stopped");
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
+        EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+    }
 }
 
 // Every file call of a save fails in turn: the database and its previous versions stay
