@@ -1,6 +1,7 @@
 #include "document/database_lock.h"
 
 #include "foundation/file_messages.h"
+#include "platform/core/linked_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <pwd.h>
 #include <random>
 #include <signal.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -26,6 +29,8 @@ namespace {
 // past this.
 constexpr size_t kMarkReadLimit = 4096;
 constexpr int kValueLimit = 200;
+// A passing name (a mark being written) this old is not being written any more.
+constexpr std::time_t kPassingNameAge = 60;
 constexpr const char* kMarkTitle = "This file shows that a copy of Stirpex has the database beside it open.";
 
 // ---- small system facts
@@ -167,24 +172,9 @@ void ReleaseAllAtExit() { CDatabaseLock::ReleaseAll(); }
 
 // ---- paths
 
-// The database's real path: a link resolved, and the folder's for a file not there yet.
-std::string RealDatabasePath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr)
-        return resolved;
-    const size_t nSlash = path.find_last_of('/');
-    const std::string folder = nSlash == std::string::npos ? std::string(".") : path.substr(0, nSlash);
-    const std::string name = nSlash == std::string::npos ? path : path.substr(nSlash + 1);
-    if (::realpath(folder.empty() ? "/" : folder.c_str(), resolved) != nullptr)
-        return std::string(resolved) + (std::string(resolved) == "/" ? "" : "/") + name;
-    return path;
-}
-
 std::string LockPathOf(LPCTSTR pszDatabasePath)
 {
-    return RealDatabasePath(Cp1252ToUtf8(pszDatabasePath != nullptr ? pszDatabasePath : "")) +
-           CDatabaseLock::LOCK_SUFFIX;
+    return LinkedFilePath(Cp1252ToUtf8(pszDatabasePath != nullptr ? pszDatabasePath : "")) + CDatabaseLock::LOCK_SUFFIX;
 }
 
 // ---- making and reading marks
@@ -209,13 +199,68 @@ bool WriteAll(int fd, const std::string& text)
     return ::fsync(fd) == 0 || errno == EINVAL;
 }
 
+// The passing name of a mark: "<mark>.<process>-<number>.tmp".
+std::string PassingName(const std::string& lockPath, unsigned nPassing)
+{
+    return lockPath + "." + std::to_string(::getpid()) + "-" + std::to_string(nPassing) + ".tmp";
+}
+
+// The process whose passing name of the mark `markName` is `name`; 0 for any other name.
+DWORD PassingProcess(const std::string& name, const std::string& markName)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= markName.size() + 1 + kEnd.size() || name.compare(0, markName.size(), markName) != 0 ||
+        name[markName.size()] != '.' || name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+        return 0;
+    const std::string middle = name.substr(markName.size() + 1, name.size() - markName.size() - 1 - kEnd.size());
+    const size_t nDash = middle.find('-');
+    ULONGLONG nProcess = 0;
+    ULONGLONG nNumber = 0;
+    if (nDash == std::string::npos || !ParseNumber(middle.substr(0, nDash), nProcess) ||
+        !ParseNumber(middle.substr(nDash + 1), nNumber) || nProcess == 0 || nProcess > 0x7FFFFFFF)
+        return 0;
+    return static_cast<DWORD>(nProcess);
+}
+
+// Removes the passing names that copies killed while they wrote their mark left beside it.
+// One goes when its process is gone from this computer, no one holds its advisory lock
+// (its maker takes it first) and nothing has written to it for a while: the last keeps
+// the mark being written by a copy on another computer, whose process cannot be seen
+// from here, where the file system does not share the lock.
+void RemoveAbandonedPassingNames(const std::string& lockPath)
+{
+    const size_t nSlash = lockPath.find_last_of('/');
+    const std::string folder = nSlash == std::string::npos ? std::string(".") : lockPath.substr(0, nSlash + 1);
+    const std::string markName = nSlash == std::string::npos ? lockPath : lockPath.substr(nSlash + 1);
+    DIR* pFolder = ::opendir(folder.c_str());
+    if (pFolder == nullptr)
+        return;
+    const std::time_t oldest = std::time(nullptr) - kPassingNameAge;
+    while (const dirent* pEntry = ::readdir(pFolder)) {
+        const DWORD nProcess = PassingProcess(pEntry->d_name, markName);
+        if (nProcess == 0 || CDatabaseLock::IsProcessRunning(nProcess, 0))
+            continue;
+        const std::string path = (nSlash == std::string::npos ? std::string() : folder) + pEntry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < oldest &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            SameInode(path, static_cast<ULONGLONG>(st.st_dev), static_cast<ULONGLONG>(st.st_ino)))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(pFolder);
+}
+
 // Makes the mark whole under a passing name and links it into place: only one copy can,
 // and no copy ever reads it half-written. A file system without links gets the mark
 // created exclusively instead. The advisory lock is taken before the mark shows.
 EMade MakeMark(const std::string& lockPath, const std::string& text, HeldMark& made)
 {
     static unsigned nPassing = 0;
-    const std::string passing = lockPath + "." + std::to_string(::getpid()) + "-" + std::to_string(++nPassing) + ".tmp";
+    const std::string passing = PassingName(lockPath, ++nPassing);
     int fd = ::open(passing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return EMade::Failed;
@@ -278,20 +323,23 @@ struct FoundMark {
 };
 
 // FALSE when there is no mark (any more). A mark that cannot be opened (another user's
-// that this one may not read) stands all the same, naming no one.
+// that this one may not read) stands all the same, naming no one, as does anything under
+// the mark's name that is not a plain file: a fifo, say, is never waited on.
 bool FindMark(const std::string& lockPath, FoundMark& found)
 {
-    found.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    found.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (found.fd >= 0 && (::fstat(found.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(found.fd);
+        found.fd = -1;
+    }
     if (found.fd < 0) {
-        struct stat st {};
         if (::lstat(lockPath.c_str(), &st) != 0)
             return false;
         found.nDevice = static_cast<ULONGLONG>(st.st_dev);
         found.nInode = static_cast<ULONGLONG>(st.st_ino);
         return true;
     }
-    struct stat st {};
-    ::fstat(found.fd, &st);
     found.nDevice = static_cast<ULONGLONG>(st.st_dev);
     found.nInode = static_cast<ULONGLONG>(st.st_ino);
     std::string text;
@@ -529,6 +577,7 @@ BOOL CDatabaseLock::Acquire(LPCTSTR pszDatabasePath, CDatabaseLockOwner* pOwner)
         m_strDatabasePath = pszDatabasePath;
         return TRUE;
     }
+    RemoveAbandonedPassingNames(lockPath);
     const CDatabaseLockOwner here = CDatabaseLockOwner::ThisProcess();
     const std::string text = here.FormatMark();
     constexpr int kAttempts = 5;

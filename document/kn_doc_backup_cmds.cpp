@@ -10,6 +10,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/linked_file.h"
 #include "platform/gui/win_app.h"
 #include "ui/message_box.h"
 
@@ -52,7 +53,8 @@ void CKnDocBackupCmd::Execute()
     CCopyFiles copy;
     copy.m_bAskBeforeOverwriting = g_bWarnWhenOverwritingBackups;
     copy.m_bRemoveCopiesOnFailure = FALSE;
-    copy.AddFile(m_pTarget->GetPathName(), CombinePath(folder, base + ".bak"));
+    // A backup reached through a link is written into the file the link leads to.
+    copy.AddFile(m_pTarget->GetPathName(), LinkedFilePath(CombinePath(folder, base + ".bak")));
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
     ShowInfo(nullptr, 0, "Backup completed");
@@ -89,7 +91,9 @@ void CKnDocRestoreCmd::Execute()
 
 BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName)
 {
-    const CString target = CombinePath(pszFolder, pszName);
+    // A database reached through a link is restored into the file the link leads to, with
+    // its previous versions beside it; the link stays.
+    const CString target = LinkedFilePath(CombinePath(pszFolder, pszName));
     // Another copy's open database is not replaced under it.
     CDatabaseLockOwner owner;
     if (CDatabaseLock::Probe(target, &owner) == CDatabaseLock::LOCK_HELD) {

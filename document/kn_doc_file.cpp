@@ -12,6 +12,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_status.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
@@ -177,13 +178,16 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const int nSeparator = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
     if (strPath.IsEmpty() || nSeparator < 0 || nSeparator + 1 >= strPath.GetLength())
         return FALSE;
-    const CString strFolder = strPath.Left(nSeparator);
     const CString strName = strPath.Mid(nSeparator + 1);
     if (strName.Find('.') < 0) {
         ShowWarning(nullptr, 0, "%s", "File name must have an extension");
         return FALSE;
     }
-    const CString strTemporary = strFolder + strPath[nSeparator] + SAVE_TEMPORARY_NAME;
+    // A database reached through a link is saved into the file the link leads to, with its
+    // previous versions beside it: the link stays, and the file it leads to (in a shared
+    // folder, say) gets the changes.
+    const CString strTarget = LinkedFilePath(strPath);
+    const CString strTemporary = strTarget.Left(strTarget.ReverseFind('/') + 1) + SAVE_TEMPORARY_NAME;
     // A leftover of a save that stopped goes; another save in the same folder is waited for.
     if (!CSaveFile::FreeTemporary(strTemporary, kTemporaryWaitMilliseconds)) {
         ShowWarning(nullptr, 0, "Temporary file %s already exists - cannot continue", LPCTSTR(strTemporary));
@@ -204,7 +208,7 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     {
         std::unique_ptr<CProgressWnd> pProgress = ShowFileProgress(IDI_PROGRESS_SAVING_DATABASE, "Saving Database...");
         CFileException openError;
-        if (!file.OpenWithTemporary(strPath, strTemporary, &openError)) {
+        if (!file.OpenWithTemporary(strTarget, strTemporary, &openError)) {
             ReportArchiveError(strPath, &openError, TRUE, AFX_IDP_INVALID_FILENAME);
             return fail();
         }
@@ -232,7 +236,7 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     int nVersions = m_bAutosavedFile ? 0 : s_nBackupCount;
     if (IsReplacingChangedFile())
         nVersions = std::max(1, s_nBackupCount);
-    CPreviousVersions versions(strPath);
+    CPreviousVersions versions(strTarget);
     if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile))
         return fail();
     try {

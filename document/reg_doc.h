@@ -80,6 +80,7 @@ struct CDatabaseReadResult {
 #define IDS_DATABASE_CHANGED_NOT_AUTOSAVED 2022
 #define IDS_DATABASE_IN_USE_NOT_REPLACED 2023
 #define IDS_READ_ONLY_TITLE 2024
+#define IDS_READ_ONLY_NOT_AUTOSAVED 2025
 
 class CRegDoc : public CDocument, public CRegDocBase {
     DECLARE_DYNAMIC(CRegDoc)
@@ -262,7 +263,7 @@ public:
 
     // ---- sharing the file with other copies of the program (reg_doc_file.cpp)
     // The file was opened read-only because another copy has it open: saving goes to
-    // Save As, and the title says so.
+    // Save As, an autosave saves nothing (the user is told once), and the title says so.
     BOOL IsOpenedReadOnly() const { return m_bOpenedReadOnly; }
     void SetOpenedReadOnly(BOOL bReadOnly);
     // The mark that this copy has its file open; not held for a database opened
@@ -437,4 +438,6 @@ private:
     BOOL m_bReplacingChangedFile = FALSE;
     // The user was told that the file changed and an autosave did not save.
     BOOL m_bToldFileChanged = FALSE;
+    // The user of a database opened read-only was told that autosave does not save it.
+    BOOL m_bToldNotAutosavedReadOnly = FALSE;
 };

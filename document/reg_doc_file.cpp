@@ -8,6 +8,7 @@
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/doc_template.h"
@@ -24,6 +25,25 @@
 #include <cstdarg>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// A text of the string table with its terms expanded, then the values put in: a path or
+// a name is the user's own text.
+CString FormatMessageText(UINT nId, ...)
+{
+    CString strFormat;
+    strFormat.LoadString(nId);
+    strFormat = ExpandTermsText(strFormat);
+    va_list args;
+    va_start(args, nId);
+    CString strText;
+    strText.FormatV(strFormat, args);
+    va_end(args);
+    return strText;
+}
+
+} // namespace
 
 BOOL CRegDoc::s_bDontPromptToSave = FALSE;
 BOOL CRegDoc::s_bResetPrinters = FALSE;
@@ -187,6 +207,16 @@ BOOL CRegDoc::DoFileSave()
     const CString strPath = GetPathName();
     const DWORD dwAttributes = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(strPath);
     const BOOL bReadOnly = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // A database opened read-only is never saved automatically: the file is the other
+    // copy's, and a file box at every autosave would stop the user's work. The user is
+    // told once.
+    if (IsOpenedReadOnly() && IsSavingAutomatically()) {
+        if (!m_bToldNotAutosavedReadOnly) {
+            m_bToldNotAutosavedReadOnly = TRUE;
+            ShowWarning(nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_READ_ONLY_NOT_AUTOSAVED, LPCTSTR(strPath))));
+        }
+        return FALSE;
+    }
     if (strPath.IsEmpty() || bReadOnly || IsOpenedReadOnly())
         return DoSave(nullptr);
     return DoSave(strPath);
@@ -263,26 +293,12 @@ BOOL IsSameFilePath(LPCTSTR pszFirst, LPCTSTR pszSecond)
            CDatabaseLock::GetLockPath(pszFirst) == CDatabaseLock::GetLockPath(pszSecond);
 }
 
-// A text of the string table with its terms expanded, then the values put in: a path or
-// a name is the user's own text.
-CString FormatMessageText(UINT nId, ...)
-{
-    CString strFormat;
-    strFormat.LoadString(nId);
-    strFormat = ExpandTermsText(strFormat);
-    va_list args;
-    va_start(args, nId);
-    CString strText;
-    strText.FormatV(strFormat, args);
-    va_end(args);
-    return strText;
-}
-
 } // namespace
 
 void CRegDoc::SetOpenedReadOnly(BOOL bReadOnly)
 {
     m_bOpenedReadOnly = bReadOnly;
+    m_bToldNotAutosavedReadOnly = FALSE;
     if (!m_strPathName.IsEmpty())
         SetTitle(AfxFileNameOfPath(m_strPathName));
 }
@@ -324,7 +340,8 @@ int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
         }
         return IDCANCEL;
     }
-    const CString strKept = CPreviousVersions::GetVersionPath(pszPath, 1);
+    // The save keeps the file beside the one a link leads to.
+    const CString strKept = CPreviousVersions::GetVersionPath(LinkedFilePath(pszPath), 1);
     const int nAnswer = AskYesNoCancelDefaultNo(
         nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
     m_bReplacingChangedFile = nAnswer == IDYES;

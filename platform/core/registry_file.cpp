@@ -1,5 +1,6 @@
 #include "platform/core/registry_file.h"
 
+#include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
 #include "platform/core/win_error.h"
 
@@ -130,22 +131,7 @@ const std::string& RegistryFile::Path()
     return m_path;
 }
 
-std::string RegistryFile::TargetPath() const
-{
-    std::string path = m_path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
-            return path;
-        link.resize(static_cast<std::size_t>(n));
-        path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
-    }
-    return path; // a loop of links: the writes fail on it
-}
+std::string RegistryFile::TargetPath() const { return LinkedFilePath(m_path); }
 
 RegistryFile::Identity RegistryFile::Identity::Of(const struct stat& st)
 {

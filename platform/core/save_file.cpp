@@ -258,12 +258,14 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
+    // What stopped saves of this target left goes, whatever temporary name this save
+    // takes: a copy killed mid-way leaves a file as big as the database.
+    RemoveLeftoverTemporaries(target);
     int fd = -1;
     if (pTemporary != nullptr) {
         m_nativeTemporary = *pTemporary;
         fd = CreateLockedTemporary(m_nativeTemporary, newFileMode & 07777, m_lockFd);
     } else {
-        RemoveLeftoverTemporaries(target);
         fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary, m_lockFd);
     }
     if (fd < 0) {

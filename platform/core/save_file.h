@@ -9,9 +9,9 @@
 // throws CFileException* and removes the temporary file, leaving the target as
 // it was; so does Abort, and destroying a save file that was not committed.
 //
-// Every save holds its temporary file locked until it ends, and Open first
-// removes the temporary files of the same target that no save holds: those of
-// saves that stopped before their end (the program killed mid-way).
+// Every save holds its temporary file locked until it ends, and every way of
+// opening one first removes the temporary files of the same target that no save
+// holds: those of saves that stopped before their end (the program killed mid-way).
 //
 // The new file takes the permissions of the file it replaces, and those of a
 // new file (less the umask) when there is none. Its steps go through the file

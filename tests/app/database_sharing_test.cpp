@@ -7,6 +7,7 @@
 #include "document/kn_doc.h"
 #include "fields/field_ids.h"
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/modal_answers.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
@@ -148,6 +149,31 @@ TEST(DatabaseSharing, OpenAsksWhoHasTheDatabaseAndOffersItReadOnly)
     EXPECT_NE(std::string(title).find("Shared.gzk (Read-Only)"), std::string::npos) << title.GetString();
     EXPECT_FALSE(std::filesystem::exists(mine + ".lock"));
     GrabPicture(*frame, "database_opened_read_only");
+
+    // An autosave, as the idle pass sends it, saves nothing and asks for no name: one box,
+    // answered by Enter, says that the changes are not saved, and later autosaves say
+    // nothing more.
+    database->SetModifiedFlag(TRUE);
+    const std::string elsewhere = SharedScratch("Elsewhere.gzk");
+    std::filesystem::remove(elsewhere);
+    AfxPushFileDialogAnswer(elsewhere.c_str());
+    SeenBox notSaved;
+    AnswerBoxByKey("not saved automatically", "read_only_not_autosaved", Qt::Key_Return, 0, notSaved);
+    const int nUnanswered = AfxGetUnansweredModalCount();
+    SendToProgram(frame, ID_FILE_AUTOSAVE);
+    SendToProgram(frame, ID_FILE_AUTOSAVE);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(AfxGetUnansweredModalCount(), nUnanswered);
+    EXPECT_NE(notSaved.message.find(shared + " is open read-only here"), std::string::npos) << notSaved.message;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_EQ(SharedFileText(shared), file);
+    EXPECT_TRUE(database->IsModified());
+    {
+        // The name is still waiting: no file box was shown.
+        CFileDialog unused(FALSE);
+        EXPECT_EQ(unused.DoModal(), IDOK);
+    }
+    database->SetModifiedFlag(FALSE);
 
     // Save: the file the other copy has open is refused, in a box answered by Enter,
     // and the name asked again (cancelled).

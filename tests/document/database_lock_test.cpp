@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -23,7 +24,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -402,6 +405,97 @@ TEST_F(DatabaseLockTest, AMarkThatCannotBeReadIsHeld)
         EXPECT_EQ(std::string(owner.Describe(CDatabaseLockOwner::ThisProcess())),
                   "another copy whose mark cannot be read");
     }
+}
+
+// Anything under the mark's name that is not a plain file is a mark that cannot be read:
+// it stops the open, naming no one, and is never waited on (a fifo waits for a writer).
+TEST_F(DatabaseLockTest, AMarkThatIsNoPlainFileIsHeldAndNeverWaitedFor)
+{
+    const std::string good = m_folder.PathOf("good mark");
+    WriteLockText(good, CDatabaseLockOwner::ThisProcess().FormatMark());
+    const struct {
+        const char* pszKind;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }},
+        {"folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }},
+        {"link", [&good](const std::string& path) { return ::symlink(good.c_str(), path.c_str()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszKind);
+        ASSERT_TRUE(c.make(m_lock));
+        auto judged = std::async(std::launch::async, [this] {
+            CDatabaseLock lock;
+            CDatabaseLockOwner owner;
+            const BOOL bAcquired = lock.Acquire(m_database.c_str(), &owner);
+            return std::make_tuple(bAcquired, owner.IsReadable(), CDatabaseLock::Probe(m_database.c_str()));
+        });
+        if (judged.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits on the mark";
+            // A writer that comes and goes lets every wait end.
+            while (judged.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                const int fd = ::open(m_lock.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        const auto [bAcquired, bReadable, state] = judged.get();
+        EXPECT_FALSE(bAcquired);
+        EXPECT_FALSE(bReadable);
+        EXPECT_EQ(state, CDatabaseLock::LOCK_HELD);
+        EXPECT_TRUE(LockExists(m_lock));
+        std::filesystem::remove(m_lock);
+    }
+}
+
+// A copy killed while it wrote its mark leaves the mark's passing name behind; the next
+// mark of that database removes those whose process is gone, and only those.
+TEST_F(DatabaseLockTest, TheNextMarkRemovesPassingNamesWhoseProcessIsGone)
+{
+    const pid_t ended = EndedProcess(true);
+    const pid_t running = StartSleeper();
+    ASSERT_NE(ended, 0);
+    ASSERT_NE(running, 0);
+    const std::string endedName = "Dogs.gzk.lock." + std::to_string(ended) + "-";
+    const std::string runningName = "Dogs.gzk.lock." + std::to_string(running) + "-";
+    const struct {
+        std::string name;
+        bool bRecent; // written a moment ago (by a copy on another computer, say)
+        bool bHeld;   // its maker holds its advisory lock
+        bool bRemoved;
+    } cases[] = {
+        {endedName + "1.tmp", false, false, true},
+        {endedName + "12.tmp", false, false, true},
+        {endedName + "2.tmp", true, false, false},
+        {endedName + "3.tmp", false, true, false},
+        {runningName + "1.tmp", false, false, false},
+        {endedName + "1.tmpx", false, false, false},
+        {endedName + ".tmp", false, false, false},
+        {"Dogs.gzk.lock.x" + std::to_string(ended) + "-1.tmp", false, false, false},
+        {"Cats.gzk.lock." + std::to_string(ended) + "-1.tmp", false, false, false},
+    };
+    std::vector<int> held;
+    for (const auto& c : cases) {
+        const std::string path = m_folder.PathOf(c.name);
+        WriteLockText(path, "user=ann\n");
+        if (!c.bRecent) {
+            const timespec when[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+        }
+        if (c.bHeld) {
+            held.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    {
+        CDatabaseLock lock;
+        ASSERT_TRUE(lock.Acquire(m_database.c_str()));
+        for (const auto& c : cases)
+            EXPECT_EQ(LockExists(m_folder.PathOf(c.name)), !c.bRemoved) << c.name;
+    }
+    for (const int fd : held)
+        ::close(fd);
+    StopProcess(running);
 }
 
 // Values read from a mark are the mark's own text made safe to show: no line breaks,

@@ -255,6 +255,46 @@ TEST_F(KnDocBackupCmds, AnExistingDatabaseIsOverwrittenOnlyWhenAskedAndKeptAsIts
     }
 }
 
+// A restore onto a database reached through a symbolic link, and a backup onto a backup
+// reached through one, go into the file the link leads to; the link stays, and the
+// previous version is a file of its own beside the file.
+TEST_F(KnDocBackupCmds, RestoreAndBackupThroughALinkGoIntoTheFileItLeadsTo)
+{
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    const Bytes existing{7, 7, 7};
+    std::filesystem::create_directories(m_folder + "/shared");
+    const std::string linked = m_folder + "/shared/" + std::filesystem::path(Restored()).filename().string();
+    const std::string linkedVersion = linked.substr(0, linked.size() - 1) + "1";
+    WriteFileBytes(Backup(), backup);
+    WriteFileBytes(linked, existing);
+    std::filesystem::create_symlink(linked, Restored());
+    {
+        CBoxScript boxes({IDYES, IDOK});
+        RunRestore();
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_NE(boxes.texts[1].find("has been saved as " + linkedVersion + " should you need to recover it."),
+                  std::string::npos)
+            << boxes.texts[1];
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Restored()));
+    EXPECT_EQ(ReadBytes(linked), backup);
+    EXPECT_FALSE(std::filesystem::is_symlink(linkedVersion));
+    EXPECT_EQ(ReadBytes(linkedVersion), existing);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(KeptVersion())));
+
+    const std::string linkedBackup = m_folder + "/shared/Kennel.bak";
+    std::filesystem::remove(Backup());
+    WriteFileBytes(linkedBackup, existing);
+    std::filesystem::create_symlink(linkedBackup, Backup());
+    g_bWarnWhenOverwritingBackups = FALSE;
+    {
+        CBoxScript boxes({IDOK, IDOK});
+        RunBackup();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Backup()));
+    EXPECT_EQ(ReadBytes(linkedBackup), m_bytes);
+}
+
 TEST_F(KnDocBackupCmds, UnsavedChangesAreSavedGivenUpOrKeptAsTheUserAnswers)
 {
     WriteFileBytes(Backup(), m_bytes);

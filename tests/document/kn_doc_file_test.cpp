@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -261,6 +262,96 @@ TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
     EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 2);
 }
 
+// A database reached through a symbolic link (into a shared or synchronised folder, say)
+// is saved into the file the link leads to, with its previous versions as files of their
+// own beside it; the link stays a link, and nothing is written beside it.
+TEST_F(KnDocFileTest, ADatabaseReachedThroughALinkIsSavedIntoTheFileItLeadsTo)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<std::pair<std::string, std::string>> links; // link under m_folder -> what it says
+        const char* pszSaved;                                   // the path saved, under m_folder
+        const char* pszFile;                                    // the file it leads to, under m_folder
+        bool bFileThere;                                        // the file and a version were there before
+    };
+    const std::string shared = PathOf("shared");
+    const Case cases[] = {
+        {"to another folder", {{"link/Dogs.gzk", shared + "/Dogs.gzk"}}, "link/Dogs.gzk", "shared/Dogs.gzk", true},
+        {"relative", {{"link/Dogs.gzk", "../shared/Dogs.gzk"}}, "link/Dogs.gzk", "shared/Dogs.gzk", true},
+        {"under another name", {{"shared/Current.gzk", "Dogs.gzk"}}, "shared/Current.gzk", "shared/Dogs.gzk", true},
+        {"through a second link",
+         {{"link/Dogs.gzk", "Chain.gzk"}, {"link/Chain.gzk", "../shared/Dogs.gzk"}},
+         "link/Dogs.gzk",
+         "shared/Dogs.gzk",
+         true},
+        {"through a linked folder", {{"link/folder", "../shared"}}, "link/folder/Dogs.gzk", "shared/Dogs.gzk", true},
+        {"to a file not there yet",
+         {{"link/Dogs.gzk", "../shared/Dogs.gzk"}},
+         "link/Dogs.gzk",
+         "shared/Dogs.gzk",
+         false},
+    };
+    // The names of a folder, each with what it is.
+    auto kinds = [](const std::string& folder) {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found[entry.path().filename().string()] = entry.is_symlink() ? "link" : "no link";
+        return found;
+    };
+    auto linkText = [](const std::string& path) {
+        char text[4096];
+        const ssize_t nRead = ::readlink(path.c_str(), text, sizeof text);
+        return nRead < 0 ? std::string("(no link)") : std::string(text, size_t(nRead));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        EmptyFolder();
+        std::filesystem::remove_all(PathOf("link"));
+        std::filesystem::remove_all(shared);
+        ::mkdir(PathOf("link").c_str(), 0700);
+        ::mkdir(shared.c_str(), 0700);
+        const std::string file = PathOf(c.pszFile);
+        const std::string firstVersion = file.substr(0, file.size() - 1) + "1";
+        const std::string secondVersion = file.substr(0, file.size() - 1) + "2";
+        if (c.bFileThere) {
+            WriteFileText(file, "old database");
+            WriteFileText(firstVersion, "old version");
+        }
+        for (const auto& [link, target] : c.links)
+            ASSERT_EQ(::symlink(target.c_str(), PathOf(link.c_str()).c_str()), 0);
+        const auto linksBefore = kinds(PathOf("link"));
+
+        CKnDoc::s_nBackupCount = 2;
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf(c.pszSaved).c_str()));
+        EXPECT_TRUE(boxes.texts.empty());
+
+        for (const auto& [link, target] : c.links)
+            EXPECT_EQ(linkText(PathOf(link.c_str())), target) << link;
+        EXPECT_EQ(kinds(PathOf("link")), linksBefore);
+        EXPECT_EQ(ReadFileText(file).substr(0, 2), std::string("\x13\xFD"));
+        std::map<std::string, std::string> kept;
+        for (const std::string& version : {firstVersion, secondVersion}) {
+            struct stat st {};
+            if (::lstat(version.c_str(), &st) == 0)
+                kept[version] = S_ISREG(st.st_mode) ? ReadFileText(version) : std::string("(no file)");
+        }
+        if (c.bFileThere)
+            EXPECT_EQ(kept, (std::map<std::string, std::string>{{firstVersion, "old database"},
+                                                                {secondVersion, "old version"}}));
+        else
+            EXPECT_TRUE(kept.empty());
+
+        CKnDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(PathOf(c.pszSaved).c_str()));
+        EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 1);
+    }
+    std::filesystem::remove_all(PathOf("link"));
+    std::filesystem::remove_all(shared);
+}
+
 TEST_F(KnDocFileTest, PathsThatCannotBeSavedAreRefusedBeforeAnythingIsWritten)
 {
     CBoxScript boxes;
@@ -274,14 +365,20 @@ TEST_F(KnDocFileTest, PathsThatCannotBeSavedAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// What a save that stopped left, and what a restore or backup of the same file killed
+// mid-way left, goes with the next save.
 TEST_F(KnDocFileTest, ALeftoverTemporaryFileIsRemovedFirst)
 {
-    CBoxScript boxes;
-    WriteFileText(PathOf("_$v4n3w3.585"), "from a save that stopped");
-    CKnDoc doc;
-    MakeDatabase(doc, 1);
-    ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
-    EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+    for (const char* pszLeftover : {"_$v4n3w3.585", "Dogs.gzk.tmp-a1b2c3"}) {
+        SCOPED_TRACE(pszLeftover);
+        EmptyFolder();
+        CBoxScript boxes;
+        WriteFileText(PathOf(pszLeftover), "from a save that stopped");
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
+        EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+    }
 }
 
 // Every file call of a save fails in turn: the database and its previous versions stay

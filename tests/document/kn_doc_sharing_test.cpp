@@ -345,11 +345,11 @@ TEST_F(KnDocSharingTest, ADatabaseOpenedReadOnlyIsNeverSavedOverTheOtherCopysFil
         EXPECT_TRUE(doc.IsModified());
     }
     {
-        // An autosave asks for a name too, as for a read-only file.
+        // An autosave saves nothing, and asks for no name.
         CBoxScript boxes;
-        AfxPushFileDialogAnswer("");
         doc.FileAutoSave();
         EXPECT_EQ(SharingFileText(m_path), file);
+        EXPECT_TRUE(doc.IsModified());
     }
     const std::string mine = PathOf("My Dogs.gzk");
     CBoxScript boxes;
@@ -362,6 +362,43 @@ TEST_F(KnDocSharingTest, ADatabaseOpenedReadOnlyIsNeverSavedOverTheOtherCopysFil
     EXPECT_TRUE(SharingFileExists(LockOf(mine)));
     EXPECT_EQ(SharingFileText(m_path), file);
     EXPECT_EQ(SharingFileText(LockOf(m_path)), mark);
+}
+
+// A database opened read-only is never saved automatically: no autosave asks for a name
+// (a file box at every autosave period), and the user is told once that the changes are
+// not saved; opened again, the user is told again.
+TEST_F(KnDocSharingTest, ADatabaseOpenedReadOnlyIsNeverSavedAutomatically)
+{
+    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+    CKnDoc doc;
+    docTemplate.AddDocument(&doc);
+    MarkOpenElsewhere(m_path);
+    const std::string file = SharingFileText(m_path);
+    const std::string elsewhere = PathOf("Elsewhere.gzk");
+    for (int nOpening = 1; nOpening <= 2; ++nOpening) {
+        SCOPED_TRACE(nOpening);
+        {
+            CBoxScript boxes({IDYES});
+            ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        }
+        ASSERT_TRUE(doc.IsOpenedReadOnly());
+        AddNamedAnimals(doc, 2, "Looked at");
+        // The name a file box would be given, were one shown.
+        AfxPushFileDialogAnswer(elsewhere.c_str());
+        CBoxScript boxes;
+        for (int nPeriod = 0; nPeriod < 3; ++nPeriod)
+            doc.FileAutoSave();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(m_path + " is open read-only here"), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find("your changes are not saved automatically"), std::string::npos) << boxes.texts[0];
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(SharingFileText(m_path), file);
+        EXPECT_FALSE(SharingFileExists(elsewhere));
+        // The answer is still waiting: no file box was shown.
+        CFileDialog dialog(FALSE);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        doc.SetModifiedFlag(FALSE);
+    }
 }
 
 // A mark whose copy has ended on this computer is taken over without a word.

@@ -285,6 +285,33 @@ TEST_F(SaveFileTest, TheNextSaveRemovesWhatAStoppedSaveOfItsTargetLeft)
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
 }
 
+// A save through a name of its own (the database's fixed temporary name, say) clears what
+// stopped saves of its target left too, as every other way of opening a save does.
+TEST_F(SaveFileTest, EveryWayOfSavingRemovesWhatAStoppedSaveOfItsTargetLeft)
+{
+    const struct {
+        const char* name;
+        std::function<BOOL(CSaveFile&)> open;
+    } ways[] = {
+        {"Open", [this](CSaveFile& file) { return file.Open(Path("doc.bin")); }},
+        {"OpenNative", [this](CSaveFile& file) { return file.OpenNative(Native("doc.bin")); }},
+        {"OpenWithTemporary",
+         [this](CSaveFile& file) { return file.OpenWithTemporary(Path("doc.bin"), Path("_save.tmp")); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Put("doc.bin", "old");
+        Put("doc.bin.tmp-a1b2c3", "left by a restore that was killed");
+        WrittenMinutesAgo("doc.bin.tmp-a1b2c3", 30);
+        CSaveFile file;
+        ASSERT_TRUE(way.open(file));
+        file.Write("new", 3);
+        file.Commit();
+        EXPECT_EQ(Contents("doc.bin"), "new");
+        EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+    }
+}
+
 // Only a stopped save's own file goes, however lately it was written: what only looks
 // like one, another target's and one that a save in progress holds stay.
 TEST_F(SaveFileTest, ASaveLeavesEveryFileThatIsNotALeftoverOfItsTarget)
