@@ -326,8 +326,10 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         InstallHwndProperty(client, h);
         outer->installEventFilter(new QtWindowEventFilter(h, outer));
         client->setMouseTracking(true);
-        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus)
-                                     : Qt::StrongFocus);
+        // A click gives the focus to no top-level window: a click on a part of it that
+        // takes no focus (its toolbar, its status bar, its own background) leaves the
+        // keyboard where it was, as on Windows; activation still brings the focus in.
+        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus) : Qt::TabFocus);
         outer->setFocusProxy(client);
         if (rec->style & WS_HSCROLL)
             rec->scroll[SB_HORZ].visible = true;
