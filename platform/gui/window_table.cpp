@@ -807,7 +807,9 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                     MSG m{target, alt ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, ch, lp, 0, {0, 0}};
                     if (AfxPreTranslateInput(&m))
                         return true;
-                    if (!SendFromQt(target, m.message, ch, lp))
+                    // A system character's default processing is the window's (its menu
+                    // or a beep): the widget does not type it.
+                    if (!SendFromQt(target, m.message, ch, lp) || m.message == WM_SYSCHAR)
                         allDefault = false;
                 }
                 if (!allDefault)
