@@ -50,12 +50,51 @@ BOOL CImportTextItemDlg::OnInitDialog()
         }
         for (int nId : {IDC_IMPORT_COLUMN_SPIN, IDC_IMPORT_WIDTH_SPIN, IDC_IMPORT_WIDTH_LABEL, IDC_IMPORT_WIDTH})
             RemoveItem(this, nId);
+        if (pColumn != nullptr) {
+            CRect rcTag;
+            pColumn->GetWindowRect(&rcTag);
+            ScreenToClient(&rcTag);
+            AddTagHint(rcTag);
+        }
     } else {
         const BOOL bFixed = (m_nModeFlags & IMPORTITEM_FIXED_WIDTH) != 0;
         EnableDlgItems(this, bFixed, IDC_IMPORT_COLUMN_LABEL, IDC_IMPORT_COLUMN, IDC_IMPORT_COLUMN_SPIN,
                        IDC_IMPORT_WIDTH_LABEL, IDC_IMPORT_WIDTH, IDC_IMPORT_WIDTH_SPIN, 0);
     }
     return TRUE;
+}
+
+// A tag names the line of the individual's record that holds the value: the tags from
+// level 1 down to that line, joined as the import matches them.
+void CImportTextItemDlg::AddTagHint(const CRect& tagBox)
+{
+    CRect gap(0, 0, 0, 22); // two lines of the dialog's font, in dialog units
+    MapDialogRect(&gap);
+    const int height = gap.Height();
+    // What lies below the tag's box moves down to make room, and the dialog grows.
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        CRect rc;
+        pChild->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        if (rc.top >= tagBox.bottom)
+            pChild->SetWindowPos(nullptr, rc.left, rc.top + height, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    SetWindowPos(nullptr, 0, 0, rcWindow.Width(), rcWindow.Height() + height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CRect rcLabel;
+    if (CWnd* pLabel = GetDlgItem(IDC_IMPORT_COLUMN_LABEL)) {
+        pLabel->GetWindowRect(&rcLabel);
+        ScreenToClient(&rcLabel);
+    }
+    const CRect rcHint(rcLabel.left, tagBox.bottom + 2, rcClient.right - rcLabel.left, tagBox.bottom + height);
+    m_wndTagHint.Create("The tags from level 1 down, joined by |, as TAG|SUBTAG.\n"
+                        "Example: BIRT|DATE for the date of birth.",
+                        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, rcHint, this, IDC_IMPORT_GEDCOM_TAG_HINT);
+    m_wndTagHint.SetFont(GetFont());
 }
 
 void CImportTextItemDlg::DoDataExchange(CDataExchange* pDX)

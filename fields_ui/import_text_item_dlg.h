@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fields/text_import_options.h"
+#include "platform/gui/static_ctrl.h"
 #include "ui/file_chooser.h"
 #include "ui/my_combo_box.h"
 #include "ui/my_dialog.h"
@@ -34,6 +35,8 @@
 #define IDC_IMPORT_FALSE_LABEL 39748
 #define IDC_IMPORT_TRUE_LABEL 39749
 #define IDC_IMPORT_NOT_SET_LABEL 39750
+// Under the tag of a GEDCOM column: the form a tag takes, with an example.
+#define IDC_IMPORT_GEDCOM_TAG_HINT 39736
 
 // Mode flags of the column dialogs.
 #define IMPORTITEM_FIXED_WIDTH 0x01
@@ -57,6 +60,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // Puts the hint under the tag's box, moving what lies below it down.
+    void AddTagHint(const CRect& tagBox);
+
+    CStatic m_wndTagHint;
 };
 
 class CImportTextItemDlg_Date : public CImportTextItemDlg {

@@ -15,6 +15,7 @@
 #include "ui/ui_globals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <map>
 #include <set>
@@ -965,19 +966,44 @@ void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target)
 
 // ------------------------------------------------------------------ mnemonics and recent items
 
+namespace {
+
+// The letter a menu text marks with "&" ("&&" is a plain ampersand), lower case; 0 when none.
+char MarkedLetter(const CString& text)
+{
+    for (int i = 0; i + 1 < text.GetLength(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The answer names the item by its place in the menu handle, as the menu shows it: the
+// handle also holds the items others put there directly (the recent databases), which
+// are not among our items.
 LRESULT HandleMenuChar(UINT ch, UINT flags, CMenu* menu)
 {
     UNUSED(flags);
-    if (!IsMyMenu(menu))
+    if (!IsMyMenu(menu) || menu->m_hMenu == nullptr)
         return 0;
-    CMyMenu* my = static_cast<CMyMenu*>(menu);
-    CString wanted;
-    wanted.Format("&%c", static_cast<char>(ch));
-    wanted.MakeLower();
-    for (int i = 0; i < my->GetItemCount(); ++i) {
-        CString text = my->GetItem(i)->m_strText;
-        text.MakeLower();
-        if (text.Find(wanted) >= 0)
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const int count = ::GetMenuItemCount(menu->m_hMenu);
+    for (int i = 0; i < count; ++i) {
+        const UINT position = static_cast<UINT>(i);
+        const CMyMenuItem* item = (menu->GetMenuState(position, MF_BYPOSITION) & MF_OWNERDRAW)
+                                      ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
+                                      : nullptr;
+        CString text;
+        if (item != nullptr)
+            text = item->m_strText;
+        else
+            menu->GetMenuString(position, text, MF_BYPOSITION);
+        if (wanted != 0 && MarkedLetter(text) == wanted)
             return MAKELRESULT(i, MNC_EXECUTE);
     }
     return 0;

@@ -11,13 +11,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -67,6 +70,34 @@ QWidget* ParentWidget(CWnd* pParent)
             p = p->GetLastActivePopup();
     }
     return p != nullptr ? QtWidgetFromHwnd(p->GetSafeHwnd()) : nullptr;
+}
+
+// The list of files shows its size, type and date columns in full: Qt makes them as wide
+// as a short sample text, which cuts a size in KiB and a date with its time. They are
+// widened to what the folder shown holds each time one is read, and the names take what
+// they need, so that the dates stay in sight (the user may still drag the columns).
+void FitDetailColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr)
+        return;
+    auto fit = [view]() {
+        QHeaderView* header = view->header();
+        view->resizeColumnToContents(0);
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int before = header->sectionSize(column);
+            view->resizeColumnToContents(column);
+            if (header->sectionSize(column) < before)
+                header->resizeSection(column, before);
+        }
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view, fit](const QString&) {
+        // The rows of the folder are laid out after the signal.
+        QTimer::singleShot(0, view, fit);
+    });
 }
 
 // "Name|*.a;*.b|Other (*.c)|*.c||" -> "Name (*.a *.b);;Other (*.c)": a name that
@@ -233,6 +264,7 @@ INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_strDefExt.IsEmpty())
         dlg.setDefaultSuffix(AfxToQString(m_strDefExt));
+    FitDetailColumns(dlg);
 
     CFileDialogRun run{&dlg, QString()};
     m_pRun = &run;

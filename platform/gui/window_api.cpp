@@ -99,11 +99,20 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(rec->font);
         case WM_CLOSE: ::DestroyWindow(hWnd); return 0;
+        case WM_SYSCHAR:
+            // Alt and a letter that no control took: the letter of the top-level window's
+            // menu. It is never typed.
+            if (wParam > ' ')
+                if (HWND top = ::GetAncestor(hWnd, GA_ROOT))
+                    ::SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+            return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE)
                 ::SendMessage(hWnd, WM_CLOSE, 0, 0);
-            else if ((wParam & 0xFFF0) == SC_KEYMENU)
+            else if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0)
                 AfxEnterMenuBar(*rec);
+            else if ((wParam & 0xFFF0) == SC_KEYMENU)
+                ::MessageBeep(0); // the menus' own letters open them before the letter comes here
             return 0;
         case WM_ERASEBKGND: {
             if (wParam == 0)

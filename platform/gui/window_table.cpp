@@ -326,8 +326,10 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         InstallHwndProperty(client, h);
         outer->installEventFilter(new QtWindowEventFilter(h, outer));
         client->setMouseTracking(true);
-        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus)
-                                     : Qt::StrongFocus);
+        // A click gives the focus to no top-level window: a click on a part of it that
+        // takes no focus (its toolbar, its status bar, its own background) leaves the
+        // keyboard where it was, as on Windows; activation still brings the focus in.
+        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus) : Qt::TabFocus);
         outer->setFocusProxy(client);
         if (rec->style & WS_HSCROLL)
             rec->scroll[SB_HORZ].visible = true;
@@ -813,7 +815,9 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                     MSG m{target, alt ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, ch, lp, 0, {0, 0}};
                     if (AfxPreTranslateInput(&m))
                         return true;
-                    if (!SendFromQt(target, m.message, ch, lp))
+                    // A system character's default processing is the window's (its menu
+                    // or a beep): the widget does not type it.
+                    if (!SendFromQt(target, m.message, ch, lp) || m.message == WM_SYSCHAR)
                         allDefault = false;
                 }
                 if (!allDefault)

@@ -1,19 +1,26 @@
 // The main window's menus as a breeder works them from the keyboard, on the sample
 // kennel: Alt and a menu's letter open it, the arrow keys move a highlighted current
 // item through every item of every menu and submenu, each item shows its text, the
-// imports are offered while a database is open, and an item's letter chooses it.
+// imports are offered while a database is open, and an item's letter chooses it, however
+// many recent databases the Database menu lists.
+#include "platform/gui/recent_file_list.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/window_api.h"
 #include "platform/gui/window_table_qt.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -210,6 +217,143 @@ TEST_F(MainMenu, AnItemsLetterChoosesIt)
         CloseMenus();
         m_bar->setActiveAction(nullptr);
     }
+}
+
+// The letter a menu text marks with "&" ("&&" shows an ampersand), lower case; 0 when none.
+char MarkedLetter(const CString& text)
+{
+    static const std::regex marked("^(?:[^&]|&&)*&([^&])");
+    std::cmatch found;
+    if (!std::regex_search(static_cast<LPCTSTR>(text), found, marked))
+        return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(found[1].str()[0])));
+}
+
+// An item of an open menu as its handle holds it, in the menu's order.
+struct MenuEntry {
+    int position = 0;
+    UINT id = 0;
+    bool submenu = false;
+    bool enabled = false;
+    std::string text;
+};
+
+// The items of a bar's menu that a letter chooses: the first item marked with each letter.
+std::map<char, MenuEntry> LetteredItems(CMenu* menu)
+{
+    std::map<char, MenuEntry> items;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const UINT position = static_cast<UINT>(pos);
+        const UINT state = menu->GetMenuState(position, MF_BYPOSITION);
+        CString text;
+        const CMyMenuItem* mine = (state & MF_OWNERDRAW)
+                                      ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
+                                      : nullptr;
+        if (mine != nullptr)
+            text = mine->m_strText;
+        else
+            menu->GetMenuString(position, text, MF_BYPOSITION);
+        const char letter = MarkedLetter(text);
+        if (letter == 0 || items.count(letter) != 0)
+            continue;
+        MenuEntry entry;
+        entry.position = pos;
+        entry.submenu = (state & MF_POPUP) != 0;
+        entry.id = entry.submenu ? 0 : menu->GetMenuItemID(pos);
+        entry.enabled = (state & (MF_GRAYED | MF_DISABLED)) == 0;
+        entry.text = static_cast<LPCTSTR>(text);
+        items[letter] = entry;
+    }
+    return items;
+}
+
+// The commands the open menus sent the window, taken from the queue before they run.
+std::vector<UINT> TakeCommands(HWND window)
+{
+    std::vector<UINT> commands;
+    MSG message{};
+    while (::PeekMessage(&message, window, WM_COMMAND, WM_COMMAND, PM_REMOVE | PM_NOYIELD))
+        commands.push_back(LOWORD(message.wParam));
+    return commands;
+}
+
+// Every letter of every menu chooses the item it marks, whatever the recent databases
+// listed in the Database menu put before the items that follow them (Exit).
+TEST_F(MainMenu, EveryLetterOfEveryMenuChoosesItsItemWhateverTheRecentDatabases)
+{
+    CRecentFileList* recent = GetKnApp()->m_pRecentFileList;
+    ASSERT_NE(recent, nullptr);
+    const std::vector<CString> kept = recent->m_arrNames;
+    const struct {
+        const char* menu;
+        int letter;
+    } menus[] = {
+        {"&Database", Qt::Key_D},  {"&Animal", Qt::Key_A}, {"F&orm", Qt::Key_O},
+        {"Co&nfigure", Qt::Key_N}, {"&Help", Qt::Key_H},
+    };
+    const HWND window = m_frame->GetSafeHwnd();
+    for (const int recentCount : {0, 1, 4}) {
+        for (CString& name : recent->m_arrNames)
+            name.Empty();
+        for (int i = recentCount; i >= 1; --i) {
+            CString path;
+            path.Format("/tmp/Kennels/Kennel %d.gzk", i);
+            recent->Add(path);
+        }
+        int tried = 0;
+        for (const auto& m : menus) {
+            const std::string where = std::string(m.menu) + ", " + std::to_string(recentCount) + " recent";
+            SCOPED_TRACE(where);
+            QMenu* menu = OpenByAltAnd(m.letter);
+            ASSERT_NE(menu, nullptr);
+            CMenu* bar = m_frame->GetMenu();
+            CMenu* shown = nullptr;
+            for (int pos = 0; pos < bar->GetMenuItemCount(); ++pos) {
+                CString title;
+                bar->GetMenuString(static_cast<UINT>(pos), title, MF_BYPOSITION);
+                if (title == m.menu)
+                    shown = bar->GetSubMenu(pos);
+            }
+            ASSERT_NE(shown, nullptr);
+            // Read once the menu is up: opening it brings its recent items in.
+            const std::map<char, MenuEntry> items = LetteredItems(shown);
+            CloseMenus();
+            m_bar->setActiveAction(nullptr);
+            TakeCommands(window);
+            EXPECT_FALSE(items.empty());
+            for (const auto& [letter, item] : items) {
+                if (!item.enabled)
+                    continue;
+                SCOPED_TRACE("'" + std::string(1, letter) + "' for " + item.text);
+                ++tried;
+                m_frame->SetFocus();
+                PumpEventsFor(10);
+                menu = OpenByAltAnd(m.letter);
+                ASSERT_NE(menu, nullptr);
+                // The key alone, taken by the menu: the command it sends is read before it runs.
+                const QString typed(QChar::fromLatin1(letter));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (std::toupper(letter) - 'A'), Qt::NoModifier, typed);
+                QCoreApplication::sendEvent(menu, &press);
+                const std::vector<UINT> commands = TakeCommands(window);
+                if (item.submenu) {
+                    QMenu* opened = OpenMenu();
+                    EXPECT_NE(opened, menu) << "the letter opens the submenu";
+                    EXPECT_NE(opened, nullptr);
+                    EXPECT_TRUE(commands.empty());
+                } else {
+                    EXPECT_EQ(commands, std::vector<UINT>{item.id}) << "the letter chooses the item";
+                    EXPECT_EQ(OpenMenu(), nullptr) << "and the menu closes";
+                }
+                CloseMenus();
+                m_bar->setActiveAction(nullptr);
+                TakeCommands(window);
+            }
+        }
+        EXPECT_GT(tried, 15 + recentCount);
+    }
+    recent->m_arrNames = kept;
+    m_frame->SetFocus();
+    PumpEventsFor(20);
 }
 
 } // namespace

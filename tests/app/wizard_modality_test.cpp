@@ -1,7 +1,8 @@
 // The form wizards are modal like every other window of the program: while Form > New
 // Form, and the pedigree wizard it leads to, are open the main window is disabled and
 // stays below them, a click on it changes nothing and its menus do not open; once they
-// close it works again. The New Form wizard goes back from its second page.
+// close it works again. The New Form wizard goes back from its second page. Alt with a
+// letter that no control of the wizard marks beeps and types nothing into its name box.
 #include "app/app_command_ids.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,27 @@ void ClickAt(QWidget* widget, QPoint point)
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
     PumpEventsFor(20);
+}
+
+// The letters the visible controls of a window (and of the pages inside it) mark with "&".
+void CollectMarkedLetters(HWND parent, std::set<char>& letters)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        CString text;
+        CWnd::FromHandle(child)->GetWindowText(text);
+        for (int i = 0; i + 1 < text.GetLength(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&') {
+                letters.insert(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1]))));
+                break;
+            }
+            ++i;
+        }
+        CollectMarkedLetters(child, letters);
+    }
 }
 
 // What the main window does while a wizard is open.
@@ -193,6 +217,50 @@ TEST_F(WizardModality, TheMainWindowWaitsForTheNewFormAndPedigreeWizards)
     ClickAt(WidgetOf(*m_frame), PointInTheList());
     AfxPumpUntilIdle();
     EXPECT_NE(selected, m_records->GetCurrentRecordNo()) << "the click reaches the record list again";
+}
+
+TEST_F(WizardModality, AltWithALetterNoControlMarksBeepsAndTypesNothing)
+{
+    std::vector<std::string> faults;
+    int tried = 0;
+    AfxPushModalAnswer("New Form", [&](CWnd* window) {
+        auto* sheet = static_cast<CPropertySheet*>(window);
+        CWnd* name = sheet->GetActivePage()->GetDlgItem(IDC_NEW_USER_FORM_NAME);
+        if (name == nullptr)
+            return IDCANCEL;
+        std::set<char> marked;
+        CollectMarkedLetters(sheet->GetSafeHwnd(), marked);
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            if (marked.count(letter) != 0)
+                continue;
+            ++tried;
+            const std::string where = std::string("Alt+") + letter;
+            name->SetWindowText("Show Card");
+            name->SetFocus();
+            PumpEventsFor(10);
+            const int beeps = AfxGetMessageBeepCount();
+            PressKeyIn("New Form", Qt::Key_A + (letter - 'A'), Qt::AltModifier);
+            PumpEventsFor(10);
+            CString text;
+            name->GetWindowText(text);
+            if (text != "Show Card")
+                faults.push_back(where + " typed into the name box: '" + std::string(LPCTSTR(text)) + "'");
+            if (AfxGetMessageBeepCount() != beeps + 1)
+                faults.push_back(where + " did not beep once");
+            if (::GetFocus() != name->GetSafeHwnd())
+                faults.push_back(where + " moved the focus");
+            if (sheet->GetActiveIndex() != 0)
+                faults.push_back(where + " turned the page");
+        }
+        GrabPicture(*window, "new_form_wizard_after_alt_letters");
+        return IDCANCEL;
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_FORM_NEW);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount()) << "the wizard opened";
+    EXPECT_GT(tried, 10) << "letters no control marks were tried";
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 } // namespace

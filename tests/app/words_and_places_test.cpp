@@ -1,12 +1,13 @@
 // What the program tells a breeder names the places that exist: the advice after a new
-// form and the tips point to menus that hold the commands they name; the questions read
-// as sentences; the dialogs whose help a breeder may want offer their Help button; Open
-// starts where the open database lies; the Organise Forms list shows each form's whole
-// name.
+// form and the tips point to menus that hold the commands they name; the tip on the
+// tutorials names the guide Help > Tutorial opens; the questions read as sentences; the
+// dialogs whose help a breeder may want offer their Help button; Open starts where the
+// open database lies; the Organise Forms list shows each form's whole name.
 #include "app/app_command_ids.h"
 #include "app/doc_form_view.h"
 #include "app/doc_form_view_cmds.h"
 #include "app/ent_view_manager.h"
+#include "app/help_files.h"
 #include "app/reg_view.h"
 #include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
@@ -26,6 +27,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
+#include "render/guide_writer.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -41,10 +43,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +188,9 @@ protected:
 // Each tip's "Menu > Item" is a menu item the breeder finds there.
 TEST_F(WordsAndPlaces, TheTipsPointToMenuItemsThatExist)
 {
+    // The guides beside the program, as the start-up finds them: the Help menu offers them.
+    FindHelpFiles();
+    m_frame->RebuildMainMenu();
     const std::set<std::string> paths = MenuPaths(*m_frame);
     ASSERT_TRUE(paths.count("Help > Tip Of The Day")) << "the menus were read";
     g_nTipNext = 0;
@@ -204,6 +211,43 @@ TEST_F(WordsAndPlaces, TheTipsPointToMenuItemsThatExist)
         }
     }
     EXPECT_GT(pointers, 20);
+}
+
+// The tips that speak of the tutorials name the guide that comes with the program (the one
+// Help > Tutorial opens) and send the breeder to that menu item, not to the web site.
+TEST_F(WordsAndPlaces, TheTipOnTheTutorialsNamesTheGuideHelpTutorialOpens)
+{
+    int count = 0;
+    const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
+    ASSERT_GE(count, 1);
+    const std::string tutorial = guides[0].pszTitle; // the guide under Help > Tutorial
+    FindHelpFiles();
+    ASSERT_EQ(g_aTutorials.GetSize(), 1) << "one tutorial: Help > Tutorial opens it";
+    EXPECT_NE(std::string(g_aTutorials[0]).find(tutorial.substr(0, tutorial.find(' '))), std::string::npos);
+    g_nTipNext = 0;
+    CTipOfTheDayDlg tips;
+    int speaking = 0;
+    for (int tip = 0; tip < CTipOfTheDayDlg::GetTipCount(); ++tip, tips.ShowTip(+1)) {
+        std::string text = std::regex_replace(static_cast<LPCTSTR>(tips.m_strText), std::regex("\\{[bi][+-]\\}"), "");
+        text = std::regex_replace(text, std::regex("\\s+"), " ");
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("tutorial") == std::string::npos)
+            continue;
+        ++speaking;
+        SCOPED_TRACE(static_cast<LPCTSTR>(tips.m_strTitle));
+        EXPECT_NE(text.find(tutorial), std::string::npos) << "names the guide: " << text;
+        EXPECT_NE(text.find("Help > Tutorial"), std::string::npos) << "names where it opens: " << text;
+        // No sentence puts the tutorials on the web site.
+        std::istringstream sentences(lower);
+        for (std::string sentence; std::getline(sentences, sentence, '.');)
+            EXPECT_FALSE(
+                sentence.find("tutorial") != std::string::npos &&
+                (sentence.find("web site") != std::string::npos || sentence.find("online") != std::string::npos))
+                << "sends the tutorials to the web: " << sentence;
+    }
+    EXPECT_GE(speaking, 1);
 }
 
 // The advice after New Form, from the Form menu or from Organise Forms, names the menus

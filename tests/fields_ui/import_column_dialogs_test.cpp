@@ -1,5 +1,5 @@
 // The import column dialogs: position and width of fixed-width columns checked against
-// the longest line, the GEDCOM tag, the date pattern of a date column, the case, split,
+// the longest line, the GEDCOM tag (shown with the form it takes), the date pattern of a date column, the case, split,
 // lookup and key options of a text column, and the patterns of a flag column; each
 // writes the column's option text back only on OK.
 #include "fields/bool_field_val.h"
@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,60 @@ TEST_F(ImportColumnDialogs, AGedcomColumnTakesItsTag)
     EXPECT_STREQ("GEDCOM Tag:", label);
     EXPECT_TRUE(bWidthGone);
     EXPECT_STREQ("_KENNEL", pDialog->m_strTag);
+}
+
+// Every column dialog asked for a GEDCOM tag says under the tag's box what form a tag
+// takes and gives an example, in full and over no other control.
+TEST_F(ImportColumnDialogs, AGedcomColumnShowsTheFormOfItsTagWithAnExample)
+{
+    const struct {
+        const char* name;
+        std::function<CFieldVal*()> field;
+        const char* caption;
+    } dialogs[] = {
+        {"number", [] { return new CIntFieldVal(g_int_u1); }, "Import Field"},
+        {"date", [] { return new CDateFieldVal(a_date_birth); }, "Import Date Field"},
+        {"text", [] { return new CTextFieldVal(a_str_name); }, "Import Text Field"},
+        {"flag", [] { return new CBOOLFieldVal(g_flag_u1); }, "Import Field"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<CFieldVal> field(d.field());
+        std::unique_ptr<CImportTextItemDlg> pDialog(
+            static_cast<CImportTextItemDlg*>(CreateImportItemDlg(*field, nullptr, &t.reg)));
+        pDialog->m_nModeFlags = IMPORTITEM_GEDCOM;
+        CString hint;
+        std::vector<std::string> overlaps;
+        AfxPushModalAnswer(d.caption, [&](CWnd* pDlg) {
+            CWnd* pHint = pDlg->GetDlgItem(IDC_IMPORT_GEDCOM_TAG_HINT);
+            if (pHint == nullptr || !pHint->IsWindowVisible())
+                return IDCANCEL;
+            hint = ItemText(pDlg, IDC_IMPORT_GEDCOM_TAG_HINT);
+            CRect rcClient, rcHint;
+            pDlg->GetClientRect(&rcClient);
+            pHint->GetWindowRect(&rcHint);
+            pDlg->ScreenToClient(&rcHint);
+            for (CWnd* pChild = pDlg->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+                if (!pChild->IsWindowVisible())
+                    continue;
+                CRect rc, common;
+                pChild->GetWindowRect(&rc);
+                pDlg->ScreenToClient(&rc);
+                const std::string control = std::to_string(pChild->GetDlgCtrlID());
+                if (pChild != pHint && common.IntersectRect(&rc, &rcHint))
+                    overlaps.push_back("the hint lies over control " + control);
+                if (rc.bottom > rcClient.bottom || rc.right > rcClient.right)
+                    overlaps.push_back("control " + control + " lies outside the dialog");
+            }
+            KeepPicture(pDlg, std::string("gedcom_tag_hint_") + d.name);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, pDialog->DoModal());
+        EXPECT_NE(hint.Find("TAG|SUBTAG"), -1) << "the form: " << hint;
+        EXPECT_NE(hint.Find("BIRT|DATE"), -1) << "an example: " << hint;
+        for (const std::string& overlap : overlaps)
+            ADD_FAILURE() << overlap;
+    }
 }
 
 TEST_F(ImportColumnDialogs, ADateColumnKeepsItsPatternInItsOptions)

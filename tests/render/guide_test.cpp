@@ -210,6 +210,9 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
         // printer that writes files, the imports and the backups.
         for (const char* phrase : {"Sire", "Dam", "Litter", "PDF", "GEDCOM", "CSV", "Backup...", "Restore..."})
             EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
+        // The form a GEDCOM import's tag takes, with an example.
+        for (const char* phrase : {"GEDCOM Tag", "TAG|SUBTAG", "BIRT|DATE"})
+            EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
         // Every word stays inside the page's margins.
         for (const CPdfWord& word : words) {
             EXPECT_GE(word.left, 30) << word.text;

@@ -2,7 +2,7 @@
 // a dialog that is given no folder starting in the folder last used, or in the
 // user's documents before any was used, never in the process's working folder; a
 // dialog over a disabled owner taking the user's keys and clicks; and a dialog that
-// ends when the program is asked to end.
+// ends when the program is asked to end; the size and date of every file shown in full.
 #include "window_test_support.h"
 
 #include "platform/gui/file_dialog.h"
@@ -16,14 +16,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,56 @@ TEST_F(FileDialogTest, EachPatternIsShownOnce)
     });
     const QStringList expected = {"Animal Database (*.gzk)", "Text Files (*.txt *.csv)", "All Files (*.*)"};
     EXPECT_EQ(filters, expected) << filters.join(";;").toStdString();
+}
+
+// The list of files shows each file's size, type and date whole, as the columns were
+// made wide enough for what the folder holds.
+TEST_F(FileDialogTest, TheSizeTypeAndDateOfEveryFileShowInFull)
+{
+    const std::string big = m_folder + "/Goats-copy.gzk";
+    {
+        std::FILE* file = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes(49700, 'x'); // 48.5 KiB
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    std::vector<std::string> cut;
+    int rows = 0;
+    RunOpen([&](QFileDialog& shown) {
+        shown.setDirectory(QString::fromStdString(m_folder));
+        auto* view = shown.findChild<QTreeView*>();
+        ASSERT_NE(view, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000 && (view->model() == nullptr || view->model()->rowCount(view->rootIndex()) < 2))
+            PumpEventsFor(20);
+        PumpEventsFor(100);
+        rows = view->model()->rowCount(view->rootIndex());
+        shown.grab().save(QString::fromStdString(PicturePath("file_dialog_columns.png")));
+        // The short names leave the dates in sight.
+        const int dateEnd = view->header()->sectionViewportPosition(3) + view->columnWidth(3);
+        if (dateEnd > view->viewport()->width())
+            cut.push_back("the dates run out of sight (to " + std::to_string(dateEnd) + " of " +
+                          std::to_string(view->viewport()->width()) + " px)");
+        for (int column = 1; column < 4; ++column) {
+            if (view->header()->isSectionHidden(column))
+                continue;
+            const int width = view->columnWidth(column);
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                const QString text = index.data().toString();
+                const int needed = view->fontMetrics().horizontalAdvance(text);
+                if (needed + 6 > width)
+                    cut.push_back("column " + std::to_string(column) + " (" + std::to_string(width) + " px) cuts '" +
+                                  text.toStdString() + "' (" + std::to_string(needed) + " px)");
+            }
+        }
+    });
+    std::remove(big.c_str());
+    EXPECT_GE(rows, 2) << "the folder's files were listed";
+    for (const std::string& fault : cut)
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(FileDialogTest, ItStartsInTheLastFolderUsedOrTheUsersDocuments)

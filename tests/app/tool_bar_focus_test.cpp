@@ -1,0 +1,123 @@
+// A click on the main window's toolbar leaves the keyboard where it was: on an empty
+// part of the bar, on a greyed button, or on a button whose window is closed again, the
+// record list keeps the focus and Down moves to the next animal at once.
+#include "app/app_command_ids.h"
+#include "app/reg_view.h"
+#include "app/view_manager.h"
+#include "platform/gui/window_table_qt.h"
+#include "tests/app/sample_kennel.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The window system's own mouse input (as the test library of Qt sends it): a click so
+// delivered moves the focus as a real one does.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+namespace {
+
+CRegView* RecordsOf(CMainFrame& frame)
+{
+    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
+    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
+}
+
+// A left click at a point of a window's client area, from the window system.
+void ClickFromTheWindowSystem(CWnd& window, CPoint point)
+{
+    WindowRecord* record = AfxFindWindowRecord(window.GetSafeHwnd());
+    ASSERT_NE(record, nullptr);
+    QWidget* widget = record->client;
+    QWidget* top = widget->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    const QPointF local = widget->mapTo(top, QPoint(point.x, point.y));
+    const QPointF global = widget->mapToGlobal(QPoint(point.x, point.y));
+    static int time = 1000;
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, time += 500);
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, time += 50);
+    PumpEventsFor(30);
+    AfxPumpUntilIdle();
+}
+
+class ToolBarFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = OpenSampleKennel();
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->MoveWindow(0, 0, 1000, 760);
+        AfxPumpUntilIdle();
+        m_records = RecordsOf(*m_frame);
+        ASSERT_NE(m_records, nullptr);
+    }
+    void TearDown() override
+    {
+        AfxClearModalAnswers();
+        if (m_frame != nullptr && m_frame->GetActiveDocument() != nullptr)
+            m_frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    }
+
+    // The middle of the button of a command, in the bar's client area.
+    CPoint ButtonPoint(UINT command)
+    {
+        CToolBarCtrl& bar = m_frame->m_wndToolBar.GetToolBarCtrl();
+        CRect button;
+        bar.GetItemRect(static_cast<int>(bar.CommandToIndex(command)), &button);
+        return CPoint(button.left + 8, button.CenterPoint().y);
+    }
+    // A point of the bar below its last button.
+    CPoint EmptyPoint()
+    {
+        CToolBarCtrl& bar = m_frame->m_wndToolBar.GetToolBarCtrl();
+        CRect last;
+        bar.GetItemRect(bar.GetButtonCount() - 1, &last);
+        CRect client;
+        m_frame->m_wndToolBar.GetClientRect(&client);
+        return CPoint(client.CenterPoint().x, (last.bottom + client.bottom) / 2);
+    }
+
+    CMainFrame* m_frame = nullptr;
+    CRegView* m_records = nullptr;
+};
+
+TEST_F(ToolBarFocus, AClickOnTheToolBarLeavesTheKeyboardOnTheRecordList)
+{
+    const struct {
+        const char* where;
+        bool button;
+        UINT command;
+    } clicks[] = {
+        {"an empty part of the bar", false, 0},
+        {"the greyed Forward button", true, ID_REGDOC_RECORD_FORWARD},
+        {"the Update button, its window cancelled", true, ID_RECORD_UPDATE},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        m_frame->ActivateFrame();
+        m_records->m_wndList.SetFocus();
+        m_records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        AfxPumpUntilIdle();
+        ASSERT_EQ(::GetFocus(), m_records->m_wndList.GetSafeHwnd());
+        const CPoint point = click.button ? ButtonPoint(click.command) : EmptyPoint();
+        ClickFromTheWindowSystem(m_frame->m_wndToolBar, point);
+        EXPECT_EQ(::GetFocus(), m_records->m_wndList.GetSafeHwnd()) << "the record list keeps the focus";
+        const DWORD before = m_records->GetCurrentRecordNo();
+        PressKeyAtTheFocus(Qt::Key_Down);
+        AfxPumpUntilIdle();
+        EXPECT_NE(m_records->GetCurrentRecordNo(), before) << "Down moves to the next animal";
+    }
+    GrabPicture(*m_frame, "main_window_after_toolbar_clicks");
+}
+
+} // namespace
