@@ -287,4 +287,51 @@ TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
     }
 }
 
+
+// A file that says nothing of its encoding, of UTF-8 letters and more Windows-1252 ones,
+// is read by sequence, as a text file and as a GEDCOM file alike: each UTF-8 letter as
+// UTF-8, each other byte as Windows-1252, and the list says how many bytes were read so.
+TEST_F(ImportFindings, AFileOfUtf8AndWindows1252LettersIsReadLetterByLetter)
+{
+    struct Case {
+        const char* pszName;
+        std::string first; // the two names as written in the file
+        std::string second;
+        const char* pszFirst; // as stored
+        const char* pszSecond;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"more Windows-1252 letters than UTF-8",
+         "Plain\xC3\xA9",
+         "Zo\xEB M\xFCller",
+         "Plain\xE9",
+         "Zo\xEB M\xFCller",
+         {"W2 bytes that are not valid UTF-8 were read as Windows-1252."}},
+        {"a name of each",
+         "Plain\xC3\xA9",
+         "Fran\xE7ois Jos\xE9 \x80",
+         "Plain\xE9",
+         "Fran\xE7ois Jos\xE9 \x80",
+         {"W3 bytes that are not valid UTF-8 were read as Windows-1252."}},
+        {"Windows-1252 only", "Plain\xE9", "Zo\xEB M\xFCller", "Plain\xE9", "Zo\xEB M\xFCller", {}},
+        {"UTF-8 only", "Plain\xC3\xA9", "Zo\xC3\xAB", "Plain\xE9", "Zo\xEB", {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool bGedcom : {false, true}) {
+            SCOPED_TRACE(std::string(c.pszName) + (bGedcom ? ", GEDCOM" : ", text"));
+            Restart();
+            CBoxScript boxes;
+            if (bGedcom)
+                ImportGedcom("0 HEAD\n0 @I1@ INDI\n1 NAME " + c.first + "\n1 SEX F\n0 @I2@ INDI\n1 NAME " + c.second +
+                             "\n1 SEX M\n0 TRLR\n");
+            else
+                ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportCsv("Name,Sex\n" + c.first + ",F\n" + c.second + ",M\n"));
+            EXPECT_NE(NO_RECORD, Animal(c.pszFirst));
+            EXPECT_NE(NO_RECORD, Animal(c.pszSecond));
+            EXPECT_EQ(c.expected, g_listedFindings);
+        }
+    }
+}
+
 } // namespace
