@@ -26,13 +26,23 @@ BEGIN_MESSAGE_MAP(CExportTextFileDlg, CMultipleEntryOpDlg)
     ON_MESSAGE(WM_CONFIG_OBJECT_EDITED, &CExportTextFileDlg::OnLayoutEdited)
 END_MESSAGE_MAP()
 
+int FileKindOfExportLayout(const CExportTextFileLayout& layout)
+{
+    return !layout.m_bTextExpansionMode && layout.GetSeparator() == ',' ? FILEKIND_CSV : FILEKIND_TXT;
+}
+
 CString FileNameForExportLayout(const CString& strFileName, const CExportTextFileLayout& layout)
 {
     const int nDot = strFileName.ReverseFind('.');
-    if (layout.m_bTextExpansionMode || layout.GetSeparator() != '\t' || nDot < 0 ||
-        strFileName.Mid(nDot).CompareNoCase(".csv") != 0)
+    if (layout.m_bTextExpansionMode || nDot < 0 || strFileName.Find('/', nDot) >= 0)
         return strFileName;
-    return strFileName.Left(nDot) + ".txt";
+    const CString strExtension = strFileName.Mid(nDot + 1);
+    if (strExtension.CompareNoCase("csv") != 0 && strExtension.CompareNoCase("txt") != 0)
+        return strFileName;
+    const CString strWanted = GetFileKindExtensions(FileKindOfExportLayout(layout), TRUE);
+    if (strExtension.CompareNoCase(strWanted) == 0)
+        return strFileName;
+    return strFileName.Left(nDot + 1) + strWanted;
 }
 
 CExportTextFileDlg::CExportTextFileDlg(CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord)
@@ -79,6 +89,8 @@ void CExportTextFileDlg::FollowChosenLayout()
     SetDlgItemText(IDC_EXPORT_TEXT_LAYOUT_DESCRIPTION, bChosen ? layout.GetDescription() : CString());
     if (!bChosen)
         return;
+    m_nFileKind = FileKindOfExportLayout(layout);
+    m_browseButton.m_kinds = {m_nFileKind, FILEKIND_TEXT};
     CString strFileName;
     GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFileName);
     const CString strFitting = FileNameForExportLayout(strFileName, layout);
@@ -103,8 +115,8 @@ void CExportTextFileDlg::DoDataExchange(CDataExchange* pDX)
                                  "This is the file to which the exported information will be written. This file "
                                  "will be overwritten if it already exists.",
                                  FALSE, "Export File", nullptr, nullptr, 0,
-                                 std::vector<int>{FILEKIND_CSV, FILEKIND_TEXT}, "Select", 0, 0, 0);
-    DDX_FileNameEdit(pDX, IDC_EXPORT_TEXT_FILE_NAME, m_options.m_strFileName, FILEKIND_CSV, nullptr, 0,
+                                 std::vector<int>{m_nFileKind, FILEKIND_TEXT}, "Select", 0, 0, 0);
+    DDX_FileNameEdit(pDX, IDC_EXPORT_TEXT_FILE_NAME, m_options.m_strFileName, m_nFileKind, nullptr, 0,
                      nToClipboard == 1 ? 0 : NAMECHECK_REQUIRED | NAMECHECK_CONFIRM_OVERWRITE, "The export file");
     if (CExportTextFileLayoutMapMgr* pLayouts = GetExportLayoutCollection(m_pReg))
         pLayouts->ExchangeRefCtrls(pDX, IDC_EXPORT_TEXT_LAYOUT, IDC_EXPORT_TEXT_LAYOUT_EDIT, m_layoutCtrls,

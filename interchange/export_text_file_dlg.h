@@ -10,6 +10,7 @@
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"
+#include "foundation/file_kinds.h"
 #include "interchange/export_text_file_layout.h"
 #include "interchange/export_text_file_options.h"
 #include "interchange/text_export_writer.h"
@@ -45,8 +46,9 @@ protected:
 
 private:
     void EnableFileControls();
-    // The chosen layout's description under it, and a file name that says what the
-    // layout writes: a tab-separated layout's ".csv" becomes ".txt".
+    // The chosen layout's description under it, and a file name and browse box that say
+    // what the layout writes: a tab-separated layout's ".csv" becomes ".txt", a
+    // comma-separated one's ".txt" becomes ".csv".
     void FollowChosenLayout();
     BOOL LoadChosenLayout(CExportTextFileLayout& layout) const;
     BOOL ExportToFile(CEntScope& scope);
@@ -55,10 +57,16 @@ private:
 
     CBrowseFileButton m_browseButton;
     CRegConfigObjectRefCtrls m_layoutCtrls;
+    // What the chosen layout writes (FILEKIND_CSV or FILEKIND_TXT).
+    int m_nFileKind = FILEKIND_CSV;
 };
 
+// The kind of file the layout writes: comma-separated values (FILEKIND_CSV), else text
+// (FILEKIND_TXT: tab or other separators, free text).
+int FileKindOfExportLayout(const CExportTextFileLayout& layout);
 // The name a file written through the layout should have: ".csv" names comma-separated
-// values, so a tab-separated layout's ".csv" file is named ".txt"; any other name stays.
+// values and ".txt" other text, so a ".csv" or ".txt" name takes the layout's extension;
+// any other name stays, and so does any name for a layout of free text.
 CString FileNameForExportLayout(const CString& strFileName, const CExportTextFileLayout& layout);
 
 // The record view's text export over its index and current record.

@@ -17,6 +17,17 @@ DWORD GetLinkRecordKind(const CReg& reg, EField nLink)
     return nSlot >= 0 ? DWORD(pConfig->GetLinkParentRole(nSlot)) : 0;
 }
 
+void GetIdentifyingFields(const CReg& reg, CFieldArray& fields)
+{
+    fields.RemoveAll();
+    const CEntConfig* pConfig = reg.GetConfig();
+    if (pConfig == nullptr)
+        return;
+    for (INT_PTR i = 0; i < pConfig->m_uniqueFields.GetSize(); ++i)
+        if (pConfig->m_requiredFields.Contains(pConfig->m_uniqueFields.GetAt(i)))
+            fields.Add(pConfig->m_uniqueFields.GetAt(i));
+}
+
 CImportKeyMatch::CImportKeyMatch(CReg* pRegister, LPCTSTR pszIndexName, BOOL bKeyText)
     : m_pRegister(pRegister), m_pIndex(nullptr), m_bKeyText(bKeyText)
 {

@@ -22,6 +22,10 @@ class CRegIndex;
 // links that make plain records).
 DWORD GetLinkRecordKind(const CReg& reg, EField nLink);
 
+// The fields by which values identify a record of the register: its required key fields
+// (see above); none when it requires no key field.
+void GetIdentifyingFields(const CReg& reg, CFieldArray& fields);
+
 class CImportKeyMatch {
 public:
     // pszIndexName: the index searched (empty or null: "d-uniq"). bKeyText: GetKeyText is

@@ -90,7 +90,12 @@ void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
         if (nFather != NO_RECORD && nFather == pPedigree->GetMother(nRecord)) {
             const CString strWords = LinkWord(reg, a_refanimal_father) + " and " + LinkWord(reg, a_refanimal_mother);
             lines.Add("E" + pPedigree->DescribeParentSexConflict(nFather, nRecord, strWords));
-        }
+        } else
+            for (const EField nLink : {a_refanimal_father, a_refanimal_mother}) {
+                const CString strWrongSex = pPedigree->DescribeParentOfWrongSex(nRecord, nLink);
+                if (!strWrongSex.IsEmpty())
+                    lines.Add("E" + strWrongSex);
+            }
         if (onReportedLoop.count({nRegister, nRecord}) > 0)
             continue;
         std::vector<DWORD> loop;

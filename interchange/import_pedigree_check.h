@@ -4,6 +4,8 @@
 // - an animal named as its own sire or dam: the import never makes that link, and says so;
 // - one animal named as both the sire and the dam of another (the parent sex check's
 //   finding, "refers to it as sire and dam");
+// - a female named as sire, or a male as dam (the same check's finding, "refers to it as
+//   sire");
 // - ancestry that loops back on itself (the circularity check's finding, one line per
 //   loop, for the first animal of the run on it).
 // Only the animals whose sire or dam the run set are looked at, after the run's changes

@@ -12,6 +12,7 @@
 #include "interchange/import_pass.h"
 #include "platform/core/scope_exit.h"
 #include "storage/reg.h"
+#include "storage/reg_index.h"
 #include "storage/reg_index_col_item.h"
 
 #include <algorithm>
@@ -201,28 +202,40 @@ void CImportRun::CollectImportedFields(int nRegister, std::vector<EField>& field
 
 void CImportRun::AddImportedColumns(const std::vector<BOOL>& wasEmpty)
 {
-    BOOL bAsked = FALSE;
+    // By register, the imported fields that neither the register's typical columns nor
+    // its "By name" list show yet: the question is asked only when there is one.
     const int nRegisters = std::min(m_pDocument->GetRegCount(), COUNTED_REGISTERS);
+    std::vector<std::vector<EField>> unshown(size_t(std::max(nRegisters, 0)));
+    BOOL bAnyUnshown = FALSE;
     for (int nRegister = 0; nRegister < nRegisters; ++nRegister) {
+        CReg* pReg = m_pDocument->GetReg(nRegister);
+        const CRegIndexColItemArray& typical =
+            pReg->m_typicalColumns.GetSize() > 0 ? pReg->m_typicalColumns : pReg->m_builtInTypicalColumns;
+        const CRegIndex* pByName = nullptr;
+        for (int i = 0; i < pReg->GetIndexCount() && pByName == nullptr; ++i)
+            if (pReg->GetIndex(i)->m_nInternal == 0 && pReg->GetIndex(i)->GetName().IsEmpty())
+                pByName = pReg->GetIndex(i);
         std::vector<EField> imported;
         CollectImportedFields(nRegister, imported);
-        if (imported.empty())
+        for (EField nField : imported)
+            if (typical.FindByField(nField) < 0 && (pByName == nullptr || pByName->m_columns.FindByField(nField) < 0))
+                unshown[size_t(nRegister)].push_back(nField);
+        bAnyUnshown = bAnyUnshown || !unshown[size_t(nRegister)].empty();
+    }
+    if (!bAnyUnshown || (m_nRegisterIndex == 1 && !m_pDecisions->DisplayImportedColumns()))
+        return;
+    for (int nRegister = 0; nRegister < nRegisters; ++nRegister) {
+        if (unshown[size_t(nRegister)].empty())
             continue;
-        if (!bAsked && m_nRegisterIndex == 1 && !m_pDecisions->DisplayImportedColumns())
-            return;
-        bAsked = TRUE;
+        std::vector<EField> imported;
+        CollectImportedFields(nRegister, imported);
         CReg* pReg = m_pDocument->GetReg(nRegister);
         CRegIndexColItemArray columns;
         if (!wasEmpty[size_t(nRegister)])
             columns = pReg->m_typicalColumns;
-        BOOL bAppended = FALSE;
         for (EField nField : imported)
-            if (columns.FindByField(nField) < 0) {
+            if (columns.FindByField(nField) < 0)
                 columns.Add(CRegIndexColItem(nField));
-                bAppended = TRUE;
-            }
-        if (!bAppended)
-            continue;
         // The record type's standard columns lead, in their order.
         CRegIndexColItemArray ordered;
         for (INT_PTR i = 0; i < pReg->m_builtInTypicalColumns.GetSize(); ++i) {
@@ -235,6 +248,17 @@ void CImportRun::AddImportedColumns(const std::vector<BOOL>& wasEmpty)
                 ordered.Add(columns[i]);
         pReg->SetDefaultIndexColumns(ordered);
         pReg->RefreshSearchColumns();
+        // The register's lists ("By name" ...) show the new columns after their own.
+        for (int i = 0; i < pReg->GetIndexCount(); ++i) {
+            CRegIndex* pIndex = pReg->GetIndex(i);
+            if (pIndex->m_nInternal != 0)
+                continue;
+            CRegIndexColItemArray indexColumns = pIndex->m_columns;
+            for (EField nField : unshown[size_t(nRegister)])
+                if (indexColumns.FindByField(nField) < 0)
+                    indexColumns.Add(CRegIndexColItem(nField));
+            pIndex->SetColumns(indexColumns);
+        }
         if (nRegister == 1 && wasEmpty[size_t(nRegister)]) {
             CRegIndexColItemArray popup;
             for (INT_PTR i = 0; i < pReg->m_popupColumns.GetSize(); ++i) {

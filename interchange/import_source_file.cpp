@@ -62,7 +62,8 @@ BOOL CImportTextFile::Open(LPCTSTR pszPath, CString& strError, const CDeclaredCh
             if (nHead < HEAD_BYTES) {
                 m_nCharset = CImportTextDecoder::Detect(head, nDeclared);
             } else {
-                // Only the whole file's bytes can tell UTF-8 from Windows-1252.
+                // Only the whole file's bytes can tell UTF-8 from Windows-1252 and from
+                // the two mixed.
                 CImportTextDecoder::CUtf8Tally tally;
                 m_file.SeekToBegin();
                 m_buffer.clear();
@@ -72,8 +73,7 @@ BOOL CImportTextFile::Open(LPCTSTR pszPath, CString& strError, const CDeclaredCh
                     if (!bRead)
                         break;
                 }
-                m_nCharset =
-                    tally.IsMostlyUtf8() ? CImportTextDecoder::CHARSET_UTF8 : CImportTextDecoder::CHARSET_CP1252;
+                m_nCharset = tally.GetCharset();
             }
         }
     } catch (CFileException* pError) {

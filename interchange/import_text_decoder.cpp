@@ -176,15 +176,6 @@ BOOL CImportTextDecoder::IsValidUtf8(std::string_view bytes)
     return TRUE;
 }
 
-BOOL CImportTextDecoder::IsMostlyUtf8(std::string_view bytes)
-{
-    // Windows-1252 text almost never forms a UTF-8 sequence (an accented capital followed
-    // by a symbol), while each of its accented letters is a stray byte.
-    CUtf8Tally tally;
-    tally.Add(bytes, TRUE);
-    return tally.IsMostlyUtf8();
-}
-
 size_t CImportTextDecoder::CUtf8Tally::Add(std::string_view bytes, BOOL bLast)
 {
     unsigned int nCodePoint = 0;
@@ -202,10 +193,22 @@ size_t CImportTextDecoder::CUtf8Tally::Add(std::string_view bytes, BOOL bLast)
             ++i;
         } else {
             ++m_nSequences;
+            if (UnicodeToCp1252(nCodePoint) >= 0 || IsCombiningMark(nCodePoint))
+                ++m_nLetters;
             i += nLength;
         }
     }
     return i;
+}
+
+CImportTextDecoder::ECharset CImportTextDecoder::CUtf8Tally::GetCharset() const
+{
+    // Windows-1252 text almost never forms a UTF-8 sequence (an accented capital followed
+    // by a symbol, which is no letter it holds), while each of its accented letters is a
+    // stray byte.
+    if (IsMostlyUtf8())
+        return CHARSET_UTF8;
+    return m_nLetters > 0 ? CHARSET_UTF8_CP1252 : CHARSET_CP1252;
 }
 
 CImportTextDecoder::ECharset CImportTextDecoder::DetectFromHead(std::string_view bytes, ECharset nDeclared)
@@ -235,7 +238,9 @@ CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, 
     const ECharset nByHead = DetectFromHead(bytes, nDeclared);
     if (nByHead != CHARSET_UNKNOWN)
         return nByHead;
-    return IsMostlyUtf8(bytes) ? CHARSET_UTF8 : CHARSET_CP1252;
+    CUtf8Tally tally;
+    tally.Add(bytes, TRUE);
+    return tally.GetCharset();
 }
 
 CImportTextDecoder::ECharset CImportTextDecoder::FromGedcomName(const CString& strName)
@@ -263,7 +268,8 @@ CImportTextDecoder::ECharset CImportTextDecoder::FromGedcomName(const CString& s
 const char* CImportTextDecoder::GetCharsetName(ECharset nCharset)
 {
     switch (nCharset) {
-        case CHARSET_UTF8: return "UTF-8";
+        case CHARSET_UTF8:
+        case CHARSET_UTF8_CP1252: return "UTF-8";
         case CHARSET_UTF16LE:
         case CHARSET_UTF16BE: return "UTF-16";
         case CHARSET_ANSEL: return "ANSEL";
@@ -292,6 +298,13 @@ void CImportTextDecoder::AddReplacementNotes(ECharset nCharset, CStringArray& li
         else
             strLine.Format("%d %s that are not valid %s were replaced by \"?\".", m_nInvalid,
                            bUnits ? "characters" : "bytes", GetCharsetName(nCharset));
+        lines.Add(strLine);
+    }
+    if (m_nReadAsCp1252 > 0) {
+        if (m_nReadAsCp1252 == 1)
+            strLine = "1 byte that is not valid UTF-8 was read as Windows-1252.";
+        else
+            strLine.Format("%d bytes that are not valid UTF-8 were read as Windows-1252.", m_nReadAsCp1252);
         lines.Add(strLine);
     }
 }
@@ -419,13 +432,20 @@ size_t CImportTextDecoder::DecodePiece(std::string_view bytes, BOOL bLast, CStri
             }
             break;
         }
-        case CHARSET_UTF8: {
+        case CHARSET_UTF8:
+        case CHARSET_UTF8_CP1252: {
             unsigned int nCodePoint = 0;
             size_t i = 0;
             while (i < nSize) {
                 if (!bLast && static_cast<unsigned char>(bytes[i]) >= 0x80 && Utf8SequenceIsCut(bytes, i))
                     break;
                 const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
+                if (nLength == 0 && nCharset == CHARSET_UTF8_CP1252) {
+                    ++m_nReadAsCp1252;
+                    AppendCodePoint(strOut, Cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+                    ++i;
+                    continue;
+                }
                 if (nLength == 0) {
                     // Each byte astray is one replacement; the next byte starts afresh.
                     AppendInvalid(strOut);

@@ -5,8 +5,11 @@
 // then what the caller was told (a GEDCOM header's CHAR line: ANSEL, UTF-8, ANSI, IBMPC,
 // MACINTOSH), even where the bytes would also read as another encoding; else UTF-8 when
 // the bytes hold at least as many well-formed UTF-8 sequences beyond ASCII as bytes that
-// are not UTF-8 (plain ASCII included), Windows-1252 otherwise. A file that says it is ASCII or
-// UNICODE but is written in single bytes is decided from its bytes.
+// are not UTF-8 (plain ASCII included); else, when some of those sequences are letters
+// the code page holds, UTF-8 mixed with Windows-1252 (a file pieced together from both:
+// each well-formed sequence is read as UTF-8 and each other byte as Windows-1252);
+// Windows-1252 otherwise. A file that says it is ASCII or UNICODE but is written in
+// single bytes is decided from its bytes.
 //
 // UTF-8 is read strictly: an overlong form (C0 AF for "/"), a surrogate, a code point past
 // U+10FFFF, a stray continuation byte and a cut-off sequence are not characters, and each
@@ -29,8 +32,9 @@ public:
         CHARSET_UTF16LE = 3,
         CHARSET_UTF16BE = 4,
         CHARSET_ANSEL = 5,
-        CHARSET_CP437 = 6,    // the IBM PC's code page
-        CHARSET_MAC_ROMAN = 7 // the Macintosh's
+        CHARSET_CP437 = 6,      // the IBM PC's code page
+        CHARSET_MAC_ROMAN = 7,  // the Macintosh's
+        CHARSET_UTF8_CP1252 = 8 // UTF-8, with the bytes that are not UTF-8 read as Windows-1252
     };
 
     // The encoding a byte-order mark names (CHARSET_UNKNOWN without one), and its length.
@@ -39,7 +43,7 @@ public:
     static ECharset Detect(std::string_view bytes, ECharset nDeclared);
     // What Detect decides from the start of the bytes alone (a mark, UTF-16's zero bytes,
     // the declared encoding); CHARSET_UNKNOWN when the whole bytes must decide
-    // (IsMostlyUtf8). The head must hold the first two bytes at least, or all of them.
+    // (CUtf8Tally). The head must hold the first two bytes at least, or all of them.
     static ECharset DetectFromHead(std::string_view head, ECharset nDeclared);
     // The encoding a GEDCOM CHAR value names ("ANSEL", "UTF-8", "UNICODE", "ANSI",
     // "IBMPC", "MACINTOSH", ...); CHARSET_UNKNOWN for "ASCII" (which says nothing of the
@@ -49,20 +53,26 @@ public:
     static const char* GetCharsetName(ECharset nCharset);
     // Every byte belongs to a well-formed UTF-8 sequence.
     static BOOL IsValidUtf8(std::string_view bytes);
-    // UTF-8 with at most a few bytes astray: at least as many well-formed sequences
-    // beyond ASCII as bytes that are not UTF-8 (none of either: plain ASCII).
-    static BOOL IsMostlyUtf8(std::string_view bytes);
 
-    // IsMostlyUtf8 over bytes given piece by piece (a file too large to hold): Add each
-    // piece in order, the last with bLast; the count returned leaves out a sequence cut
-    // at a piece's end, whose bytes the caller gives again at the start of the next.
+    // What the bytes of a file that says nothing of its encoding show, given piece by
+    // piece (a file too large to hold): Add each piece in order, the last with bLast; the
+    // count returned leaves out a sequence cut at a piece's end, whose bytes the caller
+    // gives again at the start of the next.
     class CUtf8Tally {
     public:
         size_t Add(std::string_view bytes, BOOL bLast);
+        // UTF-8 with at most a few bytes astray: at least as many well-formed sequences
+        // beyond ASCII as bytes that are not UTF-8 (none of either: plain ASCII).
         BOOL IsMostlyUtf8() const { return m_nSequences >= m_nStray; }
+        // The encoding Detect decides from the bytes added.
+        ECharset GetCharset() const;
 
     private:
         size_t m_nSequences = 0;
+        // Of the sequences, those that are letters the code page holds (or marks for
+        // them): accents written in UTF-8, not two Windows-1252 characters that form a
+        // sequence by chance.
+        size_t m_nLetters = 0;
         size_t m_nStray = 0;
     };
 
@@ -83,6 +93,8 @@ public:
     int GetReplacedCount() const { return m_nReplaced + m_nInvalid; }
     // Of those, the bytes that are not characters of the encoding.
     int GetInvalidCount() const { return m_nInvalid; }
+    // The bytes of UTF-8 mixed with Windows-1252 that were read as Windows-1252.
+    int GetReadAsCp1252Count() const { return m_nReadAsCp1252; }
     // The lines that tell the user what was replaced (none when nothing was), as the
     // imports list them with their errors and warnings.
     void AddReplacementNotes(ECharset nCharset, CStringArray& lines) const;
@@ -102,4 +114,5 @@ private:
     int m_nAnselMarks = 0;
     int m_nReplaced = 0;
     int m_nInvalid = 0;
+    int m_nReadAsCp1252 = 0;
 };

@@ -197,6 +197,15 @@ void CImportTextFileLayoutDlg::DoDataExchange(CDataExchange* pDX)
         ShowWarning(nullptr, 0, "%s", strDuplicate.GetString());
         pDX->Fail();
     }
+    // A layout without the field that identifies a record imports nothing; the user may
+    // still keep it to finish later.
+    const CString strIdentity = CImportTextItem::FindMissingIdentity(items, reg);
+    if (!strIdentity.IsEmpty() &&
+        !AskYesNo(nullptr, 0,
+                  "No column of this layout gives %s, which identifies each record: an import through the layout "
+                  "can neither add a record nor find one to update.\n\nSave the layout all the same?",
+                  strIdentity.GetString()))
+        pDX->Fail();
     if (nFormat == 0) {
         std::vector<bool> taken(CImportTextItem::MAX_LINE_LENGTH, false);
         for (const CImportTextItem* pItem : items) {

@@ -56,6 +56,18 @@ CString CImportTextFileSource::OpenSource(LPCTSTR pszFileName)
             return strInvalid;
         m_items.push_back(std::move(pItem));
     }
+    // Every record would stop at the missing field: the run ends before it starts.
+    std::vector<const CImportTextItem*> items;
+    for (const auto& pItem : m_items)
+        items.push_back(pItem.get());
+    const CString strIdentity = CImportTextItem::FindMissingIdentity(items, reg);
+    if (!strIdentity.IsEmpty()) {
+        CString strMissing;
+        strMissing.Format("No column of the import layout '%s' gives %s, which identifies each record: nothing can be "
+                          "imported through it.\n\nAdd a column for %s to the layout, then import again.",
+                          m_options.m_strLayoutName.GetString(), strIdentity.GetString(), strIdentity.GetString());
+        return strMissing;
+    }
     CloseSource(pszFileName);
     m_nUnclosedQuotesNoted = 0;
 

@@ -6,9 +6,10 @@
 //
 // The file is read and decoded a piece at a time as its records are imported, never held
 // whole (CImportTextFile, CImportTextDecoder: a byte-order mark, else UTF-8 when the
-// bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet exports
-// in UTF-8 keep their accents; what had to be replaced by "?" is listed with the run's
-// errors and warnings. A row whose quoted value is never closed is not imported;
+// bytes are UTF-8 but for a few stray bytes, UTF-8 letter by letter among more bytes
+// of Windows-1252, else Windows-1252), so spreadsheet exports in UTF-8 keep their
+// accents; what had to be replaced by "?", or read as Windows-1252 in a UTF-8 file, is
+// listed with the run's errors and warnings. A row whose quoted value is never closed is not imported;
 // the rows after it are, and the run's list names such rows by their lines.
 #pragma once
 

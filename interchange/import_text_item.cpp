@@ -9,6 +9,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utilities.h"
 #include "interchange/import_field_list.h"
+#include "interchange/import_key_match.h"
 #include "platform/gui/dialog.h"
 #include "storage/reg.h"
 
@@ -217,6 +218,28 @@ BOOL CImportTextItem::IsPositionValid() const
 {
     return m_nColumn >= 1 && m_nWidth >= 1 && m_nWidth <= MAX_WIDTH &&
            static_cast<long long>(m_nColumn) + m_nWidth <= MAX_LINE_LENGTH;
+}
+
+CString CImportTextItem::FindMissingIdentity(const std::vector<const CImportTextItem*>& items, CReg& reg)
+{
+    CFieldArray identifying;
+    GetIdentifyingFields(reg, identifying);
+    for (const CImportTextItem* pItem : items) {
+        // A link's field identifies the linked record, not this one.
+        if (pItem->IsIgnore() || pItem->m_pPrototype == nullptr || IsLinkField(reg, pItem->m_nField))
+            continue;
+        CFieldArray sources;
+        pItem->m_pPrototype->GetSourceFields(sources);
+        for (INT_PTR i = 0; i < sources.GetSize(); ++i)
+            if (identifying.Contains(sources.GetAt(i)))
+                return CString();
+    }
+    if (identifying.GetSize() == 0)
+        return CString();
+    CString strFields = "the ";
+    for (INT_PTR i = 0; i < identifying.GetSize(); ++i)
+        strFields += (i > 0 ? " or " : "") + reg.GetFieldShortLabel(identifying.GetAt(i));
+    return strFields + " field";
 }
 
 CString CImportTextItem::CheckDuplicates(const std::vector<const CImportTextItem*>& items, CReg& reg)

@@ -62,6 +62,10 @@ public:
 
     // Empty when no field is imported twice, else the message to show.
     static CString CheckDuplicates(const std::vector<const CImportTextItem*>& items, CReg& reg);
+    // Empty when an item gives a field that identifies the register's records (an
+    // animal's name) or none is needed, else those fields as a message names them ("the
+    // Name field"): without one, no imported record can be added or found.
+    static CString FindMissingIdentity(const std::vector<const CImportTextItem*>& items, CReg& reg);
 
     EField m_nField;
     EField m_nLinkField;

@@ -150,6 +150,19 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
     return pProgress == nullptr || !pProgress->IsCancelled();
 }
 
+CString CAnimalRegTransientState::DescribeParentOfWrongSex(DWORD nOffspring, EField nLink)
+{
+    if (m_pRegister == nullptr || (nLink != a_refanimal_father && nLink != a_refanimal_mother))
+        return CString();
+    const DWORD nParent = nLink == a_refanimal_father ? GetFather(nOffspring) : GetMother(nOffspring);
+    const CEnt* pParent = nParent != NO_RECORD ? m_pRegister->GetEnt(nParent) : nullptr;
+    if (pParent == nullptr || pParent->IsFieldMissing(a_flag_male) ||
+        bool(pParent->GetBOOLField(a_flag_male)) == (nLink == a_refanimal_father))
+        return CString();
+    const CEntConfig* pConfig = m_pRegister->GetConfig();
+    return DescribeParentSexConflict(nParent, nOffspring, pConfig != nullptr ? pConfig->GetLinkWord(nLink) : CString());
+}
+
 CString CAnimalRegTransientState::DescribeParentSexConflict(DWORD nParent, DWORD nOffspring,
                                                             const CString& strLinkWords)
 {

@@ -17,6 +17,7 @@
 // or that links records not in use is built again from the records.
 #pragma once
 
+#include "fields/field_ids.h"
 #include "fields/similarity_signature.h"
 #include "records/inbreeding_cache.h"
 #include "records/pedigree_walk.h"
@@ -103,6 +104,9 @@ public:
     // The parent sex check's finding for an animal that another names by the link words
     // ("'Ann' is female, but animal 'Cub' refers to it as sire").
     CString DescribeParentSexConflict(DWORD nParent, DWORD nOffspring, const CString& strLinkWords);
+    // The same finding for the animal's sire (a_refanimal_father) or dam (a_refanimal_mother)
+    // when that parent is known to be of the other sex; empty when it is not.
+    CString DescribeParentOfWrongSex(DWORD nOffspring, EField nLink);
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);

@@ -22,6 +22,7 @@
 #include "ui/my_combo_box.h"
 #include "ui/progress_wnd.h"
 
+#include <QFileDialog>
 #include <QTimer>
 
 #include <filesystem>
@@ -550,7 +551,8 @@ TEST_F(ExportDialogs, TheDialogIsUsedWithTheKeyboard)
 }
 
 // Where a file name ends in ".csv", a file of comma-separated values is written; a
-// layout that writes other text names its file ".txt"; other names stay as given.
+// layout that writes other text names its file ".txt", and a comma-separated layout's
+// ".txt" file is named ".csv"; other names stay as given.
 TEST(ExportFileName, ACsvNameIsKeptForCommaSeparatedValuesOnly)
 {
     struct Case {
@@ -568,11 +570,18 @@ TEST(ExportFileName, ACsvNameIsKeptForCommaSeparatedValuesOnly)
         {"/tmp/a.csv/animals", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/a.csv/animals"},
         {"/tmp/animals.csv", CExportTextFileLayout::DELIMITER_COMMA, TRUE, "/tmp/animals.csv"},
         {"", CExportTextFileLayout::DELIMITER_TAB, FALSE, ""},
+        {"/tmp/animals.txt", CExportTextFileLayout::DELIMITER_COMMA, FALSE, "/tmp/animals.csv"},
+        {"/tmp/animals.TXT", CExportTextFileLayout::DELIMITER_COMMA, FALSE, "/tmp/animals.csv"},
+        {"/tmp/animals.txt", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/animals.txt"},
+        {"/tmp/animals.csv", CExportTextFileLayout::DELIMITER_OTHER, FALSE, "/tmp/animals.txt"},
+        {"/tmp/a.txt/animals", CExportTextFileLayout::DELIMITER_COMMA, FALSE, "/tmp/a.txt/animals"},
+        {"/tmp/animals.txt", CExportTextFileLayout::DELIMITER_COMMA, TRUE, "/tmp/animals.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszName) + " " + std::to_string(c.nDelimiter));
         CExportTextFileLayout layout;
         layout.m_nDelimiter = c.nDelimiter;
+        layout.m_strOtherDelimiter = ";";
         layout.m_bTextExpansionMode = c.bExpansion;
         EXPECT_STREQ(c.pszExpected, FileNameForExportLayout(c.pszName, layout));
     }
@@ -642,6 +651,57 @@ TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
     const std::string text = ReadFile(ExportScratchPath("animals.txt"));
     EXPECT_NE(std::string::npos, text.find("Rex\t007")) << text;
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A name typed before the layout is chosen takes the layout's extension, and the browse
+// box offers the layout's kind of file first.
+TEST_F(ExportDialogs, TheFileNameAndTheBrowseBoxFollowTheChosenLayout)
+{
+    CBoxScript boxes;
+    CExportTextFileLayout tabbed;
+    tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+    tabbed.m_columns.Add(PickerColumn("Name"));
+    GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    struct Case {
+        const char* pszLayout;
+        const char* pszTyped;
+        const char* pszExpected;
+        const char* pszFirstFilter;
+    };
+    const Case cases[] = {
+        {"Two columns", "animals.txt", "animals.csv", "*.csv"},
+        {"Tabbed", "animals.csv", "animals.txt", "*.txt"},
+        {"Two columns", "animals.dat", "animals.dat", "*.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszLayout + std::string(" ") + c.pszTyped);
+        std::string strName;
+        QStringList filters;
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            auto* pShown = qobject_cast<QFileDialog*>(VisibleWindowTitled("Export File"));
+            ASSERT_NE(nullptr, pShown);
+            filters = pShown->nameFilters();
+            pShown->grab().save(
+                QString::fromStdString(PicturePath(std::string("export_browse_for_") + c.pszTyped + ".png")));
+        });
+        RunExport([&](CWnd* pDlg) {
+            ChooseFile(pDlg, ExportScratchPath(c.pszTyped));
+            auto* pCombo = dynamic_cast<CMyComboBox*>(pDlg->GetDlgItem(IDC_EXPORT_TEXT_LAYOUT));
+            for (int i = 0; pCombo != nullptr && i < pCombo->GetCount(); ++i)
+                if (CListOrComboRef(pCombo).GetItemText(i) == c.pszLayout)
+                    pCombo->SetCurSel(i);
+            pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_TEXT_LAYOUT, CBN_SELCHANGE),
+                              LPARAM(pCombo != nullptr ? pCombo->GetSafeHwnd() : nullptr));
+            CString strText;
+            pDlg->GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strText);
+            strName = strText.GetString();
+            Click(pDlg, IDC_EXPORT_TEXT_BROWSE);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(ExportScratchPath(c.pszExpected), strName);
+        ASSERT_FALSE(filters.isEmpty());
+        EXPECT_TRUE(filters.first().contains(c.pszFirstFilter)) << filters.join(" | ").toStdString();
+    }
 }
 
 } // namespace

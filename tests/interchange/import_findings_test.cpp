@@ -1,7 +1,7 @@
 // What an import run lists when it ends: the pedigree faults it brought in (an animal
-// named as its own parent, one animal as both sire and dam, ancestry that loops), in the
-// words of the database's own pedigree checks, from every format through the engine;
-// and the characters a text file's import replaced.
+// named as its own parent, one animal as both sire and dam, a parent of the wrong sex,
+// ancestry that loops), in the words of the database's own pedigree checks, from every
+// format through the engine; and the characters a text file's import replaced.
 #include "tests/interchange/import_test_support.h"
 
 #include "document/config_object_map_mgr.h"
@@ -109,6 +109,7 @@ const char kAnnBenLoop[] = "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben";
 const char kNarcissus[] =
     "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
 const char kAnnBoth[] = "E'Ann' is female, but animal 'Cub' refers to it as sire and dam";
+const char kAnnAsSire[] = "E'Ann' is female, but animal 'Cub' refers to it as sire";
 
 TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
 {
@@ -128,6 +129,13 @@ TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
         {"both parents, of unknown sex",
          {AnimalRow("Pat"), AnimalRow("Cub", "M", "Pat", "Pat")},
          {"E'Pat' is of unknown sex, but animal 'Cub' refers to it as sire and dam"}},
+        {"a female as sire", {AnimalRow("Ann", "F"), AnimalRow("Cub", "M", "Ann")}, {kAnnAsSire}},
+        {"a male as dam, named before it is read",
+         {AnimalRow("Cub", "F", "", "Ben"), AnimalRow("Ben", "M")},
+         {"E'Ben' is male, but animal 'Cub' refers to it as dam"}},
+        {"both of the wrong sex",
+         {AnimalRow("Ann", "F"), AnimalRow("Ben", "M"), AnimalRow("Cub", "M", "Ann", "Ben")},
+         {kAnnAsSire, "E'Ben' is male, but animal 'Cub' refers to it as dam"}},
         // One line for the loop, not one per animal on it or descended from it.
         {"a loop of three with offspring",
          {AnimalRow("A", "M", "B"), AnimalRow("B", "M", "C"), AnimalRow("C", "M", "A"), AnimalRow("D", "F", "A")},
@@ -215,6 +223,9 @@ TEST_F(ImportFindings, GedcomFamiliesWithPedigreeFaultsAreListed)
         {"husband and wife at once",
          "0 @A@ INDI\n1 NAME Ann\n1 SEX F\n0 @C@ INDI\n1 NAME Cub\n0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @A@\n1 CHIL @C@\n",
          {kAnnBoth}},
+        {"a male wife",
+         "0 @B@ INDI\n1 NAME Ben\n1 SEX M\n0 @C@ INDI\n1 NAME Cub\n0 @F1@ FAM\n1 WIFE @B@\n1 CHIL @C@\n",
+         {"E'Ben' is male, but animal 'Cub' refers to it as dam"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -273,6 +284,53 @@ TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
         ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportCsv(c.bytes));
         EXPECT_NE(NO_RECORD, Animal(c.pszAnimal));
         EXPECT_EQ(c.expected, g_listedFindings);
+    }
+}
+
+
+// A file that says nothing of its encoding, of UTF-8 letters and more Windows-1252 ones,
+// is read by sequence, as a text file and as a GEDCOM file alike: each UTF-8 letter as
+// UTF-8, each other byte as Windows-1252, and the list says how many bytes were read so.
+TEST_F(ImportFindings, AFileOfUtf8AndWindows1252LettersIsReadLetterByLetter)
+{
+    struct Case {
+        const char* pszName;
+        std::string first; // the two names as written in the file
+        std::string second;
+        const char* pszFirst; // as stored
+        const char* pszSecond;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"more Windows-1252 letters than UTF-8",
+         "Plain\xC3\xA9",
+         "Zo\xEB M\xFCller",
+         "Plain\xE9",
+         "Zo\xEB M\xFCller",
+         {"W2 bytes that are not valid UTF-8 were read as Windows-1252."}},
+        {"a name of each",
+         "Plain\xC3\xA9",
+         "Fran\xE7ois Jos\xE9 \x80",
+         "Plain\xE9",
+         "Fran\xE7ois Jos\xE9 \x80",
+         {"W3 bytes that are not valid UTF-8 were read as Windows-1252."}},
+        {"Windows-1252 only", "Plain\xE9", "Zo\xEB M\xFCller", "Plain\xE9", "Zo\xEB M\xFCller", {}},
+        {"UTF-8 only", "Plain\xC3\xA9", "Zo\xC3\xAB", "Plain\xE9", "Zo\xEB", {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool bGedcom : {false, true}) {
+            SCOPED_TRACE(std::string(c.pszName) + (bGedcom ? ", GEDCOM" : ", text"));
+            Restart();
+            CBoxScript boxes;
+            if (bGedcom)
+                ImportGedcom("0 HEAD\n0 @I1@ INDI\n1 NAME " + c.first + "\n1 SEX F\n0 @I2@ INDI\n1 NAME " + c.second +
+                             "\n1 SEX M\n0 TRLR\n");
+            else
+                ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportCsv("Name,Sex\n" + c.first + ",F\n" + c.second + ",M\n"));
+            EXPECT_NE(NO_RECORD, Animal(c.pszFirst));
+            EXPECT_NE(NO_RECORD, Animal(c.pszSecond));
+            EXPECT_EQ(c.expected, g_listedFindings);
+        }
     }
 }
 

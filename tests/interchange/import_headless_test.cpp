@@ -360,13 +360,15 @@ TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
     EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
     EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, fields), RecordTexts(Animals(), a_str_name, fields));
     EXPECT_EQ(dialogMessages, m_runMessages);
-    // Horst is imported without himself as his sire, and the list says so.
+    // Horst is imported without himself as his sire, and the list says so; the sire
+    // named "NA" is also named as Horst's dam.
     ASSERT_NE(NO_RECORD, Animal("Horst"));
     EXPECT_EQ("", LinkedName(Animal("Horst"), a_refanimal_father));
     EXPECT_EQ("Kevin", LinkedName(Animal("Iffes"), a_refanimal_father));
     EXPECT_EQ("Chantalle", LinkedName(Animal("Iffes"), a_refanimal_mother));
-    EXPECT_EQ(std::vector<std::string>{"E'Horst' Circularity detected, G0-1: Horst-> Horst. The sire link to itself "
-                                       "was not imported."},
+    EXPECT_EQ((std::vector<std::string>{"E'Horst' Circularity detected, G0-1: Horst-> Horst. The sire link to itself "
+                                        "was not imported.",
+                                        "E'NA' is male, but animal 'Horst' refers to it as dam"}),
               m_runMessages);
     EXPECT_EQ("Text Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
 }

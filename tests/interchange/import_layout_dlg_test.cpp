@@ -275,6 +275,48 @@ TEST_F(LayoutEditor, ALayoutThatCannotBeReadIsRefused)
     }
 }
 
+// A layout that cannot identify a record (no Name column) is kept only when the user
+// says so.
+TEST_F(LayoutEditor, ALayoutWithoutTheNameFieldIsSavedOnlyWhenTheUserSaysSo)
+{
+    struct Case {
+        const char* pszWhat;
+        std::vector<const char*> items;
+        int nAnswer;
+    };
+    const Case cases[] = {
+        {"every column ignored", {"+;1;0;1;1;", "+;1;0;1;1;", "+;1;0;1;1;"}, IDNO},
+        {"every column ignored, kept", {"+;1;0;1;1;", "+;1;0;1;1;", "+;1;0;1;1;"}, IDYES},
+        {"a sire's name only", {"+;84;0;1;1;", "+;45;34;1;1;"}, IDNO},
+    };
+    for (const Case& c : cases) {
+        CImportTextFileLayout layout;
+        for (const char* pszItem : c.items)
+            layout.m_items.Add(pszItem);
+        CImportTextFileLayoutDlg& dialog = Open(layout);
+        CBoxScript boxes({c.nAnswer});
+        EXPECT_EQ(c.nAnswer == IDYES, bool(dialog.UpdateData(TRUE))) << c.pszWhat;
+        ASSERT_EQ(1u, boxes.texts.size()) << c.pszWhat;
+        EXPECT_EQ(0u,
+                  boxes.texts[0].find("No column of this layout gives the Name field, which identifies each record"))
+            << c.pszWhat << ": " << boxes.texts[0];
+        dialog.DestroyWindow();
+    }
+    // The question as the user sees it.
+    CImportTextFileLayout unnamed;
+    unnamed.m_items.Add("+;1;0;1;1;");
+    CImportTextFileLayoutDlg& dialog = Open(unnamed);
+    bool bAsked = false;
+    AfxPushModalAnswer("No column of this layout", [&](CWnd* pBox) {
+        bAsked = true;
+        GrabPicture(*pBox, "import_layout_without_name");
+        return IDNO;
+    });
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_TRUE(bAsked);
+    AfxClearModalAnswers();
+}
+
 TEST_F(LayoutEditor, TheRegistersLayoutsAreKeptByTheirOwnKind)
 {
     CImportTextFileLayoutMapMgr* pLayouts = GetImportLayouts(&Animals());

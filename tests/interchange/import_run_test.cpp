@@ -6,6 +6,7 @@
 #include "interchange/import_ids.h"
 #include "interchange/import_text_file_source.h"
 #include "interchange/scripted_import_decisions.h"
+#include "storage/reg_index.h"
 #include "storage/reg_index_col_item.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_mouse.h"
@@ -14,6 +15,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <type_traits>
@@ -333,6 +335,47 @@ TEST_F(ImportRun, ImportedFieldsBecomeColumnsWhenTheUserWantsThem)
         for (INT_PTR i = 0; i < Animals().m_popupColumns.GetSize(); ++i) {
             const EField nField = Animals().m_popupColumns[i].m_nField;
             EXPECT_TRUE(nField == field_none || pDlg->GetRun().GetFieldCount(1, nField) > 0) << int(nField);
+        }
+    }
+}
+
+// The question comes only when an imported field has no column yet, and Yes shows the
+// new columns in the register's lists ("By name" ...).
+TEST_F(ImportRun, TheColumnQuestionComesOnlyForFieldsWithoutAColumn)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<TestRow> rows;
+        int nAnswer;
+        bool bAsked;
+    };
+    TestRow tattooed = AnimalRow("Rex", "M");
+    tattooed.cells.push_back(Cell(a_str_tattoo, "T-17"));
+    // What a GEDCOM file gives without fields of the user's choice.
+    TestRow gedcom = AnimalRow("Pup", "", "Rex", "Bella");
+    gedcom.cells.push_back(Cell(a_flag_male, "F"));
+    const Case cases[] = {
+        {"name, sex and parents", {gedcom}, IDYES, false},
+        {"a tattoo, shown", {tattooed}, IDYES, true},
+        {"a tattoo, not shown", {tattooed}, IDNO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pDoc = NewDatabase();
+        AddOld("Old", "Beagle");
+        CBoxScript boxes({IDOK, c.nAnswer});
+        auto pDlg = MakeImport({AnimalPass(c.rows)});
+        pDlg->GetRun().m_bAutomatic = TRUE;
+        Run(*pDlg);
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+        EXPECT_EQ(c.bAsked, std::find(boxes.captions.begin(), boxes.captions.end(), "Display Imported Columns") !=
+                                boxes.captions.end());
+        const bool bShown = c.bAsked && c.nAnswer == IDYES;
+        for (int i = 0; i < Animals().GetIndexCount(); ++i) {
+            const CRegIndex* pIndex = Animals().GetIndex(i);
+            if (pIndex->m_nInternal != 0 || pIndex->GetName() == "allfields")
+                continue;
+            EXPECT_EQ(bShown, pIndex->m_columns.FindByField(a_str_tattoo) >= 0) << pIndex->GetTitle().GetString();
         }
     }
 }

@@ -165,13 +165,16 @@ TEST(ImportTextDecoder, UndeclaredBytesAreUtf8WhenTheyMostlyAre)
         {"UTF-8", "Zo\xC3\xAB\n", CImportTextDecoder::CHARSET_UTF8},
         {"UTF-8 and a stray byte", "Zo\xC3\xAB,\xC3\x85sa,\xFF\n", CImportTextDecoder::CHARSET_UTF8},
         {"as many stray bytes as sequences", "Zo\xC3\xAB,\xFF\n", CImportTextDecoder::CHARSET_UTF8},
-        {"more stray bytes than sequences", "Zo\xC3\xAB,\xFF\xFF\n", CImportTextDecoder::CHARSET_CP1252},
+        // UTF-8 letters with more Windows-1252 letters: each read as what it is.
+        {"more stray bytes than sequences", "Zo\xC3\xAB,\xFF\xFF\n", CImportTextDecoder::CHARSET_UTF8_CP1252},
         {"Windows-1252", "Zo\xEB,M\xFCller,Jos\xE9\n", CImportTextDecoder::CHARSET_CP1252},
         // An accented capital before a symbol forms a sequence by chance; the rest are stray.
         {"Windows-1252 with a chance sequence", "\xC9\xA9 Zo\xEB M\xFCller\n", CImportTextDecoder::CHARSET_CP1252},
         {"overlong is no evidence",
          "a\xC0\xAF"
          "b",
+         CImportTextDecoder::CHARSET_CP1252},
+        {"a character the code page lacks is no evidence", "\xD0\x96 Zo\xEB M\xFCller\n",
          CImportTextDecoder::CHARSET_CP1252},
         {"byte-order mark over the bytes", "\xEF\xBB\xBFZo\xEB", CImportTextDecoder::CHARSET_UTF8},
         {"UTF-16 without a mark", std::string("N\0a\0", 4), CImportTextDecoder::CHARSET_UTF16LE},

@@ -293,7 +293,7 @@ TEST_F(ImportingDialog, TheQuestionsOfAddAllAnswerToTheirOk)
         });
         if (std::string(c.pszAsked) != "import records processed")
             AfxPushModalAnswer("import records processed", IDOK);
-        // The message that ends the run.
+        // Any message that ends the run (none: the imported names have their column).
         std::vector<std::string> others;
         AfxPushModalAnswer("", [&](CWnd* pBox) {
             CString strText;
@@ -307,8 +307,8 @@ TEST_F(ImportingDialog, TheQuestionsOfAddAllAnswerToTheirOk)
         pDlg->RunImport();
         EXPECT_TRUE(bAsked);
         EXPECT_TRUE(bOkEnabled) << "OK is the question's own";
-        EXPECT_EQ(0, AfxGetModalAnswerCount());
-        EXPECT_EQ(1u, others.size());
+        EXPECT_EQ(1, AfxGetModalAnswerCount());
+        EXPECT_EQ(std::vector<std::string>{}, others);
         AfxClearModalAnswers();
         EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
         EXPECT_EQ(nBefore + c.nAnimalsAfter - (c.bClash ? 1 : 0), AnimalCount());

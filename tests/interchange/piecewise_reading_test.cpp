@@ -234,6 +234,8 @@ TEST(PiecewiseReading, TheCharacterSetIsDecidedByTheWholeFile)
         {"a Windows-1252 letter at the end", strAscii + "Jos\xE9,F\r\n", CImportTextDecoder::CHARSET_CP1252},
         {"a UTF-8 letter at the end", strAscii + "Jos\xC3\xA9,F\r\n", CImportTextDecoder::CHARSET_UTF8},
         {"two letters, one astray", strAscii + "Jos\xC3\xA9,\xE9\xC3\xA9\r\n", CImportTextDecoder::CHARSET_UTF8},
+        {"one letter in UTF-8, two astray", strAscii + "Jos\xC3\xA9,M\xFCll\xE9r\r\n",
+         CImportTextDecoder::CHARSET_UTF8_CP1252},
     };
     for (const Case& c : cases) {
         const std::string strPath = WritePieces("long.csv", c.bytes);

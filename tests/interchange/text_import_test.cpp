@@ -288,6 +288,26 @@ TEST_F(TextImport, FixedWidthLinesAndTheClipboard)
     EXPECT_EQ("Bo", LinkedName(Animal("Kit"), a_refanimal_father));
 }
 
+// Every record of a layout without the Name column would stop at it: the run ends at
+// once with one message and opens no "Importing" window.
+TEST_F(TextImport, ALayoutWithoutTheNameFieldEndsTheRunWithOneMessage)
+{
+    CImportTextFileLayout unnamed;
+    for (const char* pszItem : {"+;1;0;1;1;", "+;84;0;1;1;", "+;45;34;1;1;"})
+        unnamed.m_items.Add(pszItem);
+    StoreLayout("Unnamed", unnamed);
+    const std::string strPath = Write("unnamed.csv", "Nom,Sexe,Pere\nRex,M,Bo\nFly,F,Bo\n");
+    CBoxScript boxes;
+    auto pDlg = Run("Unnamed", strPath);
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("No column of the import layout 'Unnamed' gives the Name field, which identifies each record: nothing "
+              "can be imported through it.\n\nAdd a column for the Name field to the layout, then import again.",
+              boxes.texts[0]);
+    EXPECT_EQ(nullptr, pDlg->m_pImportingDlg);
+    EXPECT_EQ(0, AnimalCount());
+}
+
 TEST_F(TextImport, SourcesThatCannotBeReadAreRefused)
 {
     StoreLayout("Pedigree CSV", AnimalLayout());
@@ -296,6 +316,9 @@ TEST_F(TextImport, SourcesThatCannotBeReadAreRefused)
     StoreLayout("Wrong", wrong);
     CImportTextFileLayout broken;
     StoreLayout("Broken", broken);
+    CImportTextFileLayout unnamed;
+    unnamed.m_items.Add("+;84;0;1;1;"); // no column gives the name
+    StoreLayout("Unnamed", unnamed);
     auto* pLayouts = dynamic_cast<CConfigObjectMapMgr*>(Doc().GetReg(1)->GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
     pLayouts->SetObject("Broken", "not a layout", 121);
     struct Case {
@@ -308,6 +331,9 @@ TEST_F(TextImport, SourcesThatCannotBeReadAreRefused)
         {"Nowhere", "x.csv", nullptr, "Invalid import format 'Nowhere'"},
         {"Wrong", "x.csv", nullptr, "Invalid import format 'Wrong'"},
         {"Broken", "x.csv", nullptr, "Invalid import format 'Broken'"},
+        {"Unnamed", "x.csv", nullptr,
+         "No column of the import layout 'Unnamed' gives the Name field, which identifies each record: nothing can be "
+         "imported through it.\n\nAdd a column for the Name field to the layout, then import again."},
         {"Pedigree CSV", "", "", "Could not find any text on the clipboard to import"},
     };
     for (const Case& c : cases) {
