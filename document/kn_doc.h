@@ -204,6 +204,9 @@ protected:
     void ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) override;
 
 private:
+    // No file, no read-only mark, and the title of a new database: a save asks for a name
+    // and nothing names the file that was open.
+    void BecomeUntitled();
     void StoreHeader(CArchive& ar);
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).
