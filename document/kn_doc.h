@@ -183,15 +183,10 @@ public:
     CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
-    BOOL AnswerReadFindings(const CDatabaseReadFindings& findings) override;
+    BOOL AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose = READ_TO_OPEN) override;
     // Adds the header's part: the title-highlight style, the database's own terminology
     // and what the file told about the build that wrote it.
     void SwapContents(CRegDoc& other) override;
-    // The load-only reading of a whole database (the database locator's check):
-    // the document header with every check of the normal reading, then the
-    // register-document block through its load-only reader. Errors throw as
-    // the normal reading's do.
-    void LoadDatabase(CArchive& ar);
 
 protected:
     afx_msg void OnFileSaveCmd();

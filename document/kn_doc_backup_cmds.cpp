@@ -151,11 +151,26 @@ BOOL CKnDocTestBackupCmd::TestBackup(const char* pszBackupPath)
 
 BOOL TestReadDatabaseFile(const char* pszPath)
 {
-    // A scratch database of its own: the open one, its views and settings are
-    // not touched whatever the file holds.
+    // A new database of its own, read as an open reads: the open one, its views and
+    // settings are not touched whatever the file holds.
     CKnDoc scratch;
-    if (!LoadWithProgress(pszPath, pszPath, scratch, "Testing %s", kTestIconId)) {
+    CDatabaseReadOptions options;
+    options.pszProgressFormat = "Testing %s";
+    options.nIconId = kTestIconId;
+    options.refused = [](LPCTSTR pszRefused, CException* pCause) {
+        ReportArchiveError(pszRefused, pCause, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    };
+    const CDatabaseReadResult read = scratch.ReadWholeFile(pszPath, options);
+    if (!read.IsRead()) {
         ShowWarning(nullptr, 0, "One or more errors occurred");
+        return FALSE;
+    }
+    if (!scratch.AnswerReadFindings(read.findings, READ_TO_TEST)) {
+        ShowInfo(nullptr, 0,
+                 "The test of %s was ended, as you asked.\n\nThe file could be read, but it was written by an old "
+                 "version of the software: its indexes will need to be rebuilt when it is opened. The file has not "
+                 "been changed.",
+                 pszPath);
         return FALSE;
     }
     return TRUE;
