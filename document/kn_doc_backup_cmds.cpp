@@ -3,6 +3,7 @@
 #include "document/archive_with_progress_dlg.h"
 #include "document/backup_dlgs.h"
 #include "document/copy_files.h"
+#include "document/kept_copies.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
@@ -33,10 +34,9 @@ void CKnDocBackupCmd::Execute()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = m_pTarget->GetPathName();
-    CString name;
-    CString base;
-    CString extension;
-    if (!SplitPath(path, nullptr, &name) || !SplitExtension(name, &base, &extension)) {
+    const CString folder = g_strBackupDeviceDir;
+    const CString backup = GetBackupPath(path, folder);
+    if (backup.IsEmpty()) {
         ShowWarning(nullptr, 0, "File name %s not in expected format", path.GetString());
         return;
     }
@@ -46,13 +46,12 @@ void CKnDocBackupCmd::Execute()
         if (!m_pTarget->DoFileSave())
             return;
     }
-    const CString folder = g_strBackupDeviceDir;
     if (!AskOkCancel(nullptr, 0, "Click OK when you are ready to start backing up to %s", folder.GetString()))
         return;
     CCopyFiles copy;
     copy.m_bAskBeforeOverwriting = g_bWarnWhenOverwritingBackups;
     copy.m_bRemoveCopiesOnFailure = FALSE;
-    copy.AddFile(m_pTarget->GetPathName(), CombinePath(folder, base + ".bak"));
+    copy.AddFile(m_pTarget->GetPathName(), backup);
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
     ShowInfo(nullptr, 0, "Backup completed");

@@ -235,6 +235,9 @@ public:
     // reported and leaves the database empty, as a new one. An import's source, itself
     // new and without views, is cleared and read in place.
     CDatabaseReadResult ReadDatabaseFile(LPCTSTR lpszPathName);
+    // Tells the user why the file ReadDatabaseFile read was refused (as
+    // ReportSaveLoadException does); the program's document says more of a damaged file.
+    virtual void ReportRefusedFile(LPCTSTR pszPath, CException* pCause);
     // The one reading of a database file, for an open, a test of a file and the
     // locator's summary: the whole file into this document, new and shown by no window,
     // and the file closed (its identity kept in `pIdentity`). Nothing is asked: what

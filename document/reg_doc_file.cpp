@@ -66,7 +66,7 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
         // The database left is gone before the user is told why.
         if (pAside != nullptr)
             clear();
-        ReportSaveLoadException(pszPath, pCause, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportRefusedFile(pszPath, pCause);
     };
     CFileIdentity identity;
     const CDatabaseReadResult result = target.ReadWholeFile(lpszPathName, options, &identity);
@@ -87,6 +87,11 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
     }
     SetModifiedFlag(FALSE);
     return result;
+}
+
+void CRegDoc::ReportRefusedFile(LPCTSTR pszPath, CException* pCause)
+{
+    ReportSaveLoadException(pszPath, pCause, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
 }
 
 CDatabaseReadResult CRegDoc::ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadOptions& options,
