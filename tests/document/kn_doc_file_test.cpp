@@ -241,6 +241,43 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
     }
 }
 
+// A previous version opened as a database (as the damaged file's offer does) is saved
+// into itself: its own name is one of the version names, so no version moves.
+TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
+{
+    struct Case {
+        const char* pszTarget;
+        int nBackupCount;
+        std::vector<std::string> before;
+    };
+    const Case cases[] = {
+        {"Dogs.gz1", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2"}},
+        {"Dogs.gz1", 9, {"Dogs.gzk", "Dogs.gz1"}},
+        {"Dogs.gz3", 3, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        {"Dogs.gz2", 9, {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        // Fewer kept than its number: the database's own newest versions stay too.
+        {"Dogs.gz3", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
+        EmptyFolder();
+        for (const std::string& name : c.before)
+            WriteFileText(PathOf(name.c_str()), "old " + name);
+        CKnDoc::s_nBackupCount = c.nBackupCount;
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf(c.pszTarget).c_str()));
+        auto files = FolderContents(m_folder);
+        EXPECT_EQ(files[c.pszTarget].substr(0, 2), std::string("\x13\xFD"));
+        std::map<std::string, std::string> expected;
+        for (const std::string& name : c.before)
+            expected[name] = name == c.pszTarget ? files[c.pszTarget] : "old " + name;
+        EXPECT_EQ(files, expected);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
 TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
 {
     CBoxScript boxes;
