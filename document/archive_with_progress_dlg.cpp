@@ -16,10 +16,6 @@ namespace {
 // The display flags of the progress window: bar, icon, smooth bar, status line.
 constexpr UINT kProgressFlags = PWF_PROGRESS | PWF_ICON | PWF_SMOOTH | PWF_STATUS;
 
-// A database file is read and written in pieces this large: with the archive's usual
-// 4 KB a large database takes thousands of system calls.
-constexpr int kFileBufferSize = 256 * 1024;
-
 // The bar counts in ints: large positions are scaled down together with the maximum.
 void ScaleToInt(ULONGLONG& nPosition, ULONGLONG& nMaximum)
 {
@@ -119,13 +115,6 @@ BOOL SaveWithProgress(LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& obje
     return SerializeWithProgress(TRUE, pszPath, pszPathForMessages, object, pFile, pArchive, bNoProgress);
 }
 
-BOOL LoadWithProgress(LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& object, LPCTSTR pszStatusFormat,
-                      UINT nIconId)
-{
-    return SerializeWithProgress(FALSE, pszPath, pszPathForMessages, object, nullptr, nullptr, FALSE, pszStatusFormat,
-                                 nIconId);
-}
-
 BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& object, CFile* pFile,
                            CArchive* pArchive, BOOL bNoProgress, LPCTSTR pszStatusFormat, UINT nIconId)
 {
@@ -146,7 +135,8 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
     std::unique_ptr<CArchiveWithProgressDlg> pOwnArchive;
     if (pArchive == nullptr) {
         pOwnArchive = std::make_unique<CArchiveWithProgressDlg>(
-            pFile, (bSaving ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete, kFileBufferSize);
+            pFile, (bSaving ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
+            DATABASE_FILE_BUFFER_SIZE);
         const CString strFormat = pszStatusFormat != nullptr ? CString(pszStatusFormat)
                                   : bSaving                  ? LoadFormat(IDS_SAVING_FILE, "Saving %s")
                                                              : LoadFormat(IDS_LOADING_FILE, "Loading %s");

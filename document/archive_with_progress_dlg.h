@@ -1,10 +1,9 @@
-// CArchiveWithProgressDlg: the archive a whole database is written (and, for the test of
-// a backup and the database locator, read) through. The registers report their progress
+// CArchiveWithProgressDlg: the archive a whole database is written and read through. The registers report their progress
 // through the archive's progress hooks; this archive shows it in a progress window over
 // the main window, and a cancel there ends the work as a user-cancel exception.
 //
-// SerializeWithProgress and its two short forms run one object through such an archive,
-// and ReportArchiveError shows what went wrong in the program's words.
+// SerializeWithProgress and its short form run one object through such an archive, and
+// ReportArchiveError shows what went wrong in the program's words.
 #pragma once
 
 #include "platform/core/archive.h"
@@ -36,6 +35,10 @@ public:
     UINT m_nIconId;
 };
 
+// A database file is read and written in pieces this large: with the archive's usual
+// 4 KB a large database takes thousands of system calls.
+constexpr int DATABASE_FILE_BUFFER_SIZE = 256 * 1024;
+
 // The icons of the loading and saving progress windows.
 constexpr UINT IDI_PROGRESS_LOAD = 1506;
 constexpr UINT IDI_PROGRESS_SAVE = 1509;
@@ -62,8 +65,6 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
                            CArchive* pArchive, BOOL bNoProgress, LPCTSTR pszStatusFormat = nullptr, UINT nIconId = 0);
 BOOL SaveWithProgress(LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& object, CFile* pFile = nullptr,
                       CArchive* pArchive = nullptr, BOOL bNoProgress = FALSE);
-BOOL LoadWithProgress(LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& object, LPCTSTR pszStatusFormat = nullptr,
-                      UINT nIconId = 0);
 
 // The warning box of a failed load or save: "Error saving <path>. " or "Error loading
 // <path>. " and the cause. Nothing for no exception or a user cancel.

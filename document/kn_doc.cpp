@@ -253,15 +253,6 @@ void CKnDoc::ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild)
     }
 }
 
-void CKnDoc::LoadDatabase(CArchive& ar)
-{
-    DeleteContents();
-    WORD nVersion = 0;
-    DWORD nBuild = 0;
-    ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
-    CRegDoc::Load(ar);
-}
-
 void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild, CDatabaseReadFindings& findings)
 {
     if (nVersion == 0) {
@@ -283,10 +274,13 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild, CDatabaseReadFindi
     ReloadStyleConfigs(&m_animals);
 }
 
-BOOL CKnDoc::AnswerReadFindings(const CDatabaseReadFindings& findings)
+BOOL CKnDoc::AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose)
 {
-    if (!CRegDoc::AnswerReadFindings(findings))
+    if (!CRegDoc::AnswerReadFindings(findings, nPurpose))
         return FALSE;
+    // What follows is about opening the file.
+    if (nPurpose == READ_TO_TEST)
+        return TRUE;
     if (findings.bFirstHeaderVersion) {
         ShowInfo(nullptr, 0, "%s",
                  "This is a database written by an old version of Stirpex, for which indexes will need to be "

@@ -183,15 +183,17 @@ public:
     CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
-    BOOL AnswerReadFindings(const CDatabaseReadFindings& findings) override;
+    BOOL AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose = READ_TO_OPEN) override;
+    // A file an open refused as damaged (kn_doc_damaged_file.cpp) is told with the
+    // copies kept of it (FindKeptCopies), and the newest of them that reads is offered
+    // for opening instead, once this open has ended (GetDocumentProgram); the damaged
+    // file is left as it is. Repair Database is named for a file that opens with damaged
+    // records. Every other failure, and an import source's, is told as the registers
+    // document tells it.
+    void ReportRefusedFile(LPCTSTR pszPath, CException* pCause) override;
     // Adds the header's part: the title-highlight style, the database's own terminology
     // and what the file told about the build that wrote it.
     void SwapContents(CRegDoc& other) override;
-    // The load-only reading of a whole database (the database locator's check):
-    // the document header with every check of the normal reading, then the
-    // register-document block through its load-only reader. Errors throw as
-    // the normal reading's do.
-    void LoadDatabase(CArchive& ar);
 
 protected:
     afx_msg void OnFileSaveCmd();
@@ -204,6 +206,11 @@ protected:
     void ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) override;
 
 private:
+    // No file, no read-only mark, and the title of a new database: a save asks for a name
+    // and nothing names the file that was open.
+    void BecomeUntitled();
+    // The message and offer for the damaged file at `pszPath`, refused with `strDamage`.
+    void OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage);
     void StoreHeader(CArchive& ar);
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).

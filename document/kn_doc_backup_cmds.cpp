@@ -3,6 +3,7 @@
 #include "document/archive_with_progress_dlg.h"
 #include "document/backup_dlgs.h"
 #include "document/copy_files.h"
+#include "document/kept_copies.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
@@ -34,10 +35,9 @@ void CKnDocBackupCmd::Execute()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = m_pTarget->GetPathName();
-    CString name;
-    CString base;
-    CString extension;
-    if (!SplitPath(path, nullptr, &name) || !SplitExtension(name, &base, &extension)) {
+    const CString folder = g_strBackupDeviceDir;
+    const CString backup = GetBackupPath(path, folder);
+    if (backup.IsEmpty()) {
         ShowWarning(nullptr, 0, "File name %s not in expected format", path.GetString());
         return;
     }
@@ -47,14 +47,13 @@ void CKnDocBackupCmd::Execute()
         if (!m_pTarget->DoFileSave())
             return;
     }
-    const CString folder = g_strBackupDeviceDir;
     if (!AskOkCancel(nullptr, 0, "Click OK when you are ready to start backing up to %s", folder.GetString()))
         return;
     CCopyFiles copy;
     copy.m_bAskBeforeOverwriting = g_bWarnWhenOverwritingBackups;
     copy.m_bRemoveCopiesOnFailure = FALSE;
     // A backup reached through a link is written into the file the link leads to.
-    copy.AddFile(m_pTarget->GetPathName(), LinkedFilePath(CombinePath(folder, base + ".bak")));
+    copy.AddFile(m_pTarget->GetPathName(), LinkedFilePath(backup));
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
     ShowInfo(nullptr, 0, "Backup completed");
@@ -155,11 +154,26 @@ BOOL CKnDocTestBackupCmd::TestBackup(const char* pszBackupPath)
 
 BOOL TestReadDatabaseFile(const char* pszPath)
 {
-    // A scratch database of its own: the open one, its views and settings are
-    // not touched whatever the file holds.
+    // A new database of its own, read as an open reads: the open one, its views and
+    // settings are not touched whatever the file holds.
     CKnDoc scratch;
-    if (!LoadWithProgress(pszPath, pszPath, scratch, "Testing %s", kTestIconId)) {
+    CDatabaseReadOptions options;
+    options.pszProgressFormat = "Testing %s";
+    options.nIconId = kTestIconId;
+    options.refused = [](LPCTSTR pszRefused, CException* pCause) {
+        ReportArchiveError(pszRefused, pCause, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    };
+    const CDatabaseReadResult read = scratch.ReadWholeFile(pszPath, options);
+    if (!read.IsRead()) {
         ShowWarning(nullptr, 0, "One or more errors occurred");
+        return FALSE;
+    }
+    if (!scratch.AnswerReadFindings(read.findings, READ_TO_TEST)) {
+        ShowInfo(nullptr, 0,
+                 "The test of %s was ended, as you asked.\n\nThe file could be read, but it was written by an old "
+                 "version of the software: its indexes will need to be rebuilt when it is opened. The file has not "
+                 "been changed.",
+                 pszPath);
         return FALSE;
     }
     return TRUE;

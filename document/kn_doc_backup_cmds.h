@@ -39,7 +39,9 @@ public:
     static BOOL TestBackup(const char* pszBackupPath);
 };
 
-// Reads the whole database file into a scratch database with the progress
-// window "Testing <path>"; FALSE after the reading's own report and "One or
-// more errors occurred". The open database is not touched.
+// Reads the whole database file into a scratch database, as an open reads it, with the
+// progress window "Testing <path>"; FALSE after the reading's own report and "One or
+// more errors occurred", or after the user declined to go on with an old file (the
+// test then says that it ended). The open database is not touched, and the program
+// goes on whatever the answer.
 BOOL TestReadDatabaseFile(const char* pszPath);

@@ -88,11 +88,22 @@ BOOL CKnDoc::OnNewDocument()
     // The file left is no longer open here.
     ReleaseDatabaseLock();
     ForgetFileIdentity();
-    SetOpenedReadOnly(FALSE);
+    BecomeUntitled();
     DeleteContents();
     SetModifiedFlag(FALSE);
     UpdateAllViews(nullptr);
     return RunFirstUse();
+}
+
+void CKnDoc::BecomeUntitled()
+{
+    // The path goes first: clearing the read-only mark titles the document after its path.
+    m_strPathName.Empty();
+    SetOpenedReadOnly(FALSE);
+    CString strUntitled;
+    if (!strUntitled.LoadString(AFX_IDS_UNTITLED))
+        strUntitled = "Untitled";
+    SetTitle(strUntitled);
 }
 
 void CKnDoc::PostInitUpdate()
@@ -149,11 +160,7 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
             ResetDocSettings();
             // Whatever refused the file, what is open now is a new, untitled database: a
             // save must never write it over the file that was open before.
-            m_strPathName.Empty();
-            CString strUntitled;
-            if (!strUntitled.LoadString(AFX_IDS_UNTITLED))
-                strUntitled = "Untitled";
-            SetTitle(strUntitled);
+            BecomeUntitled();
             SetModifiedFlag(FALSE);
             // No frame's first update follows a failed open: the views show the empty
             // database now.

@@ -172,23 +172,14 @@ bool CLocateDatabaseDlg::CLocatedDatabase::operator==(const CLocatedDatabase& ot
 
 BOOL ReadDatabaseSummary(const char* pszPath, CLocateDatabaseDlg::CLocatedDatabase& row)
 {
-    CFile file;
-    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite))
+    // Read as an open reads it, quietly: the summary asks and tells nothing.
+    CKnDoc doc;
+    if (doc.ReadWholeFile(pszPath, CDatabaseReadOptions()).nStatus != DATABASE_READ)
         return FALSE;
-    auto pDoc = std::make_unique<CKnDoc>();
-    pDoc->SetImportSourceMode(TRUE);
-    try {
-        CArchive archive(&file, CArchive::load, 4096);
-        pDoc->LoadDatabase(archive);
-        archive.Close();
-    } catch (CException* pException) {
-        AfxCatchGuard caught(pException);
-        return FALSE;
-    }
-    row.m_nContacts = static_cast<int>(pDoc->GetContacts().GetAllocationMap().GetCount());
-    row.m_nAnimals = static_cast<int>(pDoc->GetAnimals().GetAllocationMap().GetCount());
+    row.m_nContacts = static_cast<int>(doc.GetContacts().GetAllocationMap().GetCount());
+    row.m_nAnimals = static_cast<int>(doc.GetAnimals().GetAllocationMap().GetCount());
     row.m_strDescription =
-        RegisterNoun(&pDoc->GetContacts(), row.m_nContacts) + ", " + RegisterNoun(&pDoc->GetAnimals(), row.m_nAnimals);
+        RegisterNoun(&doc.GetContacts(), row.m_nContacts) + ", " + RegisterNoun(&doc.GetAnimals(), row.m_nAnimals);
     return TRUE;
 }
 

@@ -70,6 +70,15 @@ CPreviousVersions::~CPreviousVersions()
         Undo();
 }
 
+BOOL CPreviousVersions::IsVersionName(LPCTSTR pszPath)
+{
+    const CString strPath(pszPath);
+    if (strPath.IsEmpty())
+        return FALSE;
+    const char cLast = strPath[strPath.GetLength() - 1];
+    return cLast >= '1' && cLast <= '9';
+}
+
 CString CPreviousVersions::GetVersionPath(LPCTSTR pszPath, int nVersion)
 {
     CString strPath(pszPath);
@@ -178,8 +187,10 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
         return TRUE;
     }
     nCount = std::min(nCount, MAX_VERSIONS);
-    // Keeping none, the new file simply replaces this one.
-    if (nCount <= 0)
+    // Keeping none, the new file simply replaces this one. So it does for a file named as
+    // a version (a previous version opened as the database): its versions' names are its
+    // own and its siblings', and moving them would remove the file or another version.
+    if (nCount <= 0 || IsVersionName(m_strPath))
         return TRUE;
     if (!TakeUpInterruptedSave(nCount))
         return FALSE;

@@ -46,6 +46,8 @@ public:
 
     // The path with its last character replaced by the digit (1 to 9).
     static CString GetVersionPath(LPCTSTR pszPath, int nVersion);
+    // The path ends as a version's does, in a digit 1 to 9.
+    static BOOL IsVersionName(LPCTSTR pszPath);
     // The path with its last three characters replaced by "ofd"; empty for a path of three
     // characters or fewer.
     static CString GetOldFormatCopyPath(LPCTSTR pszPath);

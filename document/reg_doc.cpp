@@ -285,19 +285,11 @@ void CRegDoc::ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) { Read
 
 void CRegDoc::ReadRegDocBlock(CArchive& ar, CDatabaseReadFindings& findings)
 {
-    ReadBlock(ar, FALSE, &findings);
+    ReadBlock(ar, findings);
     NoteFileDone(ar);
 }
 
-void CRegDoc::Load(CArchive& ar)
-{
-    DeleteRegDocContents();
-    ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
-    ReadBlock(ar, TRUE, nullptr);
-    emptyOnFailure.Dismiss();
-}
-
-BOOL CRegDoc::AnswerReadFindings(const CDatabaseReadFindings& findings)
+BOOL CRegDoc::AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose)
 {
     if (!findings.bOldRegisterBlock)
         return TRUE;
@@ -306,6 +298,9 @@ BOOL CRegDoc::AnswerReadFindings(const CDatabaseReadFindings& findings)
                           "rebuilt.\n\nThis may take many minutes.\n\nDo you want to continue?",
                           LPCTSTR(findings.strFileName)))
         return TRUE;
+    // Testing a file never ends the program: the database open may hold unsaved work.
+    if (nPurpose == READ_TO_TEST)
+        return FALSE;
     GetDocumentProgram().EndProgramAtOnce(0);
     // Still here (a test's program): what was read goes, as after a refused file.
     DeleteContents();
@@ -330,7 +325,7 @@ void CRegDoc::StoreBlock(CArchive& ar)
     SerializeStringMap(m_namedValues, ar);
 }
 
-void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFindings)
+void CRegDoc::ReadBlock(CArchive& ar, CDatabaseReadFindings& findings)
 {
     m_nVerifyRegister = -1;
     WORD nVersion = 0;
@@ -342,25 +337,17 @@ void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFi
     if (nVersion > BLOCK_VERSION)
         ThrowPromptException(IDS_UNSUPPORTED_REGISTERS_DOCUMENT, 2);
     ReadCollections(ar, nVersion);
-    for (CReg* pReg : m_registers) {
-        if (bLoadOnly)
-            pReg->Load(ar);
-        else
-            pReg->Serialize(ar);
-    }
-    if (bLoadOnly)
-        return;
+    for (CReg* pReg : m_registers)
+        pReg->Serialize(ar);
     if (nVersion >= 3)
         ar >> m_dwFlags;
     if (nVersion >= 4)
         SerializeStringMap(m_namedValues, ar);
     if (nVersion < 2) {
-        // The user is asked once the read is over; declining ends the program, so the
-        // rebuild can be asked for now.
-        if (pFindings != nullptr) {
-            pFindings->bOldRegisterBlock = TRUE;
-            pFindings->strFileName = ar.GetArchiveName();
-        }
+        // The user is asked once the read is over; an open that is declined goes no
+        // further, so the rebuild can be asked for now.
+        findings.bOldRegisterBlock = TRUE;
+        findings.strFileName = ar.GetArchiveName();
         RequestIndexRebuild();
     }
     OnAfterChange();

@@ -27,6 +27,7 @@
 #include "platform/gui/document.h"
 #include "storage/reg_doc_base.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,7 @@ class CRegDocConfigObjectMapMgr;
 // closed (CRegDoc::AnswerReadFindings).
 struct CDatabaseReadFindings {
     // The register-document block is older than version 2: its indexes are rebuilt if
-    // the user agrees, and No ends the program.
+    // the user agrees; No ends the program (an open) or the test of the file.
     BOOL bOldRegisterBlock = FALSE;
     // The file's name, for that question.
     CString strFileName;
@@ -72,6 +73,27 @@ struct CDatabaseReadResult {
     EDatabaseRead nStatus = DATABASE_NOT_READ;
     CDatabaseReadFindings findings;
     BOOL IsRead() const { return nStatus != DATABASE_NOT_READ; }
+};
+
+// How a database file is read (CRegDoc::ReadWholeFile).
+struct CDatabaseReadOptions {
+    // The status line of a progress window with a bar ("Testing %s", the path put in)
+    // and its picture; without a format no window shows.
+    LPCTSTR pszProgressFormat = nullptr;
+    UINT nIconId = 0;
+    // An empty file is an empty database (an open); otherwise it is refused as a file cut
+    // short.
+    BOOL bEmptyFileIsDatabase = FALSE;
+    // Runs when the file is refused, with its path and the cause: the user is told, or
+    // nothing is said (none given).
+    std::function<void(LPCTSTR, CException*)> refused;
+};
+
+// Why the findings of a read are answered: an open goes on to use the database, a test
+// only proves that the file reads.
+enum EReadPurpose : int {
+    READ_TO_OPEN = 0,
+    READ_TO_TEST,
 };
 
 // Texts of the file's sharing with other copies (reg_doc_file.rc).
@@ -163,10 +185,6 @@ public:
     // After a successful open: the printer/paper configurations whose printer this computer
     // does not have are reset to the system default printer, and the user is told which.
     void ResetUnusablePrinterConfigs();
-    // The register-document block alone, for the database locator: the same checks and
-    // layout up to and including the registers (each through its own load-only
-    // reader), neither flags nor named values, no file size or record count.
-    void Load(CArchive& ar);
     // After a database was made new or opened: every collection adds its built-in
     // objects, then every register finishes loading.
     void NotifyLoaded();
@@ -218,6 +236,15 @@ public:
     // reported and leaves the database empty, as a new one. An import's source, itself
     // new and without views, is cleared and read in place.
     CDatabaseReadResult ReadDatabaseFile(LPCTSTR lpszPathName);
+    // Tells the user why the file ReadDatabaseFile read was refused (as
+    // ReportSaveLoadException does); the program's document says more of a damaged file.
+    virtual void ReportRefusedFile(LPCTSTR pszPath, CException* pCause);
+    // The one reading of a database file, for an open, a test of a file and the
+    // locator's summary: the whole file into this document, new and shown by no window,
+    // and the file closed (its identity kept in `pIdentity`). Nothing is asked: what
+    // needs the user comes back as findings. A refused file leaves the document empty.
+    CDatabaseReadResult ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadOptions& options,
+                                      CFileIdentity* pIdentity = nullptr);
     // A new, empty document of this one's class, with the same registers and collections,
     // for a file to be read into aside; null when the class cannot make one (the file is
     // then read in place).
@@ -231,10 +258,10 @@ public:
     // import-source mode. The derived document adds its own part.
     virtual void SwapContents(CRegDoc& other);
     // Asks and tells what the read found, in the file's order (the old register-document
-    // block first). FALSE when the user chose to end the program rather than go on; the
-    // program then ends (GetDocumentProgram), and where it does not (a test) the database
-    // read is emptied.
-    virtual BOOL AnswerReadFindings(const CDatabaseReadFindings& findings);
+    // block first). FALSE when the user declined to go on: an open then ends the program
+    // (GetDocumentProgram), and where it does not (a test's program) the database read
+    // is emptied; a test of a file only ends. A test is told nothing about opening.
+    virtual BOOL AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose = READ_TO_OPEN);
     // After the read: asks what it found, then sets the database up as opened (or as an
     // empty one when the read failed or the user declined). TRUE when it is open.
     BOOL FinishOpen(const CDatabaseReadResult& read);
@@ -414,7 +441,7 @@ private:
     // SwapContents can exchange with.
     BOOL HasLayoutOf(const CRegDoc& other) const;
     void StoreBlock(CArchive& ar);
-    void ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFindings);
+    void ReadBlock(CArchive& ar, CDatabaseReadFindings& findings);
     void ReadCollections(CArchive& ar, WORD nVersion);
     void NoteFileDone(CArchive& ar);
 

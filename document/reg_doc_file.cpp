@@ -11,6 +11,7 @@
 #include "platform/core/linked_file.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
+#include "platform/gui/cursor_wait.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/win_app.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,56 +76,91 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
     auto clear = [this] {
         DeleteContents();
         UpdateAllViews(nullptr);
+        SetModifiedFlag(TRUE);
     };
     if (pAside == nullptr)
         clear();
-    CDatabaseReadResult result;
-    CFile file;
-    CFileException openError;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+    CDatabaseReadOptions options;
+    options.bEmptyFileIsDatabase = TRUE;
+    options.refused = [&](LPCTSTR pszPath, CException* pCause) {
+        // The database left is gone before the user is told why.
         if (pAside != nullptr)
             clear();
-        ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportRefusedFile(pszPath, pCause);
+    };
+    CFileIdentity identity;
+    const CDatabaseReadResult result = target.ReadWholeFile(lpszPathName, options, &identity);
+    if (!result.IsRead())
+        return result;
+    if (pAside != nullptr) {
+        // One step, with nothing asked or shown in between: the database left goes and
+        // the one read takes its place.
+        clear();
+        SwapContents(*pAside);
+        OnAfterChange();
+    }
+    // The file just read, for the saves to come (an import's source is never saved).
+    if (!IsImportSourceMode()) {
+        m_fileIdentity = identity;
+        m_strFileIdentityPath = lpszPathName;
+        m_bToldFileChanged = FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return result;
+}
+
+void CRegDoc::ReportRefusedFile(LPCTSTR pszPath, CException* pCause)
+{
+    ReportSaveLoadException(pszPath, pCause, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+}
+
+CDatabaseReadResult CRegDoc::ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadOptions& options,
+                                           CFileIdentity* pIdentity)
+{
+    CDatabaseReadResult result;
+    auto refuse = [&](CException* pCause) {
+        if (options.refused)
+            options.refused(pszPath, pCause);
+    };
+    CFile file;
+    CFileException openError;
+    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        refuse(&openError);
         return result;
     }
-    if (pAside == nullptr)
-        SetModifiedFlag(TRUE);
+    const BOOL bProgress = options.pszProgressFormat != nullptr;
+    std::optional<CWaitCursor> wait;
+    if (bProgress)
+        wait.emplace();
     try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = &target;
-        const BOOL bEmptyFile = file.GetLength() == 0;
-        if (!bEmptyFile)
-            target.ReadDatabase(ar, result.findings);
-        ar.Close();
-        if (pAside != nullptr) {
-            // One step, with nothing asked or shown in between: the database left goes
-            // and the one read takes its place.
-            clear();
-            SetModifiedFlag(TRUE);
-            SwapContents(*pAside);
-            OnAfterChange();
+        BOOL bEmptyFile = FALSE;
+        {
+            CArchiveWithProgressDlg ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, DATABASE_FILE_BUFFER_SIZE);
+            ar.m_pDocument = this;
+            ar.m_bNoProgress = !bProgress;
+            ar.m_bWaitCursor = bProgress;
+            if (bProgress) {
+                ar.m_strStatus.Format(options.pszProgressFormat, pszPath);
+                ar.m_nIconId = options.nIconId;
+            }
+            // An empty file is an empty database only where the caller says so;
+            // otherwise its read fails as a file cut short does.
+            bEmptyFile = options.bEmptyFileIsDatabase && file.GetLength() == 0;
+            if (!bEmptyFile)
+                ReadDatabase(ar, result.findings);
+            ar.Close();
         }
-        // The file just read, for the saves to come (an import's source is never saved).
-        if (!IsImportSourceMode()) {
-            m_fileIdentity.ReadFrom(file);
-            m_strFileIdentityPath = lpszPathName;
-            m_bToldFileChanged = FALSE;
-        }
+        if (pIdentity != nullptr)
+            pIdentity->ReadFrom(file);
         file.Close();
-        SetModifiedFlag(FALSE);
         result.nStatus = bEmptyFile ? DATABASE_READ_EMPTY_FILE : DATABASE_READ;
     } catch (CException* pException) {
         AfxCatchGuard caught(pException);
         file.Abort();
         // A database that fails to load is left empty.
-        if (pAside != nullptr) {
-            clear();
-            SetModifiedFlag(TRUE);
-        } else {
-            DeleteContents();
-        }
+        DeleteContents();
         result = CDatabaseReadResult();
-        ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        refuse(pException);
     }
     return result;
 }

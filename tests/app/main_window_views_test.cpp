@@ -7,6 +7,7 @@
 #include "app/view_manager.h"
 #include "document/document_command_ids.h"
 #include "document/kn_doc.h"
+#include "document/reg_doc_properties_dlg.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
@@ -25,6 +26,8 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -309,6 +312,75 @@ TEST(MainWindowViews, AfterNewTheStatusLineCountsTheNewDatabase)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(StatusLine(*view), "0 animals");
     GrabPicture(*frame, "after_new");
+}
+
+// After New over a database that has a file, nothing names that file any more: not the
+// title bar, not Database Properties, not the question asked on leaving, whose Yes would
+// otherwise save the new database over the one just closed.
+TEST(MainWindowViews, AfterNewNothingNamesTheFileJustClosed)
+{
+    const std::string path = ScratchPath("Kennel.gzk");
+    const struct {
+        const char* name;
+        bool opened;
+    } cases[] = {{"saved", false}, {"opened", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame* frame = OpenSampleKennel();
+        ASSERT_NE(frame, nullptr);
+        CDocument* doc = frame->GetActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->DoSave(path.c_str()));
+        if (c.opened) {
+            AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+            AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+            frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+            AfxPumpUntilIdle();
+            AfxPushModalAnswer("To save the database at any point", IDOK);
+            ASSERT_NE(StartedProgram().OpenDocumentFile(path.c_str()), nullptr);
+            AfxPumpUntilIdle();
+            ASSERT_EQ(AfxGetModalAnswerCount(), 0);
+            doc = frame->GetActiveDocument();
+            ASSERT_NE(doc, nullptr);
+        }
+        CString title;
+        frame->GetWindowText(title);
+        ASSERT_NE(std::string(title).find("Kennel.gzk"), std::string::npos) << title;
+
+        AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+        AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+        doc = frame->GetActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_STREQ(doc->GetPathName(), "");
+        frame->GetWindowText(title);
+        EXPECT_EQ(std::string(title).find("Kennel"), std::string::npos) << title;
+        EXPECT_NE(std::string(title).find("Untitled"), std::string::npos) << title;
+
+        CString propertiesName;
+        AfxPushModalAnswer("Database Properties", [&](CWnd* dlg) {
+            dlg->GetDlgItemText(IDC_DATABASE_PROPERTIES_NAME, propertiesName);
+            GrabPicture(*dlg, std::string("properties_after_new_") + c.name);
+            return IDCANCEL;
+        });
+        frame->SendMessage(WM_COMMAND, ID_DATABASE_PROPERTIES);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+        EXPECT_STREQ(propertiesName, "Untitled");
+
+        doc->SetModifiedFlag(TRUE);
+        AfxGetAnsweredModalTexts().RemoveAll();
+        AfxPushModalAnswer("Save changes to", IDCANCEL);
+        EXPECT_FALSE(doc->SaveModified());
+        ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize(), 1);
+        const std::string question(AfxGetAnsweredModalTexts()[0]);
+        EXPECT_EQ(question.find("Kennel"), std::string::npos) << question;
+        EXPECT_NE(question.find("Save changes to Untitled?"), std::string::npos) << question;
+        doc->SetModifiedFlag(FALSE);
+    }
+    ::unlink(path.c_str());
 }
 
 // Exit asks once whether to save a changed database, whether or not a pane of the main

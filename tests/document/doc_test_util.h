@@ -170,6 +170,18 @@ inline void AppendString(Bytes& b, const std::string& s)
 
 inline void AppendBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 
+// The bytes of a database as a build that wrote register-document blocks of version 1
+// stored it: no byte saying whether collections follow, no flags, no named values. The
+// database given has no terminology of its own and no named values.
+inline Bytes OldRegisterBlockFile(const Bytes& current)
+{
+    constexpr size_t kHeaderSize = 20;
+    Bytes old(current.begin(), current.begin() + long(kHeaderSize));
+    AppendBytes(old, {0x0C, 0xFD, 0x01, 0x00});
+    old.insert(old.end(), current.begin() + long(kHeaderSize + 5), current.end() - 6);
+    return old;
+}
+
 // A file of the test's own in a folder of this process.
 inline std::string ScratchPath(const char* pszName)
 {

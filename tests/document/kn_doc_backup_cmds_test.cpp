@@ -216,6 +216,36 @@ TEST_F(KnDocBackupCmds, ABackupThatReadsIsOkAndADamagedOneIsReported)
     EXPECT_FALSE(m_doc.IsModified());
 }
 
+// Testing a backup that an old version wrote asks, as opening it does, whether to go on;
+// No ends the test, which says so, and never the program: the database open keeps its
+// unsaved changes whatever the answer.
+TEST_F(KnDocBackupCmds, NoToAnOldBackupsQuestionEndsTheTestAndNeverTheProgram)
+{
+    WriteFileBytes(Backup(), OldRegisterBlockFile(m_bytes));
+    m_doc.SetModifiedFlag(TRUE);
+    const Bytes before = StoreDocument(m_doc);
+    const struct {
+        int answer;
+        BOOL bPassed;
+        const char* pszLast;
+    } cases[] = {
+        {IDYES, TRUE, "The backup appears to be OK."},
+        {IDNO, FALSE, "The test of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CTestProgram program;
+        CBoxScript boxes({c.answer});
+        EXPECT_EQ(CKnDocTestBackupCmd::TestBackup(Backup().c_str()), c.bPassed);
+        EXPECT_TRUE(program.exitCodes.empty());
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_NE(boxes.texts[0].find("was written by an old version of the software"), std::string::npos);
+        EXPECT_EQ(boxes.texts[1].find(c.pszLast), 0u) << boxes.texts[1];
+        EXPECT_EQ(StoreDocument(m_doc), before);
+        EXPECT_TRUE(m_doc.IsModified());
+    }
+}
+
 TEST_F(KnDocBackupCmds, ARestoreCopiesTheBackupIntoTheRestoreFolder)
 {
     const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);

@@ -1,6 +1,7 @@
 // A database file's life: new, open, save through "_$v4n3w3.585" with numbered previous
 // versions, a save failing at each file step, autosave, the backup reminder, the close
 // question and the end of a session.
+#include "document/backup_dlgs.h"
 #include "document/ent_configs.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
@@ -8,6 +9,7 @@
 #include "fields/ent_config.h"
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/view.h"
 #include "storage/reg.h"
@@ -18,6 +20,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -234,6 +237,43 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
         auto files = FolderContents(m_folder);
         EXPECT_EQ(files["Dogs.gzk"].substr(0, 2), std::string("\x13\xFD"));
         files.erase("Dogs.gzk");
+        EXPECT_EQ(files, expected);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+// A previous version opened as a database (as the damaged file's offer does) is saved
+// into itself: its own name is one of the version names, so no version moves.
+TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
+{
+    struct Case {
+        const char* pszTarget;
+        int nBackupCount;
+        std::vector<std::string> before;
+    };
+    const Case cases[] = {
+        {"Dogs.gz1", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2"}},
+        {"Dogs.gz1", 9, {"Dogs.gzk", "Dogs.gz1"}},
+        {"Dogs.gz3", 3, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        {"Dogs.gz2", 9, {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        // Fewer kept than its number: the database's own newest versions stay too.
+        {"Dogs.gz3", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
+        EmptyFolder();
+        for (const std::string& name : c.before)
+            WriteFileText(PathOf(name.c_str()), "old " + name);
+        CKnDoc::s_nBackupCount = c.nBackupCount;
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf(c.pszTarget).c_str()));
+        auto files = FolderContents(m_folder);
+        EXPECT_EQ(files[c.pszTarget].substr(0, 2), std::string("\x13\xFD"));
+        std::map<std::string, std::string> expected;
+        for (const std::string& name : c.before)
+            expected[name] = name == c.pszTarget ? files[c.pszTarget] : "old " + name;
         EXPECT_EQ(files, expected);
         EXPECT_TRUE(boxes.texts.empty());
     }
@@ -771,6 +811,105 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
         }
     }
     EXPECT_EQ(ReadFileText(path), good);
+}
+
+// A file refused as damaged names the earlier copies kept of it (its previous versions
+// and its backup, newest first) and offers to open the newest of them that reads, later,
+// under its own name; the damaged file is left as it is, and Repair Database is named for
+// a file that opens with damaged records.
+TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    std::string good;
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 2);
+        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
+        good = ReadFileText(path);
+    }
+    std::string damaged = good;
+    damaged[0] = 'X'; // no database starts so
+    const std::string stick = PathOf("stick");
+    const CString savedBackupFolder = g_strBackupDeviceDir;
+    g_strBackupDeviceDir = stick.c_str();
+    ScopeExit restoreFolder([&] { g_strBackupDeviceDir = savedBackupFolder; });
+
+    struct Copy {
+        const char* pszName; // in the database's folder, or "stick/..." in the backup folder
+        bool bReads;
+        time_t nWritten;
+    };
+    struct Case {
+        const char* pszName;
+        std::vector<Copy> copies;
+        int nAnswer;
+        const char* pszOffered; // none: nothing can be opened
+        bool bOpened;
+    };
+    const Case cases[] = {
+        {"versions and a backup",
+         {{"Dogs.gz1", true, 3000}, {"Dogs.gz2", true, 2000}, {"stick/Dogs.bak", true, 1000}},
+         IDYES,
+         "Dogs.gz1",
+         true},
+        {"the user says No", {{"Dogs.gz1", true, 3000}}, IDNO, "Dogs.gz1", false},
+        {"the newest version is damaged too",
+         {{"Dogs.gz1", false, 3000}, {"Dogs.gz2", true, 2000}},
+         IDYES,
+         "Dogs.gz2",
+         true},
+        {"a backup newer than the versions",
+         {{"Dogs.gz1", true, 2000}, {"stick/Dogs.bak", true, 3000}},
+         IDYES,
+         "stick/Dogs.bak",
+         true},
+        {"a backup alone", {{"stick/Dogs.bak", true, 1000}}, IDYES, "stick/Dogs.bak", true},
+        {"no copy reads", {{"Dogs.gz1", false, 3000}}, IDYES, nullptr, false},
+        {"no copy", {}, IDYES, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ::unlink(PathOf("stick/Dogs.bak").c_str());
+        EmptyFolder();
+        ::mkdir(stick.c_str(), 0700);
+        WriteFileText(path, damaged);
+        for (const Copy& copy : c.copies) {
+            const std::string copyPath = PathOf(copy.pszName);
+            WriteFileText(copyPath, copy.bReads ? good : damaged);
+            const timeval times[2] = {{copy.nWritten, 0}, {copy.nWritten, 0}};
+            ::utimes(copyPath.c_str(), times);
+        }
+        CTestProgram program;
+        CKnDoc doc;
+        CBoxScript boxes({c.nAnswer});
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        EXPECT_EQ(text.find("Corrupt file"), 0u) << text;
+        EXPECT_NE(text.find("Repair Database"), std::string::npos) << text;
+        for (const Copy& copy : c.copies)
+            EXPECT_NE(text.find(PathOf(copy.pszName)), std::string::npos) << text;
+        if (c.copies.empty()) {
+            EXPECT_NE(text.find("No previous version of Dogs.gzk (Dogs.gz1 and so on) was found"), std::string::npos)
+                << text;
+        }
+        const UINT nButtons = boxes.types[0] & MB_TYPEMASK;
+        if (c.pszOffered != nullptr) {
+            EXPECT_EQ(nButtons, UINT(MB_YESNO));
+            EXPECT_NE(
+                text.find("Do you want to open " + PathOf(c.pszOffered) + ", the newest of them that can be read?"),
+                std::string::npos)
+                << text;
+        } else {
+            EXPECT_EQ(nButtons, UINT(MB_OK));
+        }
+        EXPECT_EQ(program.openedLater,
+                  c.bOpened ? std::vector<std::string>{PathOf(c.pszOffered)} : std::vector<std::string>{});
+        EXPECT_EQ(ReadFileText(path), damaged);
+        EXPECT_EQ(std::string(doc.GetPathName()), "");
+    }
+    ::unlink(PathOf("stick/Dogs.bak").c_str());
 }
 
 // A file of no bytes opens as an empty database with nothing to save yet, so that ending

@@ -124,7 +124,7 @@ protected:
 
 // Each part of the database file reaches the database open: opened over another
 // database, the rich one saves the same bytes whether it was read aside and taken over or
-// read in place.
+// read in place, and the same as when it is opened alone.
 TEST_F(KnDocReadAsideTest, ADatabaseReadAsideSavesTheSameBytesAsOneReadInPlace)
 {
     CBoxScript boxes;
@@ -159,9 +159,16 @@ TEST_F(KnDocReadAsideTest, ADatabaseReadAsideSavesTheSameBytesAsOneReadInPlace)
         ASSERT_TRUE(doc.OnOpenDocument(rich.c_str()));
         ASSERT_TRUE(doc.OnSaveDocument(readInPlace.c_str()));
     }
+    const std::string openedAlone = PathOf("OpenedAlone.gzk");
+    {
+        CKnDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(rich.c_str()));
+        ASSERT_TRUE(doc.OnSaveDocument(openedAlone.c_str()));
+    }
     const std::string aside = ReadFileText(readAside);
     EXPECT_GT(aside.size(), 1000u);
     EXPECT_TRUE(aside == ReadFileText(readInPlace)) << "the database read aside saves other bytes";
+    EXPECT_TRUE(aside == ReadFileText(openedAlone)) << "opened over another database it saves other bytes";
     // The database taken over is whole: it opens again as it was.
     CKnDoc again;
     ASSERT_TRUE(again.OnOpenDocument(readAside.c_str()));

@@ -591,36 +591,6 @@ TEST_F(KnDocTest, FlagBit3LeavesEveryCollectionOut)
     EXPECT_EQ(bytes, StoreDocument(loaded));
 }
 
-TEST_F(KnDocTest, TheLocatorsReaderStopsAfterTheRegisters)
-{
-    CKnDoc source;
-    FillDocument(source);
-    source.SetFlags(0x10);
-    const Bytes bytes = StoreDocument(source);
-    const Bytes block(bytes.begin() + long(kHeaderSize), bytes.end());
-
-    CKnDoc doc;
-    size_t nLeft = 0;
-    ASSERT_EQ(0, TryLoad(block, [&](CArchive& ar) {
-                     doc.Load(ar);
-                     nLeft = size_t(ar.GetBytesRemaining());
-                 }).id);
-    // The flags and the named values are not read.
-    const Bytes namedValues = StoreToBytes([&](CArchive& ar) { SerializeStringMap(source.GetNamedValues(), ar); });
-    EXPECT_EQ(4 + namedValues.size(), nLeft);
-    EXPECT_EQ(0u, doc.GetFlags());
-    EXPECT_EQ(0, int(doc.GetNamedValues().GetCount()));
-    EXPECT_EQ(3, doc.CountRecords());
-    EXPECT_EQ(0u, doc.GetFileSize());
-
-    Bytes version7 = block;
-    version7[2] = 7;
-    const ReadOutcome outcome = TryLoad(version7, [&](CArchive& ar) { doc.Load(ar); });
-    EXPECT_EQ(IDS_UNSUPPORTED_REGISTERS_DOCUMENT, outcome.id);
-    EXPECT_EQ(2, outcome.code);
-    EXPECT_EQ(0, doc.CountRecords());
-}
-
 // Databases written by earlier builds of this program stay readable.
 TEST_F(KnDocTest, StoredDatabasesStayReadable)
 {

@@ -372,6 +372,31 @@ TEST_F(LocateDatabaseDialog, TestReadsTheSelectedDatabaseWholeAfterAYes)
     EXPECT_EQ(boxes.texts[6].find("One or more errors occurred"), 0u) << boxes.texts[6];
 }
 
+// A database an old version wrote is summarised without a question; its Test asks, as
+// opening it does, and No ends the test, which says so, never the program.
+TEST_F(LocateDatabaseDialog, NoToAnOldDatabasesQuestionEndsTheTestAndNeverTheProgram)
+{
+    WriteFileBytes(m_folder + "/Dogs/Kennel.gzk", OldRegisterBlockFile(DatabaseBytes(4)));
+    SetModified(m_folder + "/Dogs/Kennel.gzk", 1700000400);
+    CTestProgram program;
+    std::vector<std::string> rows;
+    CBoxScript boxes({IDYES, IDYES, IDNO, IDOK});
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        rows = Rows(locator);
+        locator.m_grid.m_wndList.SetCurSel(0);
+        locator.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOCATE_TEST, BN_CLICKED), 0);
+    });
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].substr(0, 11), "Kennel.gzk|");
+    EXPECT_NE(rows[0].find("|4|Database|"), std::string::npos) << rows[0];
+    ASSERT_EQ(boxes.texts.size(), 4u);
+    EXPECT_NE(boxes.texts[2].find("Kennel.gzk was written by an old version of the software"), std::string::npos)
+        << boxes.texts[2];
+    EXPECT_EQ(boxes.texts[3].find("The test of " + m_folder + "/Dogs/Kennel.gzk was ended"), 0u) << boxes.texts[3];
+    EXPECT_TRUE(program.exitCodes.empty());
+}
+
 TEST_F(LocateDatabaseDialog, SaveAsRefusesTheSourceAndTheOpenDatabaseAndCopiesElsewhere)
 {
     CKnDoc open;

@@ -113,8 +113,6 @@ TEST(RegDocTransactionTest, ReadingTheBlockEndsWithTheAfterChangeStep)
     CCountingDoc doc;
     ASSERT_EQ(0, LoadDocument(doc, bytes).id);
     EXPECT_EQ(1, doc.m_nAfterChanges);
-    ASSERT_EQ(0, TryLoad(Bytes(bytes.begin() + 20, bytes.end()), [&](CArchive& ar) { doc.Load(ar); }).id);
-    EXPECT_EQ(1, doc.m_nAfterChanges);
 }
 
 TEST(RegDocTransactionTest, DeleteContentsEmptiesTheRegisters)

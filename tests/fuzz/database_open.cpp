@@ -1,7 +1,6 @@
 // A database read from arbitrary bytes: the document header, the register-document
-// block, the collections and the registers, then written again; and the same bytes read
-// by the database locator's reader of the register-document block. Damage must end in
-// the program's exception or a sound document.
+// block, the collections and the registers, then written again. Damage must end in the
+// program's exception or a sound document.
 #include "document/kn_doc.h"
 #include "storage/record_engine_ui.h"
 #include "storage/reg_errors.h"
@@ -42,7 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->Delete();
         }
     }
-    CKnDoc located;
-    FuzzLoad(data, size, [&](CArchive& ar) { located.Load(ar); });
     return 0;
 }

@@ -1,0 +1,42 @@
+#include "document/kept_copies.h"
+
+#include "document/previous_versions.h"
+#include "foundation/file_messages.h"
+#include "foundation/path_utils.h"
+
+#include <algorithm>
+
+CString GetBackupPath(LPCTSTR pszDatabasePath, LPCTSTR pszFolder)
+{
+    CString strName;
+    CString strBase;
+    CString strExtension;
+    if (!SplitPath(pszDatabasePath, nullptr, &strName) || !SplitExtension(strName, &strBase, &strExtension))
+        return CString();
+    return CombinePath(pszFolder, strBase + ".bak");
+}
+
+std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder)
+{
+    std::vector<CKeptCopy> candidates;
+    for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion)
+        candidates.push_back(
+            {CPreviousVersions::GetVersionPath(pszDatabasePath, nVersion), CKeptCopy::PREVIOUS_VERSION});
+    candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(pszDatabasePath), CKeptCopy::OLD_FORMAT_COPY});
+    if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
+        candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});
+    std::vector<CKeptCopy> copies;
+    for (CKeptCopy& candidate : candidates) {
+        DWORD dwSize = 0;
+        // The database itself under another spelling is no copy of it.
+        if (candidate.strPath.IsEmpty() || candidate.strPath == pszDatabasePath ||
+            !GetFileSizeOf(candidate.strPath, &dwSize) ||
+            !GetFileLastWriteTime(candidate.strPath, &candidate.lastWritten))
+            continue;
+        copies.push_back(candidate);
+    }
+    std::stable_sort(copies.begin(), copies.end(), [](const CKeptCopy& first, const CKeptCopy& second) {
+        return CompareFileTime(&first.lastWritten, &second.lastWritten) > 0;
+    });
+    return copies;
+}

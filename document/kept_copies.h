@@ -1,0 +1,30 @@
+// The copies of a database kept apart from its file, named here once for everything that
+// makes them or looks for them: the previous versions beside the file (Dogs.gz1, the
+// newest, to Dogs.gz9; CPreviousVersions), the copy kept in an old build's format
+// (Dogs.ofd) and the backup in the backup folder (Dogs.bak; Database > Backup).
+#pragma once
+
+#include "platform/core/core.h"
+#include "platform/core/system_time.h"
+
+#include <vector>
+
+// The backup of the database at `pszDatabasePath` in `pszFolder`: the database's name
+// with ".bak" for its extension; empty when the name has no extension.
+CString GetBackupPath(LPCTSTR pszDatabasePath, LPCTSTR pszFolder);
+
+struct CKeptCopy {
+    enum EKind : int {
+        PREVIOUS_VERSION,
+        OLD_FORMAT_COPY,
+        BACKUP
+    };
+    CString strPath;
+    EKind nKind = PREVIOUS_VERSION;
+    FILETIME lastWritten{};
+};
+
+// The kept copies of the database that exist as files, the last written first (in the
+// order above where the times are equal); the backup is looked for in `pszBackupFolder`
+// (not at all when it is empty).
+std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder);
