@@ -22,11 +22,12 @@ const std::vector<CBoxPosSpec>& StdBoxPosSpecs()
 const char* const s_apszChoiceLists[] = {
     "Fixed amount,Percentage of printable page width,Percentage of the width of another box",
     "Fixed amount,Percentage of printable page height,Percentage of the height of another box",
-    "From the left margin of the printable page,From the right margin of the printable page,To the left of another "
-    "box,Align to the right of another box's left side,Align to the left of another box's right side,To the right of "
-    "another box",
-    "From the top margin of the printable page,From the bottom margin of the printable page,Above another box,Align "
-    "below another box's top side,Align above another box's bottom side,Below another box",
+    // one list each, split over lines
+    ("From the left margin of the printable page,From the right margin of the printable page,To the left of another "
+     "box,Align to the right of another box's left side,Align to the left of another box's right side,To the right of "
+     "another box"),
+    ("From the top margin of the printable page,From the bottom margin of the printable page,Above another box,Align "
+     "below another box's top side,Align above another box's bottom side,Below another box"),
 };
 
 } // namespace

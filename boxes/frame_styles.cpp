@@ -42,7 +42,6 @@ const LINE_SET M1 = {{0.02, SILVER}, {0.03, GREY}, {0.01, SILVER}};
 const LINE_SET M2 = {{0.04, SILVER}, {0.06, GREY}, {0.02, SILVER}};
 const LINE_SET CL = {{0.13, WHITE}, {0.01}};
 const LINE_SET DS = {{0.0525, WHITE}, {0.018}};
-const LINE_SET NO_LINES = {};
 
 // One corner: a null style keeps the default corner.
 struct CORNER_DEF {

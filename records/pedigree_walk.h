@@ -154,13 +154,16 @@ private:
     // One held ancestor, with what the walk by generations keeps of it (one memory line
     // serves the whole visit).
     struct CEntry {
+        CEntry(DWORD record, DWORD mother, DWORD father, int depth, BYTE generation)
+            : nRecord(record), nMother(mother), nFather(father), nDepth(depth), nLowestGeneration(generation)
+        {}
         DWORD nRecord;
         DWORD nMother;
         DWORD nFather;
-        int nDepth;       // in the table, while walking links known free of loops
-        int nFatherEntry; // the parents' entries once walked, else -1
-        int nMotherEntry;
-        int nMemberAt;            // its place in its last generation's members
+        int nDepth;            // in the table, while walking links known free of loops
+        int nFatherEntry = -1; // the parents' entries once walked, else -1
+        int nMotherEntry = -1;
+        int nMemberAt = 0;        // its place in its last generation's members
         BYTE nLowestGeneration;   // the first generation it was met in
         BYTE nLastGeneration = 0; // the last generation it was met in so far
         BYTE nSides = 0;          // the sides (father's 1, mother's 2) it was met on
@@ -169,7 +172,7 @@ private:
     // written, which stalls the copy on every ancestor held.
     void HoldEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
     {
-        m_entries.emplace_back(nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration));
+        m_entries.emplace_back(nRecord, nMother, nFather, nDepth, BYTE(nGeneration));
     }
     enum : BYTE {
         FLAG_VISITED = 1,

@@ -68,7 +68,7 @@ private:
 class CGuidePages {
 public:
     CGuidePages(CDC* dc, int width, int height, BOOL printing, const CString& title)
-        : m_dc(dc), m_nWidth(width), m_nHeight(height), m_bPrinting(printing), m_strTitle(title)
+        : m_dc(dc), m_nHeight(height), m_bPrinting(printing), m_strTitle(title)
     {
         m_nDpi = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
         m_rectText = CRect(Mm(22), Mm(20), width - Mm(22), height - Mm(24));
@@ -146,7 +146,6 @@ private:
     }
 
     CDC* m_dc;
-    int m_nWidth;
     int m_nHeight;
     BOOL m_bPrinting;
     CString m_strTitle;

@@ -292,7 +292,8 @@ struct CSortColumn {
     {
         if (pKeys == nullptr)
             return TRUE;
-        const std::type_info& kind = typeid(*pKeys);
+        const CFieldCompareData& keys = *pKeys;
+        const std::type_info& kind = typeid(keys);
         return kind == typeid(CTextFieldCompareData) || kind == typeid(CDateFieldCompareData) ||
                kind == typeid(CIntFieldCompareData) || kind == typeid(CBOOLFieldCompareData) ||
                kind == typeid(CCurrencyFieldCompareData) || kind == typeid(CTimeOfDayFieldCompareData);
@@ -335,7 +336,8 @@ BOOL IsTestedOnOwnValue(const CFieldMatchData& condition, const CEntConfig& conf
     const std::unique_ptr<CFieldVal> pValue(config.NewFieldVal(condition.m_nField));
     if (pValue == nullptr)
         return FALSE;
-    const std::type_info& value = typeid(*pValue);
+    const CFieldVal& made = *pValue;
+    const std::type_info& value = typeid(made);
     if (value == typeid(CRefFieldVal)) {
         const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(&condition);
         return pRef == nullptr || pRef->m_nMode != MATCH_MODE_VALUE || pRef->GetSubCondition() == nullptr;

@@ -62,6 +62,7 @@ public:
     BOOL m_bValueSetEarly;
 
 protected:
+    using CPopupWnd::Create;
     BOOL Create(int left, int top, int anchorTop);
     CSize LayOut();
     void RedrawKey(int i);

@@ -57,6 +57,7 @@ public:
     int m_nGridStyle;
 
 protected:
+    using CPopupWnd::Create;
     BOOL Create(int left, int top, int anchorTop);
     void Layout();
     void RepaintDays(int oldDay, int oldMonth, int oldYear);

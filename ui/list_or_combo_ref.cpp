@@ -5,6 +5,10 @@
 #include "ui/my_list_box.h"
 #include "ui/ui_globals.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 CListBoxOrComboBoxMixin::~CListBoxOrComboBoxMixin() { DeleteOwnItems(); }
 
 void CListBoxOrComboBoxMixin::DeleteOwnItems()
@@ -329,7 +333,7 @@ BOOL CListOrComboRef::HasStrings() const
 void CListOrComboRef::SetHorizontalExtent(int width)
 {
     if (IsOwnItems())
-        width += 20;
+        width = static_cast<int>(std::min<int64_t>(int64_t(width) + 20, std::numeric_limits<int>::max()));
     // A combo box's dropped list has no horizontal extent of its own here.
     if (m_pList != nullptr)
         m_pList->SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width));
@@ -456,15 +460,28 @@ void CListOrComboRef::FitTabStops()
     if (oldFont != nullptr)
         dc->SelectObject(oldFont);
     box->ReleaseDC(dc);
-    std::vector<int> stops;
-    int previous = 0;
+    const CTabStops tabs = TabStopsForWidths(widths, unit);
+    if (m_pList != nullptr && !IsOwnItems() && !tabs.stops.empty())
+        m_pList->SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(tabs.stops.size()),
+                             reinterpret_cast<LPARAM>(tabs.stops.data()));
+    SetHorizontalExtent(tabs.extent);
+}
+
+CListOrComboRef::CTabStops CListOrComboRef::TabStopsForWidths(const std::vector<int>& widths, int unit)
+{
+    // A text can be wider than an int holds in quarters of a character (a CSV value
+    // 100 million characters long): sum in 64 bits and hand the box the nearest int.
+    const auto clamped = [](int64_t value) {
+        return static_cast<int>(std::min<int64_t>(value, std::numeric_limits<int>::max()));
+    };
+    CTabStops tabs;
+    int64_t previous = 0;
     for (int width : widths) {
-        previous = width * 4 / unit + 4 + previous;
-        stops.push_back(previous);
+        previous += int64_t(width) * 4 / unit + 4;
+        tabs.stops.push_back(clamped(previous));
     }
-    if (m_pList != nullptr && !IsOwnItems() && !stops.empty())
-        m_pList->SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
-    SetHorizontalExtent(stops.empty() ? 2 : stops.back() * unit / 4 + 2);
+    tabs.extent = clamped(previous * unit / 4 + 2);
+    return tabs;
 }
 
 int CListOrComboRef::GetItemHeight(int index) const

@@ -48,6 +48,13 @@ public:
     BOOL Fill(const CStringArray* texts, const CUIntArray* images, const CNamedStringMap* map,
               const CNamedIntMap* imageLookup, const CUIntArray* indexes, const CDWordArray* data, CFont* font);
     void FitTabStops();
+    // The tab stops, in quarters of the average character width unit, that start each column just after the widest
+    // text of the column before (widths in pixels), and the horizontal extent in pixels that shows the last column.
+    struct CTabStops {
+        std::vector<int> stops;
+        int extent;
+    };
+    static CTabStops TabStopsForWidths(const std::vector<int>& widths, int unit);
     int GetItemHeight(int index) const;
     int GetTopIndex() const;
     int SetTopIndex(int index);

@@ -33,6 +33,7 @@ public:
     CProgressWnd();
     ~CProgressWnd() override;
 
+    using CMyWnd::Create;
     BOOL Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL DestroyWindow() override;

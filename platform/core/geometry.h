@@ -52,8 +52,8 @@ public:
         y = Y;
     }
 
-    bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
-    bool operator!=(POINT pt) const { return !(*this == pt); }
+    // Free and symmetric, so that comparing two points has one best match in either order (!= is made from it).
+    friend bool operator==(const POINT& one, const POINT& other) { return one.x == other.x && one.y == other.y; }
     void operator+=(SIZE sz)
     {
         x += sz.cx;
@@ -91,8 +91,7 @@ public:
     constexpr CSize(SIZE sz) : SIZE(sz) {}
     constexpr CSize(POINT pt) : SIZE{pt.x, pt.y} {}
 
-    bool operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
-    bool operator!=(SIZE sz) const { return !(*this == sz); }
+    friend bool operator==(const SIZE& one, const SIZE& other) { return one.cx == other.cx && one.cy == other.cy; }
     void operator+=(SIZE sz)
     {
         cx += sz.cx;
@@ -232,8 +231,7 @@ public:
         CopyRect(&r);
         return *this;
     }
-    bool operator==(const RECT& r) const { return ::EqualRect(this, &r) != FALSE; }
-    bool operator!=(const RECT& r) const { return !(*this == r); }
+    friend bool operator==(const RECT& one, const RECT& other) { return ::EqualRect(&one, &other) != FALSE; }
     void operator+=(POINT pt) { OffsetRect(pt.x, pt.y); }
     void operator+=(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
     void operator+=(const RECT* r) { InflateRect(r); }

@@ -186,7 +186,7 @@ private:
 
 class ButtonImpl : public ControlImpl {
 public:
-    explicit ButtonImpl(WindowRecord& rec) : m_hWnd(rec.hwnd)
+    explicit ButtonImpl(WindowRecord& rec)
     {
         m_type = rec.style & BS_TYPEMASK;
         QString text = AfxMnemonicText(rec.text, false);
@@ -402,7 +402,6 @@ public:
     }
 
 private:
-    HWND m_hWnd;
     DWORD m_type = BS_PUSHBUTTON;
     QAbstractButton* m_button = nullptr;
     GroupBoxFrame* m_group = nullptr;

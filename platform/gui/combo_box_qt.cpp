@@ -61,7 +61,7 @@ private:
 
 class ComboBoxImpl : public ControlImpl {
 public:
-    explicit ComboBoxImpl(WindowRecord& rec) : m_hWnd(rec.hwnd), m_style(rec.style)
+    explicit ComboBoxImpl(WindowRecord& rec) : m_style(rec.style)
     {
         m_combo = new NotifyingCombo(rec.hwnd);
         DWORD kind = rec.style & 3;
@@ -75,7 +75,7 @@ public:
             m_combo->m_ownerDraw = m_delegate;
         }
         HWND h = rec.hwnd;
-        QObject::connect(m_combo, qOverload<int>(&QComboBox::activated), m_combo, [this, h](int) {
+        QObject::connect(m_combo, qOverload<int>(&QComboBox::activated), m_combo, [h](int) {
             WindowRecord* r = AfxFindWindowRecord(h);
             if (r == nullptr)
                 return;
@@ -358,7 +358,6 @@ public:
     }
 
 private:
-    HWND m_hWnd;
     DWORD m_style;
     NotifyingCombo* m_combo;
     OwnerDrawDelegate* m_delegate = nullptr;

@@ -129,6 +129,7 @@ public:
     void EndDialog(int nEndID);
 
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -27,6 +27,7 @@
 class CStatusBarCtrl : public CWnd {
     DECLARE_DYNAMIC(CStatusBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL SetParts(int nParts, int* pWidths);
     int GetParts(int nParts, int* pParts) const;

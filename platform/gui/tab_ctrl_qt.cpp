@@ -57,7 +57,7 @@ private:
 
 class TabImpl : public ControlImpl {
 public:
-    explicit TabImpl(WindowRecord& rec) : m_hWnd(rec.hwnd)
+    explicit TabImpl(WindowRecord& rec)
     {
         m_frame = new TabFrame;
         m_bar = m_frame->Bar();
@@ -200,7 +200,6 @@ public:
     }
 
 private:
-    HWND m_hWnd;
     TabFrame* m_frame;
     QTabBar* m_bar;
     std::vector<LPARAM> m_params;

@@ -16,8 +16,7 @@ namespace {
 // Values of the platform's symbols that the parser needs itself.
 constexpr std::uint32_t kWS_POPUP = 0x80000000u, kWS_CHILD = 0x40000000u, kWS_VISIBLE = 0x10000000u,
                         kWS_BORDER = 0x00800000u, kWS_CAPTION = 0x00C00000u, kWS_SYSMENU = 0x00080000u,
-                        kWS_GROUP = 0x00020000u, kWS_TABSTOP = 0x00010000u, kWS_VSCROLL = 0x00200000u,
-                        kDS_SETFONT = 0x40u;
+                        kWS_GROUP = 0x00020000u, kWS_TABSTOP = 0x00010000u, kDS_SETFONT = 0x40u;
 
 struct Error : std::runtime_error {
     Error(int line, const std::string& what) : std::runtime_error("line " + std::to_string(line) + ": " + what) {}

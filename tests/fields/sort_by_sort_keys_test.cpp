@@ -38,7 +38,7 @@ void ExpectSameOrder(CFieldCompareData& key, int nCount, const char* pszWhat)
 // to sort by digits. Each order is by key in the direction, equal keys by number.
 TEST(SortBySortKeys, NumbersByOrderKeysOfEverySpread)
 {
-    const int64_t nSpan32 = int64_t(0xFFFFFFFF);
+    constexpr int64_t nSpan32 = int64_t(0xFFFFFFFF);
     struct CCase {
         const char* pszName;
         std::function<int64_t(unsigned)> fnKey;
@@ -48,9 +48,9 @@ TEST(SortBySortKeys, NumbersByOrderKeysOfEverySpread)
         {"dates", [](unsigned nRandom) { return int64_t(1990 + nRandom % 40) * 65536 + (nRandom >> 8) % 366; }},
         {"negative", [](unsigned nRandom) { return -int64_t(nRandom % 100000) - 7; }},
         {"widest narrow spread",
-         [nSpan32](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 5 : 1000); }},
+         [](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 5 : 1000); }},
         {"just past it",
-         [nSpan32](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 4 : 1000); }},
+         [](unsigned nRandom) { return nRandom % 3 == 0 ? -5 : (nRandom % 3 == 1 ? nSpan32 - 4 : 1000); }},
         {"extremes",
          [](unsigned nRandom) {
              return nRandom % 2 == 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
@@ -105,8 +105,7 @@ TEST(SortBySortKeys, TextsFoldCaseAndAccentsAndPutEmptyTextsLast)
 TEST(SortBySortKeys, ManyTextsSharingLongBeginningsAndEndings)
 {
     const char* const parts[] = {"Bracken", "bracken",
-                                 "Br\xe4"
-                                 "cken",
+                                 "Br\344cken", // in octal: a hex escape would take in the "c"
                                  "Brackenfield", "field", "Field ", "\xff", "\x80", "z", "Z", "", " ", "Silver Arrow",
                                  "silver arrow", "Silver Arrow II",
                                  // Sixteen bytes alike, and one short of it.

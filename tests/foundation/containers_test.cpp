@@ -113,7 +113,8 @@ TEST(ContainersTest, CopyableArraysAndMaps)
     EXPECT_EQ(2, a.GetSize());
     a = b;
     EXPECT_EQ(3, a.GetSize());
-    a = a;
+    const auto& sameArray = a;
+    a = sameArray;
     EXPECT_EQ(3, a.GetSize());
 
     CNamedStringMap m;
@@ -125,7 +126,8 @@ TEST(ContainersTest, CopyableArraysAndMaps)
     EXPECT_EQ(1, m.GetCount());
     m = n;
     EXPECT_EQ(2, m.GetCount());
-    m = m;
+    const CNamedStringMap& sameMap = m;
+    m = sameMap;
     EXPECT_EQ(2, m.GetCount());
     EXPECT_FALSE(m.Lookup("K", v)); // keys are exact
 

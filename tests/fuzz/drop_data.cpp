@@ -199,7 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (::OpenClipboard(nullptr)) {
         for (UINT format : {static_cast<UINT>(CF_TEXT), static_cast<UINT>(CF_UNICODETEXT), 0xC000u, 0xC001u}) {
             if (HANDLE block = ::GetClipboardData(format)) {
-                Require(::GlobalSize(block) < static_cast<SIZE_T>(size) * 4 + 16);
+                // A text is at most three characters for each byte offered (a URL
+                // list's byte may come out as "%XX", a newline as CR LF), of two
+                // bytes each in UTF-16, and a terminator of two NUL bytes.
+                const SIZE_T charBytes = format == CF_UNICODETEXT ? 2 : 1;
+                Require(::GlobalSize(block) <= charBytes * static_cast<SIZE_T>(size) * 3 + 2);
                 if (format == CF_TEXT) {
                     const auto* text = static_cast<const char*>(::GlobalLock(block));
                     Require(text != nullptr && ::strnlen(text, ::GlobalSize(block)) < ::GlobalSize(block));

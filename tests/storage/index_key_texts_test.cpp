@@ -21,20 +21,10 @@ namespace {
 std::string KeyTextName(unsigned& nSeed)
 {
     static const char* const kPrefixes[] = {"Kennel ", "kennel ", "K\xe9nnel ", "KENNEL ", "Ash", "", "\xc6sir "};
-    static const char* const kWords[] = {"Amber",
-                                         "amber",
-                                         "\xc9toile",
-                                         "etoile",
-                                         "Stra\xdf"
-                                         "e",
-                                         "Zulu",
-                                         "zz",
-                                         "A",
-                                         "",
-                                         "Bj\xf8rn",
-                                         "Bjorn",
-                                         "\xd8st",
-                                         "Ost"};
+    static const char* const kWords[] = {"Amber",     "amber", "\xc9toile", "etoile",
+                                         "Stra\337e", // in octal: a hex escape would take in the "e"
+                                         "Zulu",      "zz",    "A",         "",
+                                         "Bj\xf8rn",  "Bjorn", "\xd8st",    "Ost"};
     auto next = [&nSeed](unsigned nBelow) {
         nSeed = nSeed * 1103515245u + 12345u;
         return (nSeed >> 16) % nBelow;
@@ -129,8 +119,7 @@ TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
                                       "abcdefg\xe9",
                                       "\xe9t\xe9",
                                       "\xff",
-                                      "\xff"
-                                      "a",
+                                      "\377a", // in octal: a hex escape would take in the "a"
                                       "z",
                                       "zzzzzzzzzzzzzzzzz",
                                       "Kennel Amber",

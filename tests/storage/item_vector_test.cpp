@@ -289,7 +289,8 @@ TEST(ItemVector, CopiesAreDeep)
     CSignedDWordVector b(a);
     b.SetDWordAt(5, 99);
     EXPECT_EQ(a.GetDWordAt(5), 6u);
-    a = a;
+    const CSignedDWordVector& same = a;
+    a = same;
     EXPECT_EQ(a.GetCount(), 2000u);
     CSignedDWordVector c;
     c = b;

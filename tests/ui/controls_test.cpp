@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A parent window that counts the EN_CHANGE notifications its handlers see.
@@ -141,6 +145,37 @@ TEST_F(ControlsTest, FillKeepsOrClampsTheSelection)
     ASSERT_TRUE(ref.Fill(&texts, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(1, box.GetCurSel());
     EXPECT_EQ(1u, box.GetItemData(1));
+}
+
+// Each column starts after the widest text of the one before, in quarters of
+// the character width; a column as wide as 100 million characters, or wider
+// than an int holds, keeps the stops rising and within an int.
+TEST(TabStopsForWidths, StartEachColumnAfterTheWidestTextBefore)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::vector<int> widths;
+        int unit;
+        std::vector<int> stops;
+        int extent;
+    };
+    const Case cases[] = {
+        {{}, 7, {}, 2},
+        {{70}, 7, {44}, 79},
+        {{70, 14}, 7, {44, 56}, 100},
+        {{0, 0}, 1, {4, 8}, 4},
+        {{700'000'000}, 7, {400'000'004}, 700'000'009},
+        {{700'000'000, 700'000'000}, 7, {400'000'004, 800'000'008}, 1'400'000'016},
+        {{700'000'000, 70}, 1, {kMax, kMax}, 700'000'074},
+        {{kMax, kMax}, 1, {kMax, kMax}, kMax},
+        {{kMax, 70}, 7, {1'227'133'516, 1'227'133'560}, kMax},
+    };
+    for (const Case& test : cases) {
+        const CListOrComboRef::CTabStops tabs = CListOrComboRef::TabStopsForWidths(test.widths, test.unit);
+        const std::string widths = ::testing::PrintToString(test.widths);
+        EXPECT_EQ(test.stops, tabs.stops) << widths;
+        EXPECT_EQ(test.extent, tabs.extent) << widths;
+    }
 }
 
 TEST_F(ControlsTest, ButtonPopupPositionsAndFields)

@@ -116,7 +116,8 @@ TEST(DrawText, TimesNewRomanMetricsFollowTheResolution)
         EXPECT_EQ(sum, ext.cx);
         ABC abc[256];
         ASSERT_TRUE(dc.GetCharABCWidths(0, 255, abc));
-        EXPECT_EQ(abc['W'].abcA + static_cast<int>(abc['W'].abcB) + abc['W'].abcC, widths['W']);
+        const unsigned letter = 'W';
+        EXPECT_EQ(abc[letter].abcA + static_cast<int>(abc[letter].abcB) + abc[letter].abcC, widths[letter]);
         dc.SelectObject(old);
         DeleteObject(font);
     }
@@ -620,9 +621,9 @@ TEST(DrawText, CharacterPlacementAndExplicitAdvances)
     // Windows-1252 letters beyond ASCII have their own glyphs
     int widths[256];
     dc.GetCharWidth(0, 255, widths);
-    EXPECT_GT(widths[0xE9], 0);           // e acute
-    EXPECT_EQ(widths[0xE9], widths['e']); // as wide as e in this face
-    EXPECT_GT(widths[0x80], 0);           // euro sign
+    EXPECT_GT(widths[0xE9], 0);                     // e acute
+    EXPECT_EQ(widths[0xE9], widths[unsigned{'e'}]); // as wide as e in this face
+    EXPECT_GT(widths[0x80], 0);                     // euro sign
     dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
 }

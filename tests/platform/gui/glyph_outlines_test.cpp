@@ -89,7 +89,7 @@ TEST(GlyphOutlines, PositionsOutOfReachAreRefused)
     lf.lfHeight = -80;
     std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
     const std::shared_ptr<const gdi::RealFont> font = gdi::RealizeFont(lf, 1.0, 1.0, 96);
-    const QList<quint32> glyphs = {font->glyph['A'], font->glyph['B']};
+    const QList<quint32> glyphs = {font->glyph[unsigned{'A'}], font->glyph[unsigned{'B'}]};
     EXPECT_TRUE(gdi::GlyphOutlines(font->raw, glyphs, {QPointF(3, 70), QPointF(5, 70)}).has_value());
     EXPECT_FALSE(gdi::GlyphOutlines(font->raw, glyphs, {QPointF(3, 70), QPointF(1 << 20, 70)}).has_value());
     EXPECT_FALSE(gdi::GlyphOutlines(font->raw, glyphs, {QPointF(3, 70)}).has_value());

@@ -67,7 +67,8 @@ TEST_F(TemporaryObjectsTest, AWindowWithoutAnObjectIsMetAsItsClass)
     // Windows of other classes are plain windows.
     HWND plain = Child("AfxSplitter", 0, 401);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(typeid(CWnd), typeid(*CWnd::FromHandle(plain)));
+    const CWnd& found = *CWnd::FromHandle(plain);
+    EXPECT_EQ(typeid(CWnd), typeid(found));
 }
 
 TEST_F(TemporaryObjectsTest, AToolbarsControlIsAToolbarControl)
