@@ -34,10 +34,14 @@ protected:
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
-                auto* widget = qobject_cast<QWidget*>(object);
-                if (widget == nullptr)
-                    return false; // the window's own event, passed on to its widget
                 auto* mouse = static_cast<QMouseEvent*>(event);
+                auto* widget = qobject_cast<QWidget*>(object);
+                // The window system's press is taken before Qt hands it to the widget under
+                // it, which would otherwise take the focus.
+                if (widget == nullptr && object->isWindowType())
+                    widget = QApplication::widgetAt(mouse->globalPosition().toPoint());
+                if (widget == nullptr)
+                    return false;
                 if (mouse->button() == Qt::LeftButton) {
                     picked = QtHwndFromWidget(widget);
                     const QPoint global = mouse->globalPosition().toPoint();
