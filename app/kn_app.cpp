@@ -47,6 +47,7 @@
 #include "render/output_layer.h"
 #include "ui/column_list_wnd.h"
 #include "ui/draw_utils.h"
+#include "ui/matrix_window_settings.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
@@ -213,6 +214,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     AddSettingsCallback(&PersistMessageTypeSettings);
     AddSettingsCallback(&ExchangePreferences);
     AddSettingsCallback(&ListWindowsSettings);
+    AddSettingsCallback(&MatrixWindowsSettings);
     AddSettingsCallback(&ExchangeTipOfTheDaySettings);
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();

@@ -22,6 +22,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/work_area.h"
 #include "render/printer_data_cache.h"
+#include "ui/command_images.h"
 #include "ui/debug_menu.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
@@ -30,6 +31,7 @@
 #include "ui/system_colours.h"
 #include "ui/window_placement.h"
 
+#include <iterator>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -177,14 +179,19 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
-int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
+void RegisterMainMenuImages()
 {
-    AddMenuImageToolbar(104);
-    AddMenuImageToolbar(105);
-    AddMenuImageToolbar(106);
+    // The image of each button of toolbar 104, in its order.
+    static const int kImages[] = {0, 1, 2, 3, 88, 51, 52, 55, 9, 17, 16};
+    if (RegisterCommandImageToolbar(IDR_MENU_IMAGES, kImages, static_cast<int>(std::size(kImages))))
+        AddMenuImageToolbar(IDR_MENU_IMAGES);
     RegisterMenuCommandTexts(IDR_MAINFRAME);
     RegisterMenuCommandTexts(IDR_TOOLBAR_MENU);
-    RegisterMenuCommandTexts(106);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    RegisterMainMenuImages();
 
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;

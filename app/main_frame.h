@@ -24,6 +24,8 @@ class CViewManager;
 #define IDR_MAINFRAME 103
 // The large toolbar's context menu.
 #define IDR_TOOLBAR_MENU 105
+// The small pictures of the main menu's commands.
+#define IDR_MENU_IMAGES 104
 
 
 class CMainFrame : public CFrameWnd, public CDropDownMenuHost {
@@ -135,6 +137,8 @@ public:
 };
 
 // "You need to finish designing the form before you can do this".
+// The pictures and texts of the main menu's commands, for every menu that shows them.
+void RegisterMainMenuImages();
 void ShowFinishDesigningFirst();
 
 // The main window's answer to the end of the desktop session, which dialogs

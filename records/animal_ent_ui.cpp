@@ -4,7 +4,10 @@
 #include "records/animal_ent_sheet.h"
 #include "records/kn_doc_record_cmds.h"
 #include "records/search_subset_from_ent_cmd.h"
+#include "ui/command_images.h"
 #include "ui/my_menu.h"
+
+#include <iterator>
 
 BEGIN_MESSAGE_MAP(CAnimalEntUi, CEntUiOf<CAnimalEnt>)
     ON_ENT_CMD(ID_ANIMAL_DIRECT_DESCENDANTS, CSearchSubsetFromEntCmd, 0)
@@ -13,6 +16,15 @@ BEGIN_MESSAGE_MAP(CAnimalEntUi, CEntUiOf<CAnimalEnt>)
     ON_ENT_CMD(ID_ANIMAL_FULL_SIBLINGS, CSearchSubsetFromEntCmd, 3)
     ON_ENT_CMD(ID_ANIMAL_LITTER_SIBLINGS, CSearchSubsetFromEntCmd, 4)
 END_MESSAGE_MAP()
+
+void RegisterAnimalMenuImages()
+{
+    // The image of each button of toolbar 100, in its order.
+    static const int kImages[] = {41, 34, 60, 61, 62, 63, 64};
+    if (RegisterCommandImageToolbar(100, kImages, static_cast<int>(std::size(kImages))))
+        AddMenuImageToolbar(100);
+    RegisterMenuCommandTexts(100);
+}
 
 void CAnimalEntUi::AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds*)
 {

@@ -19,3 +19,7 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 };
+
+// The pictures and menu texts of the animals' own commands (toolbar and menu 100), for
+// the menus that show those commands.
+void RegisterAnimalMenuImages();

@@ -3,7 +3,10 @@
 #include "records/contact_ent_cmds.h"
 #include "records/contact_ent_sheet.h"
 #include "records/search_subset_from_ent_cmd.h"
+#include "ui/command_images.h"
 #include "ui/my_menu.h"
+
+#include <iterator>
 
 BEGIN_MESSAGE_MAP(CContactEntUi, CEntUiOf<CContactEnt>)
     ON_ENT_CMD(ID_CONTACT_SEND_EMAIL, CContactEntSendEmailCmd, CMDKIND_PLAIN)
@@ -13,6 +16,15 @@ BEGIN_MESSAGE_MAP(CContactEntUi, CEntUiOf<CContactEnt>)
     ON_ENT_CMD(ID_CONTACT_ADD_ANIMAL_BRED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
     ON_ENT_CMD(ID_CONTACT_ADD_ANIMAL_OWNED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
+
+void RegisterContactMenuImages()
+{
+    // The image of each button of toolbar 102, in its order: the web site's globe first.
+    static const int kImages[] = {8, 47};
+    if (RegisterCommandImageToolbar(102, kImages, static_cast<int>(std::size(kImages))))
+        AddMenuImageToolbar(102);
+    RegisterMenuCommandTexts(102);
+}
 
 void CContactEntUi::AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds*)
 {

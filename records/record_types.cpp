@@ -21,6 +21,8 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
     // Their records' commands, menus and sheets.
     RegisterEntUi(RUNTIME_CLASS(CContactEnt), &MakeEntUi<CContactEntUi>);
     RegisterEntUi(RUNTIME_CLASS(CAnimalEnt), &MakeEntUi<CAnimalEntUi>);
+    RegisterAnimalMenuImages();
+    RegisterContactMenuImages();
     if (AreRecordTypesDefined())
         return;
     CEntConfig& contacts = GetEntConfig(FALSE);

@@ -9,6 +9,7 @@
 #include "platform/core/win_resource.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -261,6 +262,43 @@ const std::vector<BYTE>& GetCommandImagesBitmap()
         }
     }
     return dib;
+}
+
+BOOL RegisterCommandImageToolbar(UINT bitmapId, const int* imageIndexes, int count)
+{
+    if (imageIndexes == nullptr || count <= 0)
+        return FALSE;
+    // The registered bytes must live as long as the program.
+    static std::map<UINT, std::vector<BYTE>> bitmaps;
+    const Rgb buttonGrey = {192, 192, 192};
+    const int width = kWidth * count;
+    const int rowBytes = (width * 3 + 3) & ~3;
+    std::vector<BYTE>& dib = bitmaps[bitmapId];
+    dib.assign(40 + static_cast<size_t>(rowBytes) * static_cast<size_t>(kHeight), 0);
+    WriteLE32(dib.data(), 40);
+    WriteLE32(dib.data() + 4, static_cast<DWORD>(width));
+    WriteLE32(dib.data() + 8, static_cast<DWORD>(kHeight));
+    WriteLE16(dib.data() + 12, 1);
+    WriteLE16(dib.data() + 14, 24);
+    WriteLE32(dib.data() + 20, static_cast<DWORD>(rowBytes * kHeight));
+    Cell cell;
+    for (int n = 0; n < count; ++n) {
+        if (imageIndexes[n] < 0 || imageIndexes[n] >= COMMAND_IMAGE_COUNT)
+            return FALSE;
+        DrawImage(imageIndexes[n], cell);
+        for (int y = 0; y < kHeight; ++y) {
+            size_t line = 40 + static_cast<size_t>(kHeight - 1 - y) * static_cast<size_t>(rowBytes);
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb& pixel = cell[y][x] == kMagenta ? buttonGrey : cell[y][x];
+                size_t at = line + static_cast<size_t>((n * kWidth + x) * 3);
+                dib[at] = pixel.b;
+                dib[at + 1] = pixel.g;
+                dib[at + 2] = pixel.r;
+            }
+        }
+    }
+    AfxRegisterResource(RT_BITMAP, bitmapId, dib.data(), static_cast<DWORD>(dib.size()));
+    return TRUE;
 }
 
 namespace {

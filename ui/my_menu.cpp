@@ -79,8 +79,10 @@ struct ToolbarImageCache {
 
 ToolbarImageCache& ImageCache()
 {
-    static ToolbarImageCache cache;
-    return cache;
+    // Lives until the program ends and is never destroyed: at exit its image lists could
+    // outlive the table of image lists they belong to.
+    static ToolbarImageCache* cache = new ToolbarImageCache;
+    return *cache;
 }
 
 void TrackHandle(CMyMenu* menu)

@@ -390,9 +390,15 @@ CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
         }
     }
     m_psp.pszTemplate = MAKEINTRESOURCE(templateId);
+    // The page's controls register their help texts here: hover hints and context help.
+    m_toolTip.SetOwnerWnd(this);
 }
 
-CMyPropertyPage::~CMyPropertyPage() = default;
+CMyPropertyPage::~CMyPropertyPage()
+{
+    if (m_toolTip.GetSafeHwnd() != nullptr)
+        m_toolTip.DestroyWindow();
+}
 
 void CMyPropertyPage::DoDataExchange(CDataExchange*) {}
 

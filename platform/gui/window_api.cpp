@@ -1,4 +1,5 @@
 // The Win32 window functions over the table of live windows.
+#include "platform/gui/context_help_mode.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/window_table_qt.h"
 
@@ -68,6 +69,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return 0;
+    if (AfxContextHelpKey(hWnd, Msg, wParam))
+        return 0;
     bool fromQt = AfxMarkQtDefault(hWnd, Msg);
     if (rec->control != nullptr) {
         LRESULT result = 0;
@@ -109,6 +112,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE)
                 ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+            else if ((wParam & 0xFFF0) == SC_CONTEXTHELP)
+                AfxRunContextHelpMode(hWnd);
             else if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0)
                 AfxEnterMenuBar(*rec);
             else if ((wParam & 0xFFF0) == SC_KEYMENU)
@@ -140,6 +145,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(::GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
         }
         case WM_CONTEXTMENU:
+            if (rec->parent == nullptr && AfxOfferWhatsThisMenu(hWnd, lParam))
+                return 0;
+            [[fallthrough]];
         case WM_MOUSEWHEEL:
         case WM_HELP:
             if (rec->parent != nullptr && (rec->control == nullptr || !fromQt || Msg == WM_HELP))

@@ -16,6 +16,7 @@
 #include "fields/text_import_options.h"
 #include "foundation/crash_handler.h"
 #include "foundation/path_utils.h"
+#include "foundation/profile_storage.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_lookup_tables.h"
@@ -41,7 +42,9 @@
 #include "tests/support/box_text.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/matrix_window_settings.h"
 #include "ui/my_dialog.h"
+#include "ui/settings.h"
 #include "ui/toolkit_layers.h"
 
 #include <gtest/gtest.h>
@@ -846,3 +849,25 @@ TEST(StartUp, ImportedTextsAreLookedUpInTheTableTheirColumnNames)
 }
 
 } // namespace
+
+// The matrix extents, which no window of this program uses, are loaded at start-up and
+// saved back with the other settings, so a settings file keeps them.
+TEST(StartUp, MatrixWindowExtentsAreSavedWithTheOtherSettings)
+{
+    StartedProgram();
+    g_mapMatrixExtents.SetAt("Matrix.Cell", 37);
+    g_mapMatrixStrings.SetAt("Kept", "as it was");
+    RunSettingsCallbacks(FALSE);
+    CNamedIntMap extents;
+    GetProfileIntMap("MatrixWindows", "Extents", nullptr, extents);
+    CNamedStringMap strings;
+    GetProfileStringMap("MatrixWindows", "Strings", nullptr, strings);
+    int cell = 0;
+    EXPECT_TRUE(extents.Lookup("Matrix.Cell", cell));
+    EXPECT_EQ(37, cell);
+    CString kept;
+    EXPECT_TRUE(strings.Lookup("Kept", kept));
+    EXPECT_EQ(CString("as it was"), kept);
+    g_mapMatrixExtents.RemoveAll();
+    g_mapMatrixStrings.RemoveAll();
+}

@@ -10,7 +10,13 @@
 #include "foundation/registry_key.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/window_qt.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
+#include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +290,51 @@ TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
     EXPECT_EQ(1, inside);
     EXPECT_NE(-1, g_popupText.Find("And more"));
     EXPECT_EQ(-1, g_popupText.Find('~'));
+}
+
+namespace {
+
+// The help popup open on the screen, or nullptr.
+CHelpPopupWnd* OpenHelpPopup()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (auto* popup = dynamic_cast<CHelpPopupWnd*>(CWnd::FromHandlePermanent(QtHwndFromWidget(top))))
+                return popup;
+    return nullptr;
+}
+
+} // namespace
+
+// With no "?" button on the title bar, Shift+F1 enters context help: the next click on
+// a control opens the popup with that control's whole help text.
+TEST(MyDialog, ShiftF1ThenAClickOnAControlShowsItsHelpPopup)
+{
+    CPlainDialog dlg;
+    CString shown;
+    bool modeAfter = true;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        HWND text = ::GetDlgItem(wnd->GetSafeHwnd(), IDC_MSGBOX_TEXT);
+        dlg.m_toolTip.SetToolTextForHwnd(text, "Where the ~Animal~ text goes\r\nAnd more");
+        HWND ok = ::GetDlgItem(wnd->GetSafeHwnd(), IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        ::SetFocus(ok);
+        QWidget* control = QtWidgetFromHwnd(text);
+        QTimer::singleShot(20, [control]() { ClickWidget(control); });
+        PressKeyOn(QtWidgetFromHwnd(ok), Qt::Key_F1, Qt::ShiftModifier);
+        PumpEventsFor(100);
+        modeAfter = g_nContextHelpMode != 0;
+        if (CHelpPopupWnd* popup = OpenHelpPopup()) {
+            shown = popup->m_strText;
+            GrabPicture(*popup, "help_popup_after_shift_f1");
+            GrabPicture(dlg, "dialog_under_help_popup");
+            popup->SendMessage(WM_CLOSE);
+        }
+        return IDOK;
+    });
+    dlg.DoModal();
+    EXPECT_NE(-1, shown.Find("And more"));
+    EXPECT_EQ(-1, shown.Find('~'));
+    EXPECT_FALSE(modeAfter);
 }
 
 namespace {

@@ -11,11 +11,16 @@
 
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/window_qt.h"
 #include "platform/gui/window_styles.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/help_popup_wnd.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -351,6 +356,34 @@ TEST_F(PropertySheetTest, ASheetOpensWithThePagesFirstControlFocusedAndTabGoesRo
     });
     sheet.DoModal();
     EXPECT_EQ(first, static_cast<int>(kNotes)) << "the page's first tab stop";
+}
+
+// A page's controls keep their help texts, and Shift+F1 then a click on one shows its
+// whole text in the help popup.
+TEST_F(PropertySheetTest, ShiftF1ThenAClickOnAPagesControlShowsItsHelpPopup)
+{
+    CMyPropertySheet sheet("Preferences");
+    CMyPropertyPage page(kPageSmall);
+    sheet.AddPage(&page);
+    CString shown;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        page.m_toolTip.SetDlgItemToolText(&page, kNotes, "Notes about the ~Animal~\r\nKept with the record");
+        HWND ok = ::GetDlgItem(wnd->GetSafeHwnd(), IDOK);
+        QWidget* notes = QtWidgetFromHwnd(page.GetDlgItem(kNotes)->GetSafeHwnd());
+        QTimer::singleShot(20, [notes]() { ClickWidget(notes); });
+        PressKeyOn(QtWidgetFromHwnd(ok), Qt::Key_F1, Qt::ShiftModifier);
+        PumpEventsFor(100);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                if (auto* popup = dynamic_cast<CHelpPopupWnd*>(CWnd::FromHandlePermanent(QtHwndFromWidget(top)))) {
+                    shown = popup->m_strText;
+                    popup->SendMessage(WM_CLOSE);
+                }
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_NE(-1, shown.Find("Kept with the record"));
+    EXPECT_EQ(-1, shown.Find('~'));
 }
 
 TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
