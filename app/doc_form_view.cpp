@@ -236,7 +236,8 @@ BOOL CDocFormView::LayoutControls(LPRECT layout)
     CRect rectOptionLabel = placed(m_optionLabel);
     rectOptionLabel.OffsetRect(rectOption.left - 4 - rectOptionLabel.right, rectLabel.top - rectOptionLabel.top);
     m_optionLabel.MoveWindow(&rectOptionLabel);
-    m_infoText.MoveWindow(layout->left, rectOptionLabel.top, std::max<LONG>(0, rectOptionLabel.left - 8 - layout->left),
+    const int nInfoLeft = std::max<int>(layout->left, CaptionLeft());
+    m_infoText.MoveWindow(nInfoLeft, rectOptionLabel.top, std::max(0, rectOptionLabel.left - 8 - nInfoLeft),
                           rectOptionLabel.Height());
     const int nTop = std::max(rectLabel.bottom, rectZoom.bottom) + 2;
     m_wndForm.MoveWindow(layout->left, nTop, layout->right - layout->left, std::max<LONG>(0, layout->bottom - nTop));
@@ -554,13 +555,34 @@ void CDocFormView::RefreshStatus()
     SetStatusText(HasValidRecord() ? LPCTSTR(m_pStatusRegister->GetRecordShortName(m_nStatusRecord)) : "");
 }
 
-void CDocFormView::UpdateRecordDisplayCaption()
+CEntViewManager* CDocFormView::GetRecordDisplay() const
 {
     for (CWnd* pParent = GetParent(); pParent != nullptr; pParent = pParent->GetParent())
-        if (auto* pManager = dynamic_cast<CEntViewManager*>(pParent)) {
-            pManager->UpdateCaption();
-            return;
-        }
+        if (auto* pManager = dynamic_cast<CEntViewManager*>(pParent))
+            return pManager;
+    return nullptr;
+}
+
+void CDocFormView::UpdateRecordDisplayCaption()
+{
+    if (CEntViewManager* pManager = GetRecordDisplay())
+        pManager->UpdateCaption();
+}
+
+int CDocFormView::CaptionLeft() const
+{
+    CEntViewManager* pManager = GetRecordDisplay();
+    if (pManager == nullptr)
+        return 0;
+    CRect rectCaption;
+    pManager->GetCaptionRect(&rectCaption);
+    if (rectCaption == CRect(0, 0, 0, 0))
+        return 0;
+    // from the record display's client area into this view's
+    CPoint point(rectCaption.left, rectCaption.top);
+    pManager->ClientToScreen(&point);
+    ScreenToClient(&point);
+    return point.x;
 }
 
 void CDocFormView::OnAttach()

@@ -11,6 +11,7 @@
 #include "platform/gui/static_ctrl.h"
 #include "record_ui/dynamic_menu_cmds.h"
 
+class CEntViewManager;
 class CMyMenu;
 
 #define IDD_DOC_FORM_VIEW 524
@@ -118,6 +119,9 @@ protected:
     void EnterDesignMode();
     void LeaveDesignMode();
     void UpdateRecordDisplayCaption();
+    CEntViewManager* GetRecordDisplay() const;
+    // The left edge of the record display's caption in this view; 0 without a caption.
+    int CaptionLeft() const;
     void ShowRememberedZoom();
     // The Form menu lists the register's forms between its first separator and New Form.
     afx_msg void OnUpdateFormMenuList(CCmdUI* pCmdUI);

@@ -134,6 +134,19 @@ CString CEntViewManager::GetCaptionText() const
     return strText;
 }
 
+LPRECT CEntViewManager::GetCaptionRect(LPRECT rect) const
+{
+    ::SetRectEmpty(rect);
+    CWnd* pParent = m_caption.GetSafeHwnd() != nullptr ? m_caption.GetParent() : nullptr;
+    if (pParent == nullptr)
+        return rect;
+    m_caption.GetWindowRect(rect);
+    CPoint origin(0, 0);
+    pParent->ClientToScreen(&origin);
+    ::OffsetRect(rect, -origin.x, -origin.y);
+    return rect;
+}
+
 void CEntViewManager::UpdateCaption()
 {
     if (m_caption.GetSafeHwnd() != nullptr && GetCurrentView() != nullptr)

@@ -32,6 +32,9 @@ public:
     // The shown form's name, and whether there is a record to display.
     void UpdateCaption();
     CString GetCaptionText() const;
+    // The caption's rectangle in the client coordinates of the window that holds it;
+    // all zeros before the caption exists. The form view lines its printer line up with it.
+    LPRECT GetCaptionRect(LPRECT rect) const;
     // Shows the register's form of that kind and name, and remembers it.
     void ShowForm(int nFormKind, LPCTSTR pszName);
     // The " Display " button's menu: the register's forms, New Form and Organise Forms.

@@ -5,6 +5,7 @@
 #include "fields/ref_field_val.h"
 #include "fields_ui/field_editor_table.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/paint_dc.h"
 #include "record_ui/record_ui_hooks.h"
 #include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
@@ -28,8 +29,40 @@ CRegIndexColumnListWnd::~CRegIndexColumnListWnd() = default;
 
 void CRegIndexColumnListWnd::OnPaint()
 {
-    CFieldNameLookupScope names;
-    CColumnListWnd::OnPaint();
+    CPaintDC dc(this);
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    const BOOL bKept = m_lastPicture.GetSafeHandle() != nullptr && m_sizeLastPicture == rectClient.Size();
+    if (IsInBatch() && bKept) {
+        CBitmap* pOld = memory.SelectObject(&m_lastPicture);
+        dc.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(pOld);
+        return;
+    }
+    if (!bKept) {
+        m_lastPicture.DeleteObject();
+        m_sizeLastPicture = CSize(0, 0);
+        if (!rectClient.IsRectEmpty() &&
+            m_lastPicture.CreateCompatibleBitmap(&dc, rectClient.Width(), rectClient.Height()))
+            m_sizeLastPicture = rectClient.Size();
+    }
+    if (m_lastPicture.GetSafeHandle() == nullptr) {
+        CFieldNameLookupScope names;
+        PaintList(&dc, dc.m_ps.rcPaint);
+        return;
+    }
+    // The whole list is painted into the picture, which is then shown and kept.
+    CBitmap* pOld = memory.SelectObject(&m_lastPicture);
+    if (CFont* pFont = GetFont())
+        memory.SelectObject(pFont);
+    {
+        CFieldNameLookupScope names;
+        PaintList(&memory, rectClient);
+    }
+    dc.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(pOld);
 }
 
 CReg* CRegIndexColumnListWnd::GetRegister() const { return m_pIndex != nullptr ? m_pIndex->GetRegister() : nullptr; }

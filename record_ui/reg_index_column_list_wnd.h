@@ -5,6 +5,7 @@
 // requests (code 6, NMREGINDEXCONTEXT) by WM_NOTIFY.
 #pragma once
 
+#include "platform/gui/gdi_object.h"
 #include "ui/column_list_wnd.h"
 
 class CReg;
@@ -66,11 +67,18 @@ protected:
     CReg* GetRegister() const;
     BOOL IsInBatch() const;
 
-    // Rows are painted with field names looked up once for the whole paint.
+    // Rows are painted with field names looked up once for the whole paint. While a
+    // batch of record changes is open the records cannot be read, so the list shows the
+    // picture of its last paint (a question asked in the middle of an edit or an import
+    // has the list drawn behind it).
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
     int m_nLastRow;
     CRegIndex* m_pIndex;
     DWORD m_nRememberedRecord;
+
+private:
+    CBitmap m_lastPicture;
+    CSize m_sizeLastPicture;
 };

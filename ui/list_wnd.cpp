@@ -455,10 +455,15 @@ void CListWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 void CListWnd::OnPaint()
 {
     CPaintDC dc(this);
+    PaintList(&dc, dc.m_ps.rcPaint);
+}
+
+void CListWnd::PaintList(CDC* pDC, const RECT& rcPaint)
+{
+    CDC& dc = *pDC;
     int nOldMode = dc.GetBkMode();
     COLORREF crOldBack = dc.GetBkColor();
     COLORREF crOldText = dc.GetTextColor();
-    RECT rcPaint = dc.m_ps.rcPaint;
     if (m_nRowsPartial <= 0) {
         dc.FillSolidRect(&rcPaint, GetSystemColour(COLOR_WINDOW));
         return;

@@ -62,6 +62,8 @@ public:
     COLORREF GetColours(COLORREF* pText, COLORREF* pBack, BOOL bSelected, int nRow);
     void RecalcLayout();
 
+    // Paints the header, rows, background and focus that meet the rectangle.
+    void PaintList(CDC* pDC, const RECT& rcPaint);
     virtual void PreDrawRows(CDC* pDC);
     virtual void PostDrawRows(CDC* pDC);
     virtual void DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent) = 0;

@@ -1369,3 +1369,48 @@ TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenu
 }
 
 } // namespace
+
+namespace {
+
+// Where a window stands on the screen.
+CRect ScreenRectOf(CWnd& window)
+{
+    CRect rect;
+    window.GetWindowRect(&rect);
+    return rect;
+}
+
+TEST(RecordDisplay, ThePrinterLineStandsUnderTheCaption)
+{
+    // a record display not yet made has no caption, and no rectangle for it
+    CEntViewManager unmade;
+    CRect rect(1, 2, 3, 4);
+    EXPECT_EQ(static_cast<LPRECT>(&rect), unmade.GetCaptionRect(&rect));
+    EXPECT_EQ(CRect(0, 0, 0, 0), rect);
+
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    ASSERT_TRUE(formView->GetFormWnd().IsLaidOut());
+
+    // the caption's rectangle in the display's client area
+    display->GetCaptionRect(&rect);
+    CRect expected = ScreenRectOf(display->m_caption);
+    display->ScreenToClient(&expected);
+    EXPECT_EQ(expected, rect);
+    EXPECT_GT(rect.left, 0) << "the caption stands beside the Display button";
+
+    // the printer line starts where the caption starts
+    CString strInfo;
+    formView->m_infoText.GetWindowText(strInfo);
+    EXPECT_EQ(0, strInfo.Find("Printer: ")) << strInfo.GetString();
+    EXPECT_EQ(ScreenRectOf(display->m_caption).left, ScreenRectOf(formView->m_infoText).left);
+    GrabPicture(*frame, "printer_line_under_caption");
+}
+
+} // namespace

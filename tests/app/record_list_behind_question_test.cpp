@@ -1,0 +1,103 @@
+// The record list of the main window stays drawn behind a question that an import asks
+// before its changes are committed.
+#include "app/main_frame.h"
+#include "app/reg_view.h"
+#include "app/view_manager.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_import_cmds.h"
+#include "interchange/import_dlg.h"
+#include "interchange/import_ids.h"
+#include "storage/reg.h"
+#include "tests/app/sample_kennel.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string QuestionImportGedcomPath()
+{
+    const char* tmp = getenv("TMPDIR");
+    return std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-question-import-" + std::to_string(getpid()) + ".ged";
+}
+
+// The pixels of the rows' words: dark, where stripes, lines and the selection are light.
+int TextPixels(const QImage& picture)
+{
+    int nDark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 96)
+                ++nDark;
+    return nDark;
+}
+
+CRegView* RecordList(CMainFrame& frame)
+{
+    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
+    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
+}
+
+// Imports two animals from a GEDCOM file, answering the import dialog by its keys;
+// `during` runs while the question about the imported columns is on the screen.
+void ImportTwoAnimals(CMainFrame& frame, const std::function<void()>& during)
+{
+    const std::string path = QuestionImportGedcomPath();
+    std::ofstream(path, std::ios::binary)
+        << "0 HEAD\n1 CHAR UTF-8\n"
+           "0 @A@ INDI\n1 NAME Wren /Hollowmere/\n1 SEX F\n1 BIRT\n2 DATE 3 MAR 2020\n"
+           "0 @B@ INDI\n1 NAME Rook /Hollowmere/\n1 SEX M\n"
+           "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n0 TRLR\n";
+    CImportDlg::s_bLegalWarningShown = TRUE;
+    AfxPushModalAnswer("Import GEDCOM", [&](CWnd* dlg) {
+        dlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, path.c_str());
+        dlg->GetDlgItem(IDC_IMPORT_FILE_NAME)->SetFocus();
+        PumpEventsFor(20);
+        EXPECT_TRUE(PressKeyIn("Import GEDCOM", Qt::Key_Return));
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    AfxPushModalAnswer("Display Imported Columns", [&](CWnd*) {
+        if (during)
+            during();
+        return IDNO;
+    });
+    frame.SendMessage(WM_COMMAND, ID_IMPORT_GEDCOM, 0);
+    AfxPumpUntilIdle();
+    AfxClearModalAnswers();
+    unlink(path.c_str());
+}
+
+TEST(RecordListBehindAQuestion, StaysDrawnWhileTheImportAsksAboutColumns)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* list = RecordList(*frame);
+    ASSERT_NE(list, nullptr);
+    const QImage before = GrabPicture(list->m_wndList, "record_list_before_import");
+    const int nInkBefore = TextPixels(before);
+    ASSERT_GT(nInkBefore, 2000) << "the sample kennel's rows are drawn";
+
+    bool bAsked = false;
+    int nInkDuring = 0;
+    ImportTwoAnimals(*frame, [&] {
+        bAsked = true;
+        list->m_wndList.Invalidate();
+        PumpEventsFor(30);
+        const QImage during = GrabPicture(list->m_wndList, "record_list_behind_the_question");
+        nInkDuring = TextPixels(during);
+    });
+    ASSERT_TRUE(bAsked);
+    EXPECT_GT(nInkDuring, nInkBefore / 2) << "the rows stay drawn behind the question";
+    if (auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument()))
+        doc->SetModifiedFlag(FALSE);
+}
+
+} // namespace
