@@ -232,6 +232,36 @@ TEST_F(FormSamples, ThePedigreeWizardsLayoutPageShowsTheChosenLayoutForTheShownA
     EXPECT_TRUE(Holds(seen.secondWords, m_strName)) << m_strName << ": " << seen.secondWords;
 }
 
+TEST_F(FormSamples, TheBoxedLayoutsSampleShowsTheChartScaledDown)
+{
+    auto* pedigree = dynamic_cast<CRectAncDocFormTemplate*>(FindFormTemplate(Animals().GetConfig(), 0, "Pedigree"));
+    ASSERT_NE(pedigree, nullptr);
+    std::unique_ptr<CMyDlgOrSheetMixin> made(pedigree->CreateTemplateDlg(&Animals(), "", -1, nullptr, TRUE));
+    auto* wizard = dynamic_cast<CRectAncDocFormTemplateSheet*>(made.get());
+    ASSERT_NE(wizard, nullptr);
+    const DWORD father = Animals().ReadLinkField(m_pDoc->m_nShown, a_refanimal_father);
+    const CEnt* grandsire = Animals().GetEnt(Animals().ReadLinkField(father, a_refanimal_father));
+    ASSERT_NE(grandsire, nullptr);
+    const std::string grandsireName(LPCTSTR(grandsire->GetTextField(a_str_name)));
+    BOOL chosen = FALSE;
+    std::string words;
+    QImage picture;
+    Run<CRectAncDocFormTemplateSheet>(*wizard, [&](CRectAncDocFormTemplateSheet& w) {
+        CDocFormTemplateData& data = w.m_pLayoutPage->m_data;
+        PressKeyIn("Pedigree Wizard", Qt::Key_L, Qt::AltModifier);
+        PumpEventsFor(30);
+        chosen = ChooseByKeys(data.m_layoutCombo, "Boxed, Logo+Details+Picture - 4 G");
+        picture = SamplePicture(data.m_sample, "sample_pedigree_boxed");
+        words = SampleWords(data.m_sample, "sample_pedigree_boxed");
+        GrabPicture(w, "sample_pedigree_wizard_boxed");
+        PressKeyIn("Pedigree Wizard", Qt::Key_Escape);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(Holds(words, "Too Small To Show")) << words;
+    // the grandsire is named only in the chart's cells
+    EXPECT_TRUE(Holds(words, grandsireName)) << grandsireName << ": " << words;
+}
+
 TEST_F(FormSamples, TheTemplateDialogsSampleFollowsLayoutAndPrinterPaper)
 {
     CTestCertificateTemplate certificate;
