@@ -429,4 +429,47 @@ TEST_F(FormSamples, TheNewFormWizardShowsTheTemplateToCopy)
     EXPECT_TRUE(Holds(firstWords, m_strName)) << m_strName << ": " << firstWords;
 }
 
+TEST_F(FormSamples, TheNewFormWizardShowsTheFormFinishBuilds)
+{
+    // what a new form of each kind holds besides the animal's name
+    const struct {
+        const char* type;
+        const char* besides;
+    } cases[] = {
+        {"Record Details", "Sex"},
+        {"Pedigree Cover Sheet", "Breed:"},
+    };
+    for (const auto& c : cases) {
+        CNewUserFormSheet wizard(&Animals(), nullptr, nullptr);
+        BOOL chosen = FALSE;
+        std::string words;
+        const std::string picture = std::string("sample_new_form_create_") + c.type;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            PumpEventsFor(30);
+            wizard.GetActivePage()->SetDlgItemText(IDC_NEW_USER_FORM_NAME, "Show Card");
+            wizard.SendMessage(WM_COMMAND, ID_WIZNEXT);
+            AfxPumpUntilIdle();
+            CNewUserFormContentPage& page = wizard.m_contentPage;
+            page.m_types.SetFocus();
+            PressKeyAtTheFocus(Qt::Key_Home);
+            for (int presses = 0; presses <= page.m_types.GetCount() && !chosen; ++presses) {
+                CString text;
+                page.m_types.GetText(page.m_types.GetCurSel(), text);
+                chosen = text == c.type;
+                if (!chosen)
+                    PressKeyAtTheFocus(Qt::Key_Down);
+            }
+            SamplePicture(page.m_sample, picture);
+            words = SampleWords(page.m_sample, picture);
+            GrabPicture(wizard, picture + "_wizard");
+            PressKeyIn("New Form", Qt::Key_Escape);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        wizard.DoModal();
+        ASSERT_TRUE(chosen) << c.type;
+        EXPECT_TRUE(Holds(words, m_strName)) << c.type << ": " << words;
+        EXPECT_TRUE(Holds(words, c.besides)) << c.type << ", " << c.besides << ": " << words;
+    }
+}
+
 } // namespace
