@@ -150,18 +150,33 @@ void CBoxTextSlots::Draw(CDC* dc, const RECT& content, const RECT& clip, int dev
 {
     if (layoutWidth < 1 || layoutHeight < 1)
         return;
+    CSize scaled[TEXT_AREA_CELLS];
+    for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
+        const CSize size = GetCellSize(cell);
+        scaled[cell] = ScaleSizeMulDiv(size, deviceWidth, deviceHeight, layoutWidth, layoutHeight);
+        if (size.cx > 0 && size.cy > 0) {
+            scaled[cell].cx = std::max<LONG>(scaled[cell].cx, 1);
+            scaled[cell].cy = std::max<LONG>(scaled[cell].cy, 1);
+        }
+    }
+    const auto rowHeight = [&](const int(&row)[3]) {
+        return std::max({scaled[row[0]].cy, scaled[row[1]].cy, scaled[row[2]].cy});
+    };
+    // The middle row is centred, but never over the corner labels above and below it.
+    const int northBottom = content.top + rowHeight(ROWS[0]);
+    const int southTop = content.bottom - rowHeight(ROWS[2]);
     for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
         if (!m_apTypesetters[cell])
             continue;
-        const CSize size = GetCellSize(cell);
-        CSize scaled = ScaleSizeMulDiv(size, deviceWidth, deviceHeight, layoutWidth, layoutHeight);
-        if (size.cx > 0 && size.cy > 0) {
-            scaled.cx = std::max<LONG>(scaled.cx, 1);
-            scaled.cy = std::max<LONG>(scaled.cy, 1);
+        CRect target = AlignRectInRect(scaled[cell].cx, scaled[cell].cy, content, 0, 0, cell);
+        if (std::find(std::begin(ROWS[1]), std::end(ROWS[1]), cell) != std::end(ROWS[1])) {
+            if (target.bottom > southTop)
+                target.OffsetRect(0, southTop - target.bottom);
+            if (target.top < northBottom)
+                target.OffsetRect(0, northBottom - target.top);
         }
-        const CRect target = AlignRectInRect(scaled.cx, scaled.cy, content, 0, 0, cell);
-        CRect meeting;
-        if (meeting.IntersectRect(&target, &clip))
+        CRect meeting, inContent;
+        if (inContent.IntersectRect(&target, &content) && meeting.IntersectRect(&inContent, &clip))
             m_apTypesetters[cell]->Draw(dc, target, meeting, static_cast<int>(drawFlags));
     }
 }

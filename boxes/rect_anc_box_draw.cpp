@@ -84,6 +84,14 @@ void CRectAncBox::Draw(CReg*, CDC* dc, int, int, const RECT& contentRect, const 
         m_drawLayout.Compute(TRUE, m_settings, m_data.m_crBackColour, content.Width(), content.Height(),
                              m_nMeasuredWidth, m_nMeasuredHeight, m_nLineWidthX, m_nLineWidthY, m_nTitleHeight,
                              lineColour, m_strFatherRoot, m_strMotherRoot);
+        // Too coarse a device (a sample, a whole page on the screen): the chart as
+        // laid out for the page, scaled down as the printed page is.
+        if (!m_drawLayout.m_bValid && m_nMeasuredWidth > content.Width() && m_nMeasuredHeight > content.Height()) {
+            m_drawLayout.Compute(TRUE, m_settings, m_data.m_crBackColour, m_nMeasuredWidth, m_nMeasuredHeight,
+                                 m_nMeasuredWidth, m_nMeasuredHeight, m_nLineWidthX, m_nLineWidthY, m_nTitleHeight,
+                                 lineColour, m_strFatherRoot, m_strMotherRoot);
+            m_drawLayout.ScaleTo(content.Width(), content.Height());
+        }
     }
     CClipToRect clipping(dc, clip);
     if (!m_drawLayout.m_bValid) {

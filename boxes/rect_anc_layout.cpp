@@ -48,6 +48,40 @@ void CRectAncLayout::Reset()
     m_titleColours.clear();
 }
 
+void CRectAncLayout::ScaleTo(int width, int height)
+{
+    if (!m_bValid || m_nInputWidth < 1 || m_nInputHeight < 1 || width < 1 || height < 1)
+        return;
+    const int fromWidth = m_nInputWidth, fromHeight = m_nInputHeight;
+    const auto scaleX = [&](int value) { return MulDiv(value, width, fromWidth); };
+    const auto scaleY = [&](int value) { return MulDiv(value, height, fromHeight); };
+    const auto scaleRect = [&](CRect& rect) {
+        rect.SetRect(scaleX(rect.left), scaleY(rect.top), scaleX(rect.right), scaleY(rect.bottom));
+    };
+    for (CRect& rect : m_lineRects) {
+        scaleRect(rect);
+        rect.right = std::max(rect.right, rect.left + 1);
+        rect.bottom = std::max(rect.bottom, rect.top + 1);
+    }
+    for (CRect& rect : m_cellRects)
+        scaleRect(rect);
+    for (CRect& rect : m_titleRects)
+        scaleRect(rect);
+    for (int generation = 0; generation < RECT_ANC_MAX_GENERATIONS; ++generation) {
+        m_anBorderWidth[generation] = scaleX(m_anBorderWidth[generation]);
+        m_anBorderHeight[generation] = scaleY(m_anBorderHeight[generation]);
+        m_anColumnLeft[generation] = scaleX(m_anColumnLeft[generation]);
+        m_anColumnWidth[generation] = scaleX(m_anColumnWidth[generation]);
+        m_anCellHeight[generation] = scaleY(m_anCellHeight[generation]);
+    }
+    m_nGapX = scaleX(m_nGapX);
+    m_nGapY = scaleY(m_nGapY);
+    m_nResultWidth = std::min(width, scaleX(m_nResultWidth));
+    m_nResultHeight = std::min(height, scaleY(m_nResultHeight));
+    m_nInputWidth = width;
+    m_nInputHeight = height;
+}
+
 CString CRectAncLayout::GetCellPath(int cell) const
 {
     return cell >= 0 && cell < static_cast<int>(m_cellPaths.size()) ? m_cellPaths[cell] : CString();

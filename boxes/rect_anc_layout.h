@@ -30,6 +30,10 @@ public:
                  int referenceWidth, int referenceHeight, int lineWidthX, int lineWidthY, int titleHeight,
                  COLORREF lineColour, const char* fatherRoot, const char* motherRoot);
     void Reset();
+    // Scales a valid layout to width x height as a whole, as the printed page is
+    // scaled down on a device too coarse to lay the chart out itself; every line
+    // keeps at least one pixel.
+    void ScaleTo(int width, int height);
     // The relationship path of a cell; empty for an index outside the cells.
     CString GetCellPath(int cell) const;
     int GetCellCount() const { return static_cast<int>(m_cellRects.size()); }

@@ -200,6 +200,15 @@ CFormTemplate* FindFormTemplate(const CEntConfig* pConfig, int nKind, LPCTSTR ps
     return pConfig != nullptr ? dynamic_cast<CFormTemplate*>(pConfig->FindTemplateByName(nKind, pszName)) : nullptr;
 }
 
+CString BuildFormAsOffered(CFormTemplate& formTemplate, CReg* pReg, BOOL bIsForm, int& nImageIndex)
+{
+    // the dialog is made and never shown: its choices are the ones it opens with
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(formTemplate.CreateTemplateDlg(pReg, "", -1, nullptr, bIsForm));
+    CString strText;
+    formTemplate.BuildForm(0, pReg, pDialog.get(), strText, nImageIndex, "");
+    return strText;
+}
+
 BOOL RebuildFormFromTemplate(CForm& form, CReg* pReg, CWnd* pParent, BOOL bIsForm)
 {
     if (pReg == nullptr)

@@ -140,6 +140,10 @@ void GetFormTemplates(const CEntConfig* pConfig, int nKind, CPtrArray& templates
 // The template of the kind with that name; null when none.
 CFormTemplate* FindFormTemplate(const CEntConfig* pConfig, int nKind, LPCTSTR pszName);
 
+// The text and image index of the form that the template's dialog builds when it is
+// accepted as it opens: the template's default layout, style and page settings.
+CString BuildFormAsOffered(CFormTemplate& formTemplate, CReg* pReg, BOOL bIsForm, int& nImageIndex);
+
 // Rebuilds a form from a template: the choice of the template type (none when only one
 // type exists), the template's dialog, then the form's content and image index replaced
 // by what the template builds. FALSE, the form unchanged, when cancelled or when nothing

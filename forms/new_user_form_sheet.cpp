@@ -149,9 +149,11 @@ void CNewUserFormContentPage::RefreshSample()
         CFormTemplate* pTemplate = nType >= 0 && nType < m_typeNames.GetSize() && pReg != nullptr
                                        ? FindFormTemplate(pReg->GetConfig(), m_nShownKind, m_typeNames[nType])
                                        : nullptr;
-        // asking for the names first fills a template that makes its layouts on first use
+        // what Finish builds when the template's dialog is accepted as it opens; asking for
+        // the names first fills a template that makes its layouts on first use
+        int nImageIndex = -1;
         if (pTemplate != nullptr && pTemplate->GetLayoutNames().GetSize() > 0)
-            strText = pTemplate->GetLayoutText(pTemplate->m_defaultOptions.m_strLayoutName);
+            strText = BuildFormAsOffered(*pTemplate, pReg, TRUE, nImageIndex);
     } else {
         HTREEITEM selected = m_templates.GetSelectedItem();
         if (selected != nullptr && m_templates.GetChildItem(selected) == nullptr)

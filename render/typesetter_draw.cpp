@@ -53,6 +53,53 @@ bool SpreadAdvances(CDC* dc, const CString& text, int difference, std::vector<in
     return true;
 }
 
+// A smaller size of the selected font for one text that comes out wider than
+// its room: at a few pixels a font's sizes are wider than the layout scaled
+// down, and squeezing the letters instead runs the words into each other and
+// past their room. The font selected before comes back at the end of the scope.
+class CFittingFont {
+public:
+    CFittingFont(CDC* dc, const CString& text, int room, int& measured) : m_pDC(dc)
+    {
+        LOGFONT logFont{};
+        CFont* current = dc->GetCurrentFont();
+        // text of a readable size keeps the size the layout chose, squeezed
+        if (room < 1 || measured <= room || text.GetLength() < 2 || current == nullptr ||
+            current->GetLogFont(&logFont) == 0 || std::abs(logFont.lfHeight) >= TINY_TEXT_HEIGHT)
+            return;
+        for (int tries = 0; tries < 4 && measured > room && std::abs(logFont.lfHeight) > 1; ++tries) {
+            const int height = std::abs(logFont.lfHeight);
+            const int smaller = std::clamp(MulDiv(height, room, measured), 1, height - 1);
+            logFont.lfHeight = logFont.lfHeight < 0 ? -smaller : smaller;
+            if (logFont.lfWidth != 0)
+                logFont.lfWidth = std::max(1, MulDiv(logFont.lfWidth, smaller, height));
+            CFont& next = m_fonts[tries % 2];
+            next.DeleteObject();
+            if (!next.CreateFontIndirect(&logFont))
+                break;
+            CFont* previous = dc->SelectObject(&next);
+            if (m_pPrevious == nullptr)
+                m_pPrevious = previous;
+            measured = dc->GetTextExtent(text).cx;
+        }
+    }
+    ~CFittingFont()
+    {
+        if (m_pPrevious != nullptr)
+            m_pDC->SelectObject(m_pPrevious);
+    }
+    CFittingFont(const CFittingFont&) = delete;
+    CFittingFont& operator=(const CFittingFont&) = delete;
+    BOOL IsSmaller() const { return m_pPrevious != nullptr; }
+
+private:
+    // Below this height in device units a size step is not seen; squeezed letters are.
+    static const int TINY_TEXT_HEIGHT = 12;
+    CDC* m_pDC;
+    CFont* m_pPrevious = nullptr;
+    CFont m_fonts[2];
+};
+
 } // namespace
 
 int CTypesetter::ScaleX(int x) const { return MulDiv(x, m_pState->targetWidth, m_nExtentWidth); }
@@ -209,10 +256,14 @@ void CTypesetLineSeg::Draw(CTypesetter& typesetter, CDC* dc, const CRect& rect, 
     if (count == 0)
         return;
     std::vector<int> advances;
-    const int measured = dc->GetTextExtent(text).cx;
+    int measured = dc->GetTextExtent(text).cx;
+    const CFittingFont fitting(dc, text, width, measured);
+    TEXTMETRIC fitted = metrics;
+    if (fitting.IsSmaller())
+        dc->GetTextMetrics(&fitted);
     const bool stretched = width != measured && SpreadAdvances(dc, text, width - measured, advances);
     int* spacing = stretched ? advances.data() : nullptr;
-    const int top = baseline - metrics.tmAscent;
+    const int top = baseline - fitted.tmAscent;
 
     if (!typesetter.IsRotated()) {
         const CRect clipped = clip;

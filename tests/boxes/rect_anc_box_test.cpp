@@ -432,6 +432,55 @@ TEST_F(RectAncBoxDrawing, TooSmallChartsShowThePlaceholder)
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(RectAncBoxDrawing, AChartTooSmallForTheDeviceIsDrawnAsLaidOutAndScaledDown)
+{
+    // measured for the page at 100 dpi, then drawn a seventh of that size, as a sample
+    // or a whole page on the screen shows it: too small to lay out at that size
+    const struct {
+        const char* why;
+        int grid;
+        int generations;
+    } cases[] = {
+        {"boxes", RECT_ANC_BOXES, 4},
+        {"brackets", RECT_ANC_BRACKETED, 4},
+        {"boxes, 6 generations", RECT_ANC_BOXES, 6},
+    };
+    for (const auto& c : cases) {
+        CRectAncBox box;
+        box.m_settings.m_nGridStyle = c.grid;
+        box.m_settings.m_nGenerations = c.generations;
+        box.m_settings.SetDefaultWidths();
+        box.PrepareForRecord(&m_doc->GetAnimals(), m_pedigree.subject);
+        BoxCanvas page(1000, 700, 100);
+        DrawOn(page, box);
+        ASSERT_TRUE(box.m_drawLayout.m_bValid) << c.why;
+        const CRect pageCell = box.m_drawLayout.m_cellRects[1];
+        BoxCanvas small(142, 100, 14);
+        CRectAncLayout alone;
+        alone.Compute(TRUE, box.m_settings, box.m_data.m_crBackColour, 142, 100, 1000, 700, box.m_nLineWidthX,
+                      box.m_nLineWidthY, box.m_nTitleHeight, 0, "", "");
+        EXPECT_FALSE(alone.m_bValid) << c.why << ": the size alone lays no chart out";
+        box.Draw(&m_doc->GetAnimals(), small.DC(), 0, 0, small.Rect(), small.Rect(), BOX_DRAW_CONTENT, 0, small.Rect());
+        small.SavePng(std::string("rect-anc-scaled-down-") + c.why);
+        ASSERT_TRUE(box.m_drawLayout.m_bValid) << c.why;
+        EXPECT_EQ(box.m_drawLayout.m_nInputWidth, 142) << c.why;
+        // the page's cells, scaled down
+        const CRect cell = box.m_drawLayout.m_cellRects[1];
+        EXPECT_NEAR(cell.top, pageCell.top * 142 / 1000, 1) << c.why;
+        EXPECT_NEAR(cell.Width(), pageCell.Width() * 142 / 1000, 1) << c.why;
+        EXPECT_EQ(small.Count(small.Rect(), RGB(127, 127, 127)), 0) << c.why << ": no hatching";
+        EXPECT_EQ(small.Count(small.Rect(), RGB(0, 0, 255), 60), 0) << c.why << ": no placeholder caption";
+        EXPECT_GT(small.Ink(small.Rect()), 200) << c.why << ": the chart's lines";
+        CString path, detail;
+        int code = 0;
+        const CPoint inMother = cell.CenterPoint();
+        box.GetInfoAtPoint(inMother.x + (142 - box.m_drawLayout.m_nResultWidth) / 2,
+                           inMother.y + (100 - box.m_drawLayout.m_nResultHeight) / 2, 0, path, detail, code);
+        EXPECT_EQ(code, RECT_ANC_CELL_INFO) << c.why;
+        EXPECT_EQ(path, "Mother") << c.why;
+    }
+}
+
 TEST_F(RectAncBoxDrawing, ADrawingAtAnotherSizeScalesTheLayout)
 {
     CRectAncBox box;

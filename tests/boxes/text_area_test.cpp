@@ -233,6 +233,43 @@ TEST_F(TextAreaLayoutTest, ASidewaysCellTakesATurnedRectangleAtItsAnchor)
     EXPECT_GE(ink.bottom, content.bottom - 4) << "in the south-east corner";
 }
 
+TEST_F(TextAreaLayoutTest, AMiddleTextTallerThanItsShareStaysClearOfTheCornerLabels)
+{
+    // a parent's cell: its label in the north-west corner, a long name in the middle
+    // that wraps to most of the cell's height, the breed in the south-west corner
+    const int width = 150;
+    const int label = Alone("Sire", width).cy, name = Alone(LONG_TEXT, width).cy;
+    ASSERT_GT(name, 3 * label);
+    const struct {
+        const char* why;
+        int height;
+    } cases[] = {
+        {"the name and half the label fit", name + label / 2},
+        {"the name and the label fit", name + label},
+        {"less than the name fits", name - label},
+    };
+    for (const auto& c : cases) {
+        const CRect content(0, 0, width, c.height);
+        m_area.Reset();
+        Set(6, "Sire");
+        Measure(width, c.height);
+        BoxCanvas alone(width, c.height, 100);
+        m_slots.Draw(alone.DC(), content, content, width, c.height, width, c.height, 0);
+        const CRect labelInk = alone.InkBox(content);
+        ASSERT_FALSE(labelInk.IsRectEmpty()) << c.why;
+        Set(0, LONG_TEXT);
+        Set(8, "Border Collie");
+        Measure(width, c.height);
+        BoxCanvas both(width, c.height, 100);
+        m_slots.Draw(both.DC(), content, content, width, c.height, width, c.height, 0);
+        both.SavePng(std::string("text-area-label-and-long-name-") + std::to_string(c.height));
+        // nothing beside the label on its line
+        const CRect besideLabel(labelInk.right + 2, labelInk.top, width, labelInk.bottom);
+        EXPECT_EQ(both.Ink(besideLabel), 0) << c.why;
+        EXPECT_GT(both.Ink(CRect(0, labelInk.bottom, width, c.height)), 100) << c.why << ": the name below it";
+    }
+}
+
 TEST_F(TextAreaLayoutTest, CellsDrawAtTheirAnchorsScaledToTheDevice)
 {
     const char* names[TEXT_AREA_CELLS] = {"C", "N", "S", "E", "W", "NE", "NW", "SE", "SW"};

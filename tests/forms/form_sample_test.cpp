@@ -232,6 +232,36 @@ TEST_F(FormSamples, ThePedigreeWizardsLayoutPageShowsTheChosenLayoutForTheShownA
     EXPECT_TRUE(Holds(seen.secondWords, m_strName)) << m_strName << ": " << seen.secondWords;
 }
 
+TEST_F(FormSamples, TheBoxedLayoutsSampleShowsTheChartScaledDown)
+{
+    auto* pedigree = dynamic_cast<CRectAncDocFormTemplate*>(FindFormTemplate(Animals().GetConfig(), 0, "Pedigree"));
+    ASSERT_NE(pedigree, nullptr);
+    std::unique_ptr<CMyDlgOrSheetMixin> made(pedigree->CreateTemplateDlg(&Animals(), "", -1, nullptr, TRUE));
+    auto* wizard = dynamic_cast<CRectAncDocFormTemplateSheet*>(made.get());
+    ASSERT_NE(wizard, nullptr);
+    const DWORD father = Animals().ReadLinkField(m_pDoc->m_nShown, a_refanimal_father);
+    const CEnt* grandsire = Animals().GetEnt(Animals().ReadLinkField(father, a_refanimal_father));
+    ASSERT_NE(grandsire, nullptr);
+    const std::string grandsireName(LPCTSTR(grandsire->GetTextField(a_str_name)));
+    BOOL chosen = FALSE;
+    std::string words;
+    QImage picture;
+    Run<CRectAncDocFormTemplateSheet>(*wizard, [&](CRectAncDocFormTemplateSheet& w) {
+        CDocFormTemplateData& data = w.m_pLayoutPage->m_data;
+        PressKeyIn("Pedigree Wizard", Qt::Key_L, Qt::AltModifier);
+        PumpEventsFor(30);
+        chosen = ChooseByKeys(data.m_layoutCombo, "Boxed, Logo+Details+Picture - 4 G");
+        picture = SamplePicture(data.m_sample, "sample_pedigree_boxed");
+        words = SampleWords(data.m_sample, "sample_pedigree_boxed");
+        GrabPicture(w, "sample_pedigree_wizard_boxed");
+        PressKeyIn("Pedigree Wizard", Qt::Key_Escape);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(Holds(words, "Too Small To Show")) << words;
+    // the grandsire is named only in the chart's cells
+    EXPECT_TRUE(Holds(words, grandsireName)) << grandsireName << ": " << words;
+}
+
 TEST_F(FormSamples, TheTemplateDialogsSampleFollowsLayoutAndPrinterPaper)
 {
     CTestCertificateTemplate certificate;
@@ -397,6 +427,49 @@ TEST_F(FormSamples, TheNewFormWizardShowsTheTemplateToCopy)
     EXPECT_GT(DifferingPixels(firstPicture, secondPicture), 100)
         << firstName.GetString() << ", " << secondName.GetString();
     EXPECT_TRUE(Holds(firstWords, m_strName)) << m_strName << ": " << firstWords;
+}
+
+TEST_F(FormSamples, TheNewFormWizardShowsTheFormFinishBuilds)
+{
+    // what a new form of each kind holds besides the animal's name
+    const struct {
+        const char* type;
+        const char* besides;
+    } cases[] = {
+        {"Record Details", "Sex"},
+        {"Pedigree Cover Sheet", "Breed:"},
+    };
+    for (const auto& c : cases) {
+        CNewUserFormSheet wizard(&Animals(), nullptr, nullptr);
+        BOOL chosen = FALSE;
+        std::string words;
+        const std::string picture = std::string("sample_new_form_create_") + c.type;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            PumpEventsFor(30);
+            wizard.GetActivePage()->SetDlgItemText(IDC_NEW_USER_FORM_NAME, "Show Card");
+            wizard.SendMessage(WM_COMMAND, ID_WIZNEXT);
+            AfxPumpUntilIdle();
+            CNewUserFormContentPage& page = wizard.m_contentPage;
+            page.m_types.SetFocus();
+            PressKeyAtTheFocus(Qt::Key_Home);
+            for (int presses = 0; presses <= page.m_types.GetCount() && !chosen; ++presses) {
+                CString text;
+                page.m_types.GetText(page.m_types.GetCurSel(), text);
+                chosen = text == c.type;
+                if (!chosen)
+                    PressKeyAtTheFocus(Qt::Key_Down);
+            }
+            SamplePicture(page.m_sample, picture);
+            words = SampleWords(page.m_sample, picture);
+            GrabPicture(wizard, picture + "_wizard");
+            PressKeyIn("New Form", Qt::Key_Escape);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        wizard.DoModal();
+        ASSERT_TRUE(chosen) << c.type;
+        EXPECT_TRUE(Holds(words, m_strName)) << c.type << ": " << words;
+        EXPECT_TRUE(Holds(words, c.besides)) << c.type << ", " << c.besides << ": " << words;
+    }
 }
 
 } // namespace

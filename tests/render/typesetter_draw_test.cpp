@@ -91,6 +91,34 @@ TEST_F(TypesetterDrawTest, ATargetTwiceAsWideStretchesTheTextOnlyAcross)
     EXPECT_LE(stretched.right, doubled.right + 2);
 }
 
+TEST_F(TypesetterDrawTest, TextScaledFarDownKeepsItsSpacesAndItsTarget)
+{
+    // a whole page on the screen: the words a few pixels high, the font's small
+    // sizes wider than the scaled layout
+    for (const char* style : {"Arial,20", "Times New Roman,10"}) {
+        for (const char* text : {"Border Collie", "Female", "Black & White"}) {
+            m_typesetter.Layout(m_names, m_canvas.DC(), 1000, -1, 0, text, style, -1, -1, 0);
+            for (const int divisor : {2, 3, 4, 5}) {
+                PictureCanvas canvas(600, 400);
+                const CRect target(10, 10, 10 + m_typesetter.m_nExtentWidth / divisor,
+                                   10 + m_typesetter.m_nExtentHeight / divisor);
+                m_typesetter.Draw(canvas.DC(), target, m_all, TYPESET_DRAW_BLACK);
+                const CRect ink = InkBox(canvas, m_all);
+                EXPECT_LE(ink.right, target.right + 1) << style << ": " << text << " / " << divisor;
+                EXPECT_GE(ink.left, target.left - 1) << style << ": " << text << " / " << divisor;
+                if (std::string(text) != "Border Collie")
+                    continue;
+                // a blank column between the words
+                BOOL gap = FALSE;
+                for (int x = ink.left + ink.Width() / 3; x < ink.right - ink.Width() / 3 && !gap; ++x)
+                    gap = InkBox(canvas, CRect(x, ink.top, x + 1, ink.bottom)).IsRectEmpty();
+                EXPECT_TRUE(gap) << style << ": " << text << " / " << divisor;
+                canvas.SavePng(std::string("typeset-scaled-down-") + style + "-" + std::to_string(divisor) + ".png");
+            }
+        }
+    }
+}
+
 TEST_F(TypesetterDrawTest, LinesOutsideTheClipAreNotDrawn)
 {
     Layout("first\nsecond\nthird");
