@@ -5,9 +5,12 @@
 #include "app/view_manager.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_import_cmds.h"
+#include "fields/field_ids.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_ids.h"
 #include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_col_item.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -85,6 +88,20 @@ TEST(RecordListBehindAQuestion, StaysDrawnWhileTheImportAsksAboutColumns)
     const int nInkBefore = TextPixels(before);
     ASSERT_GT(nInkBefore, 2000) << "the sample kennel's rows are drawn";
 
+    // The kennel shows the sex of its animals; hidden, the imported sex is a field without
+    // a column, which the question is about.
+    auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    CReg& animals = doc->GetAnimals();
+    const auto hide = [](CRegIndexColItemArray& columns) {
+        for (int i = columns.FindByField(a_flag_male); i >= 0; i = columns.FindByField(a_flag_male))
+            columns.RemoveAt(i);
+    };
+    hide(animals.m_typicalColumns);
+    hide(animals.m_builtInTypicalColumns);
+    for (int i = 0; i < animals.GetIndexCount(); ++i)
+        hide(animals.GetIndex(i)->m_columns);
+
     bool bAsked = false;
     int nInkDuring = 0;
     ImportTwoAnimals(*frame, [&] {
@@ -96,8 +113,7 @@ TEST(RecordListBehindAQuestion, StaysDrawnWhileTheImportAsksAboutColumns)
     });
     ASSERT_TRUE(bAsked);
     EXPECT_GT(nInkDuring, nInkBefore / 2) << "the rows stay drawn behind the question";
-    if (auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument()))
-        doc->SetModifiedFlag(FALSE);
+    doc->SetModifiedFlag(FALSE);
 }
 
 } // namespace

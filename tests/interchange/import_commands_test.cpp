@@ -23,9 +23,13 @@ namespace {
 std::string ScratchPath(const char* pszName)
 {
     const char* pszFolder = getenv("STIRPEX_TEST_SCRATCH");
-    // one name per process: ctest runs the import tests side by side in one scratch folder
-    return std::string(pszFolder != nullptr ? pszFolder : std::filesystem::temp_directory_path().c_str()) + "/" +
-           std::to_string(::getpid()) + "-" + pszName;
+    // a folder per process: ctest runs the import tests side by side, and every database
+    // save in one folder waits for the others' temporary file
+    const std::string folder =
+        std::string(pszFolder != nullptr ? pszFolder : std::filesystem::temp_directory_path().c_str()) +
+        "/import-commands-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    return folder + "/" + pszName;
 }
 
 class ImportCommands : public ImportTest {
