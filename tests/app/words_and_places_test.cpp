@@ -431,7 +431,6 @@ TEST_F(WordsAndPlaces, OrganiseFormsShowsTheWholeNameOfEachForm)
 {
     std::vector<std::string> cut;
     int names = 0, longest = 0;
-    CRect before, after;
     AfxPushModalAnswer("Organise Forms", [&](CWnd* wnd) {
         PumpEventsFor(20);
         auto* dialog = dynamic_cast<CUserFormsDlg*>(wnd);

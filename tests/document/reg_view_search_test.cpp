@@ -542,7 +542,7 @@ TEST_F(RegViewSearch, SavedSearchesAreOrganisedOnACopyTakenBackOnOk)
 
 TEST_F(RegViewSearch, CommandsFollowTheirEnablingRules)
 {
-    const auto enabled = [this](auto command) { return command.IsEnabled(); };
+    const auto enabled = [](auto command) { return command.IsEnabled(); };
     view.m_nSelected = -1;
     EXPECT_FALSE(enabled(CRegViewQuickFindCmd(&view, ID_REGVIEW_QUICK_FIND, CMDKIND_PLAIN)));
     EXPECT_FALSE(enabled(CRegViewSimilaritySearchCmd(&view, ID_REGVIEW_SIMILARITY_SEARCH, CMDKIND_PLAIN)));

@@ -66,7 +66,8 @@ TEST(FieldEditorTable, EachFamilysConditionAndReplaceSettingGetTheFamilysOwnEdit
         ASSERT_NE(nullptr, pCondition);
         std::unique_ptr<CFieldMatchDataEditor> pMatchEditor(CreateFieldMatchDataEditor(*pCondition, &t.reg));
         ASSERT_NE(nullptr, pMatchEditor);
-        EXPECT_EQ(test.matchEditor, typeid(*pMatchEditor)) << typeid(*pMatchEditor).name();
+        const CFieldMatchDataEditor& matchEditor = *pMatchEditor;
+        EXPECT_EQ(test.matchEditor, typeid(matchEditor)) << typeid(matchEditor).name();
 
         std::unique_ptr<CFieldReplaceData> pReplace(pValue->CreateReplaceData(nField));
         ASSERT_NE(nullptr, pReplace);
@@ -76,7 +77,8 @@ TEST(FieldEditorTable, EachFamilysConditionAndReplaceSettingGetTheFamilysOwnEdit
             continue;
         }
         ASSERT_NE(nullptr, pReplaceEditor);
-        EXPECT_EQ(*test.pReplaceEditor, typeid(*pReplaceEditor)) << typeid(*pReplaceEditor).name();
+        const CFieldReplaceDataEditor& replaceEditor = *pReplaceEditor;
+        EXPECT_EQ(*test.pReplaceEditor, typeid(replaceEditor)) << typeid(replaceEditor).name();
     }
 }
 
@@ -88,5 +90,6 @@ TEST(FieldEditorTable, AKindWithoutItsOwnWindowsGetsTheCommonOnes)
     EXPECT_FALSE(EditFieldVal(ignored, nullptr, nullptr));
     std::unique_ptr<CDialog> pDialog(CreateImportItemDlg(CIntFieldVal(g_int_u1), nullptr, nullptr));
     ASSERT_NE(nullptr, pDialog);
-    EXPECT_EQ(typeid(CImportTextItemDlg), typeid(*pDialog));
+    const CDialog& dialog = *pDialog;
+    EXPECT_EQ(typeid(CImportTextItemDlg), typeid(dialog));
 }

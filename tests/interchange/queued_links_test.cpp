@@ -190,7 +190,8 @@ TEST(ImportQueuedLinks, GivesBackEachLinkWithItsValues)
         ASSERT_EQ(INT_PTR(wanted.size()), values.GetSize()) << i;
         for (size_t v = 0; v < wanted.size(); ++v) {
             const auto* pValue = static_cast<const CFieldVal*>(values.GetAt(INT_PTR(v)));
-            EXPECT_EQ(typeid(*wanted[v]), typeid(*pValue)) << i << " " << v;
+            const CFieldVal& wantedValue = *wanted[v];
+            EXPECT_EQ(typeid(wantedValue), typeid(*pValue)) << i << " " << v;
             EXPECT_TRUE(wanted[v]->IsEqual(pValue)) << i << " " << v;
             EXPECT_EQ(wanted[v]->m_bNotSet, pValue->m_bNotSet) << i << " " << v;
             EXPECT_EQ(wanted[v]->m_nField, pValue->m_nField) << i << " " << v;
