@@ -41,12 +41,6 @@ int TextPixels(const QImage& picture)
     return nDark;
 }
 
-CRegView* RecordList(CMainFrame& frame)
-{
-    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
-    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
-}
-
 // Imports two animals from a GEDCOM file, answering the import dialog by its keys;
 // `during` runs while the question about the imported columns is on the screen.
 void ImportTwoAnimals(CMainFrame& frame, const std::function<void()>& during)
@@ -82,7 +76,7 @@ TEST(RecordListBehindAQuestion, StaysDrawnWhileTheImportAsksAboutColumns)
     ASSERT_NE(frame, nullptr);
     frame->MoveWindow(0, 0, 1000, 760);
     AfxPumpUntilIdle();
-    CRegView* list = RecordList(*frame);
+    CRegView* list = RecordListOf(*frame);
     ASSERT_NE(list, nullptr);
     const QImage before = GrabPicture(list->m_wndList, "record_list_before_import");
     const int nInkBefore = TextPixels(before);

@@ -6,7 +6,9 @@
 #include "app/kn_command_line_info.h"
 #include "app/main_frame.h"
 #include "app/preferences.h"
+#include "app/reg_view.h"
 #include "app/shell_globals.h"
+#include "app/view_manager.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
@@ -42,6 +44,13 @@ inline CMainFrame* OpenSampleKennel()
     frame->ShowWindow(SW_SHOW);
     AfxPumpUntilIdle();
     return frame;
+}
+
+// The record list of the main window's upper pane; null when there is none.
+inline CRegView* RecordListOf(CMainFrame& frame)
+{
+    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
+    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
 }
 
 struct MenuCommand {

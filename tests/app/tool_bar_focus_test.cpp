@@ -25,12 +25,6 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 
 namespace {
 
-CRegView* RecordsOf(CMainFrame& frame)
-{
-    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
-    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
-}
-
 // A left click at a point of a window's client area, from the window system.
 void ClickFromTheWindowSystem(CWnd& window, CPoint point)
 {
@@ -58,7 +52,7 @@ protected:
         ASSERT_NE(m_frame, nullptr);
         m_frame->MoveWindow(0, 0, 1000, 760);
         AfxPumpUntilIdle();
-        m_records = RecordsOf(*m_frame);
+        m_records = RecordListOf(*m_frame);
         ASSERT_NE(m_records, nullptr);
     }
     void TearDown() override
