@@ -17,7 +17,7 @@
 
 namespace {
 
-const int s_aSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int s_aSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 const int SIGNAL_COUNT = static_cast<int>(sizeof(s_aSignals) / sizeof(s_aSignals[0]));
 
 CrashReportCallback s_pfnCallback = nullptr;
@@ -110,6 +110,8 @@ const char* ExceptionName(const CRASH_INFO* info)
                 case FPE_FLTSUB: return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
                 default: return "EXCEPTION_FLT_INVALID_OPERATION";
             }
+        // a trap outside a debugger: a breakpoint left in the code, or a single step
+        case SIGTRAP: return info->nCode == TRAP_TRACE ? "EXCEPTION_SINGLE_STEP" : "EXCEPTION_BREAKPOINT";
         default: return nullptr;
     }
 }

@@ -1,5 +1,5 @@
 // The crash handler: an unexpected fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT) anywhere in the program is handed to a report routine of the
+// SIGABRT, SIGTRAP) anywhere in the program is handed to a report routine of the
 // application instead of ending the program silently.
 //
 // The report texts are built in one shared buffer of 1024 characters: each

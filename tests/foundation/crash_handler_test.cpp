@@ -13,7 +13,8 @@ namespace {
 
 enum class Fault {
     NullWrite,
-    Abort
+    Abort,
+    Trap
 };
 
 // Deep enough that the report has callers to list.
@@ -23,6 +24,7 @@ __attribute__((noinline)) void CauseFault(Fault fault)
     switch (fault) {
         case Fault::NullWrite: *nowhere = 1; break;
         case Fault::Abort: abort();
+        case Fault::Trap: raise(SIGTRAP); break;
     }
 }
 
@@ -91,6 +93,8 @@ TEST_F(CrashHandlerTest, OtherFaultsByName)
         {SIGFPE, SI_USER, "EXCEPTION_FLT_INVALID_OPERATION"},  {SIGILL, ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION"},
         {SIGILL, ILL_ILLOPC, "EXCEPTION_ILLEGAL_INSTRUCTION"}, {SIGBUS, BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT"},
         {SIGBUS, BUS_OBJERR, "EXCEPTION_IN_PAGE_ERROR"},       {SIGSEGV, SEGV_MAPERR, "EXCEPTION_ACCESS_VIOLATION"},
+        {SIGTRAP, TRAP_BRKPT, "EXCEPTION_BREAKPOINT"},         {SIGTRAP, SI_KERNEL, "EXCEPTION_BREAKPOINT"},
+        {SIGTRAP, TRAP_TRACE, "EXCEPTION_SINGLE_STEP"},
     };
     for (auto& c : cases) {
         CRASH_INFO info{};
@@ -106,6 +110,15 @@ TEST_F(CrashHandlerTest, OtherFaultsByName)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(128 + SIGABRT, WEXITSTATUS(status));
     EXPECT_NE(std::string::npos, log.find(std::string("caused a ") + strsignal(SIGABRT))) << log;
+}
+
+TEST_F(CrashHandlerTest, BreakpointTrapIsReportedToTheErrorLog)
+{
+    std::string log;
+    int status = RunFaultInChild(Fault::Trap, Path("trap.err").GetString(), log);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(128 + SIGTRAP, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, log.find("caused a EXCEPTION_BREAKPOINT at ")) << log;
 }
 
 namespace {
