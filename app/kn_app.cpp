@@ -15,6 +15,7 @@
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
 #include "document/archive_with_progress_dlg.h"
+#include "document/copy_files.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
@@ -58,6 +59,8 @@
 namespace {
 
 const char* const kVersionText = "4.20d";
+// The picture of the copy kept of a database written by an older version.
+constexpr UINT kOldVersionCopyIconId = 1509;
 
 // What the program does for the documents layer.
 class CProgramForDocuments : public CDocumentProgram {
@@ -587,11 +590,12 @@ void OfferCopyOfOldVersionFile(const char* path, const char* oldVersion, const c
                         "file name.");
             continue;
         }
-        if (FileExists(target) &&
-            !AskYesNo(nullptr, 0, "%s already exists.\n\nDo you want to replace it?", static_cast<LPCTSTR>(target)))
-            continue;
-        if (::CopyFile(path, target, FALSE))
+        // The copy asks before it overwrites and reports its own errors; a copy that
+        // did not happen asks for another name.
+        CCopyFiles copy;
+        copy.m_bRemoveCopiesOnFailure = TRUE;
+        copy.AddFile(path, target);
+        if (copy.Copy(nullptr, "Save Old Version Database", kOldVersionCopyIconId))
             return;
-        ShowWarning(nullptr, 0, "Unable to copy '%s' to '%s'.", path, static_cast<LPCTSTR>(target));
     }
 }

@@ -49,8 +49,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -552,10 +554,15 @@ TEST(StartUp, AnOlderVersionsDatabaseOffersACopy)
     bytes[15] = 0x01;
     WriteBytes(path, bytes);
     const std::string copy = Scratch("older-copy.sbd");
+    // a copy made before, overwritten after the question
+    WriteBytes(copy, std::vector<char>(10, 'x'));
+    const auto earlier = std::filesystem::last_write_time(path) - std::chrono::hours(48);
+    std::filesystem::last_write_time(path, earlier);
     AfxPushModalAnswer("was last written by an earlier version", IDYES);
     // the same file first: refused, and asked again
     AfxPushFileDialogAnswer(path.c_str());
     AfxPushFileDialogAnswer(copy.c_str());
+    AfxPushModalAnswer("older-copy.sbd already exists.\n\nDo you want to overwrite it?", IDYES);
     BoxTexts boxes;
     ASSERT_NE(program.OpenDocumentFile(path.c_str()), nullptr);
     const std::string all = boxes.All();
@@ -565,6 +572,11 @@ TEST(StartUp, AnOlderVersionsDatabaseOffersACopy)
         << all;
     EXPECT_NE(all.find("Source and destination file paths are the same."), std::string::npos) << all;
     EXPECT_EQ(ReadBytes(copy), bytes);
+    // to the second: the file times the copy sets are kept in whole seconds here
+    EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(copy)),
+              std::chrono::floor<std::chrono::seconds>(earlier))
+        << "the copy keeps the time of the file it copies";
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
 }
 
 TEST(StartUp, TheScreenMustHoldTheMainWindow)

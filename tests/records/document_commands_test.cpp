@@ -349,6 +349,32 @@ TEST_F(DocumentCommands, AContactSendsItsMessageAndVisitsItsSiteWhenItHasTheAddr
     EXPECT_EQ(g_opened.size(), 1U);
 }
 
+TEST_F(DocumentCommands, CommandsShowTheirStatusTextsAndTooltips)
+{
+    struct Case {
+        UINT nId;
+        const char* pszStatus;
+        const char* pszTooltip;
+    };
+    const Case cases[] = {
+        {ID_CONTACT_SEND_EMAIL, "Send a message to this contact", ""},
+        {ID_CONTACT_VISIT_WEBSITE, "Visits the website address stored for this contact", ""},
+        {ID_CONTACT_ADD_ANIMAL_OWNED, "Add ~aanimal~ owned by this contact", ""},
+        {ID_CONTACT_ANIMALS_OWNED, "Search for ~animals~ owned by this contact", ""},
+        {ID_CONFIGURE_CONTACT_TITLES, "", "Configure Contact ~ContactTitles~..."},
+        {ID_REGDOC_GOTO_ANIMALS, "Switch to ~animals~", "Go To ~Animals~"},
+        {ID_REGDOC_GOTO_CONTACTS, "Switch to contacts", "Go To Contacts"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.nId);
+        CString strText;
+        ASSERT_TRUE(strText.LoadString(test.nId));
+        const int nBreak = strText.Find('\n');
+        EXPECT_EQ(nBreak < 0 ? strText : strText.Left(nBreak), ExpandTermsText(test.pszStatus));
+        EXPECT_EQ(nBreak < 0 ? CString() : strText.Mid(nBreak + 1), ExpandTermsText(test.pszTooltip));
+    }
+}
+
 TEST_F(DocumentCommands, DatabasePropertiesNameTheFileAndCountTheRecords)
 {
     pDoc->SetTitle("Untitled");

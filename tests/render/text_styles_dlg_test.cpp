@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TextStylesList, TheConfigureCommandListsTheStylesAndKeepsAnUpdate)
 {
-    CString caption, logoItem, description, styleCaption;
+    CString caption, logoItem, description, descriptionLabel, styleCaption;
     int items = 0;
     BOOL renameEnabled = TRUE;
     QImage picture;
@@ -67,6 +67,7 @@ TEST_F(TextStylesList, TheConfigureCommandListsTheStylesAndKeepsAnUpdate)
                          reinterpret_cast<LPARAM>(list.m_list.GetSafeHwnd()));
         logoItem = CListOrComboRef(&list.m_list).GetItemText(logo);
         wnd->GetDlgItemText(IDC_CONFIG_OBJECTS_DESCRIPTION, description);
+        wnd->GetDlgItem(IDC_CONFIG_OBJECTS_DESCRIPTION)->GetWindow(GW_HWNDPREV)->GetWindowText(descriptionLabel);
         AfxPumpUntilIdle();
         renameEnabled = wnd->GetDlgItem(IDC_CONFIG_OBJECTS_RENAME)->IsWindowEnabled();
         picture = GrabPicture(*wnd, "text_styles_list");
@@ -86,6 +87,7 @@ TEST_F(TextStylesList, TheConfigureCommandListsTheStylesAndKeepsAnUpdate)
     EXPECT_EQ(items, 124) << "every standard style";
     EXPECT_NE(logoItem.Find('*'), -1) << "a standard style is marked: " << LPCTSTR(logoItem);
     EXPECT_STREQ(description, "Times New Roman, 18 pt, Italic");
+    EXPECT_STREQ(descriptionLabel, "Selected text style:");
     EXPECT_FALSE(renameEnabled) << "a standard style keeps its name";
     EXPECT_NE(styleCaption.Find("Logo"), -1) << LPCTSTR(styleCaption);
     ASSERT_FALSE(picture.isNull());
