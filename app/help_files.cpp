@@ -71,6 +71,10 @@ CString ListedFolders(const CStringArray& folders)
     return list;
 }
 
+// The guides' files in the preferred wording, as they stand in a folder of help.
+CString FirstStepsFile() { return "Tutorial/" + Language(TRUE) + "/1-First-Steps.pdf"; }
+CString UserGuideFile() { return "User-Guide-" + Language(TRUE) + ".pdf"; }
+
 struct HELP_CONTEXT_ALIAS {
     DWORD from;
     DWORD to;
@@ -231,10 +235,13 @@ CString GetNoHelpViewerText()
 {
     CStringArray folders;
     GetHelpFolders(folders);
+    // The guides come with the program: it names the files to put back rather than a
+    // page on the web.
     return ExpandTermsText("~AppName~ has no help viewer on this computer, and found no user guide or tutorials in:") +
-           ListedFolders(folders) +
-           ExpandTermsText("\n\nThe tutorials and the user guide are on the ~AppName~ web site: choose 'Additional "
-                           "Help Resources (Online)...' from the Help menu to see them.");
+           ListedFolders(folders) + "\n\n" +
+           ExpandTermsText("The user guide (" + UserGuideFile() + ") and the First Steps guide (" + FirstStepsFile() +
+                           ") come with ~AppName~: put them back in one of these folders, or install ~AppName~ "
+                           "again.");
 }
 
 void ShowNoHelpViewer() { ShowInfo(nullptr, 0, "%s", static_cast<LPCTSTR>(GetNoHelpViewerText())); }
@@ -245,10 +252,14 @@ CString GetNoTutorialsText()
     GetTutorialFolders(tutorialFolders);
     // The list is followed by a sentence: the box ends the text with a full stop, which
     // would read as part of the last folder's name.
-    return ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
-           ListedFolders(tutorialFolders) +
-           ExpandTermsText("\n\nThe tutorials are also on the ~AppName~ web site: choose 'Additional Help Resources "
-                           "(Online)...' from the Help menu to see them.");
+    CString text = ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
+                   ListedFolders(tutorialFolders) + "\n\n" +
+                   ExpandTermsText("The First Steps guide (1-First-Steps.pdf) comes with ~AppName~: put it "
+                                   "back in one of these folders, or install ~AppName~ again.");
+    // The user guide holds the First Steps as its first chapter.
+    if (!g_strUserGuidePdf.IsEmpty())
+        text += ExpandTermsText("\n\nThe user guide holds the same steps: choose 'User Guide...' from the Help menu.");
+    return text;
 }
 
 void ShowHelp(DWORD context, UINT command)

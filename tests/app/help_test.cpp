@@ -169,8 +169,15 @@ TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)
         EXPECT_NE(Shown().find(tutorial ? "Cannot locate tutorial help files" : "has no help viewer on this computer"),
                   std::string::npos)
             << Shown();
+        // The guides come with the program: the message names their files, not the web site.
+        EXPECT_EQ(Shown().find("web site"), std::string::npos) << Shown();
+        EXPECT_EQ(Shown().find("Online"), std::string::npos) << Shown();
+        EXPECT_NE(Shown().find(tutorial ? "First Steps guide (1-First-Steps.pdf)"
+                                        : "First Steps guide (Tutorial/BritishEnglish/1-First-Steps.pdf)"),
+                  std::string::npos)
+            << Shown();
         if (!tutorial) {
-            EXPECT_NE(Shown().find("Additional Help Resources (Online)"), std::string::npos) << Shown();
+            EXPECT_NE(Shown().find("user guide (User-Guide-BritishEnglish.pdf)"), std::string::npos) << Shown();
         }
         // Where the program looked: beside it, and in its data folder.
         const std::string looked =
