@@ -22,6 +22,7 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -197,6 +198,64 @@ TEST_F(Guides, TheProgramsTextHoldsEveryChapterInTheProgramsWords)
     // The tutorial is where the Help menu looks for it.
     EXPECT_STREQ(guides[0].pszPath, "Tutorial/%s/1-First-Steps.pdf");
     EXPECT_STREQ(guides[1].pszPath, "User-Guide-%s.pdf");
+}
+
+// The text of a named section: its blocks up to the next section, as one string.
+std::string SectionText(const CGuideText& text, const char* key)
+{
+    std::string all;
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        bool inside = false;
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
+            if (block.kind == GUIDE_HEADING)
+                inside = block.strKey == key;
+            else if (inside)
+                all += std::string(block.strText.GetString()) + "\n";
+        }
+    }
+    return all;
+}
+
+// The steps name the controls of the windows they are taken in, in the order a user
+// meets them: the printer is chosen one window further, behind "Adjust Margins...";
+// a file is chosen with the "..." button beside its box.
+TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    struct Case {
+        const char* section;
+        std::vector<const char*> phrases; // in this order
+    };
+    const Case cases[] = {
+        {"print",
+         {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
+          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
+        {"import",
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+          "{b+}Import Layouts...{b-}", "{b+}New Layout...{b-}", "{b+}New Import Layout{b-}",
+          "{b+}Get Columns From File...{b-}", "{b+}Import...{b-}"}},
+        {"add-animal", {"{b+}General{b-}", "{b+}Ancestors{b-}", "{i+}Click here to select ~father~{i-}"}},
+        {"backup",
+         {"{b+}Database > Backup...{b-}", "{b+}Backup device folder:{b-}", "{b+}Database > Test Backup...{b-}",
+          "{b+}Backup device folder:{b-}", "{b+}Database > Restore...{b-}", "{b+}Backup device folder:{b-}",
+          "{b+}Restore to folder:{b-}"}},
+        {"finding", {"{b+}Find{b-}", "{b+}View{b-}", "{b+}~Animal~ > Saved Searches... > Save Last Search...{b-}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string section = SectionText(text, c.section);
+        ASSERT_FALSE(section.empty());
+        size_t from = 0;
+        for (const char* phrase : c.phrases) {
+            const size_t at = section.find(phrase, from);
+            EXPECT_NE(at, std::string::npos) << phrase << " after " << section.substr(0, from);
+            if (at != std::string::npos)
+                from = at + std::strlen(phrase);
+        }
+    }
 }
 
 TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
