@@ -124,13 +124,13 @@ BOOL CGuideText::Parse(const char* text, CString& error)
                 error = LineError(lineNumber, "the only directive is \"%figure name\"");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str(), CString()});
             continue;
         }
         int number = 0;
         std::string rest;
         if (ReadStepStart(trimmed, number, rest)) {
-            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str(), CString()});
             open = &blocks.back();
             continue;
         }
@@ -139,7 +139,7 @@ BOOL CGuideText::Parse(const char* text, CString& error)
             open->strText += trimmed.c_str();
             continue;
         }
-        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str()});
+        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str(), CString()});
         open = &blocks.back();
     }
     if (chapterIsEmpty()) {
