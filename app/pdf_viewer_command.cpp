@@ -1,9 +1,9 @@
 #include "app/pdf_viewer_command.h"
 
+#include "foundation/links.h"
 #include "platform/core/win_string.h"
 #include "render/pdf_named_destinations.h"
 
-#include <cctype>
 #include <string>
 
 namespace {
@@ -36,20 +36,8 @@ const PDF_VIEWER kViewers[] = {
 
 CString FileAddress(const char* path)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string address = "file://";
-    for (const char byte : CStringToUtf8(path != nullptr ? path : "")) {
-        const unsigned char character = static_cast<unsigned char>(byte);
-        if (std::isalnum(character) || character == '/' || character == '-' || character == '.' || character == '_' ||
-            character == '~') {
-            address += static_cast<char>(character);
-        } else {
-            address += '%';
-            address += kHex[character >> 4];
-            address += kHex[character & 0x0F];
-        }
-    }
-    return CString(address.c_str());
+    const std::string bytes = CStringToUtf8(path != nullptr ? path : "");
+    return "file://" + PercentEncode(bytes.c_str(), "/-._~");
 }
 
 BOOL BuildPdfDestinationCommand(const char* desktopEntry, const char* path, const char* destination, CString& program,

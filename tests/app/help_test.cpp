@@ -339,7 +339,7 @@ TEST_F(HelpFiles, ThePdfViewerIsToldTheSectionItsOwnWay)
          "/home/a b/Gu\xE9#1.pdf",
          "print",
          "chromium",
-         {"file:///home/a%20b/Gu%C3%A9%231.pdf#nameddest=print"}},
+         {"file:///home/a%20b/Gu%c3%a9%231.pdf#nameddest=print"}},
         {"org.pwmt.zathura-pdf-poppler.desktop", guide, "print", nullptr, {}},
         {"", guide, "print", nullptr, {}},
         {"org.gnome.Evince.desktop", guide, "print --help", nullptr, {}},
