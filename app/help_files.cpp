@@ -9,6 +9,8 @@
 #include "document/first_use.h"
 #include "document/kn_doc.h"
 #include "document/saved_searches_dlg.h"
+#include "fields_ui/ent_search_pages.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "fields_ui/reg_simple_search_dlg.h"
 #include "forms/doc_form_properties_sheet.h"
 #include "forms/form_print_dlg.h"
@@ -105,9 +107,14 @@ const GUIDE_SECTION_OF_DIALOG kGuideSections[] = {
     {IDD_IMPORT_TEXT_FILE, "import"},
     {IDD_IMPORT_TEXT_FILE_LAYOUTS, "import"},
     {IDD_IMPORT_TEXT_FILE_LAYOUT, "import"},
+    {IDD_IMPORT_TEXT_ITEM, "import"},
+    {IDD_IMPORT_TEXT_ITEM_BOOL, "import"},
+    {IDD_IMPORT_TEXT_ITEM_DATE, "import"},
+    {IDD_IMPORT_TEXT_ITEM_TEXT, "import"},
     {IDD_BACKUP, "backup"},
     {IDD_RESTORE_BACKUP, "backup"},
     {IDD_REG_SIMPLE_SEARCH, "finding"},
+    {IDD_ENT_MATCH_PAGE, "finding"},
     {IDD_SAVED_SEARCHES, "finding"},
 };
 

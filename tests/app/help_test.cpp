@@ -12,6 +12,8 @@
 #include "document/backup_dlgs.h"
 #include "document/first_use.h"
 #include "document/kn_doc.h"
+#include "fields_ui/ent_search_pages.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "fields_ui/reg_simple_search_dlg.h"
 #include "forms/doc_form_properties_sheet.h"
 #include "foundation/path_utils.h"
@@ -280,6 +282,8 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_BACKUP, "backup"},
         {base + IDD_RESTORE_BACKUP, "backup"},
         {base + IDD_REG_SIMPLE_SEARCH, "finding"},
+        {base + IDD_ENT_MATCH_PAGE, "finding"},
+        {base + IDD_IMPORT_TEXT_ITEM_DATE, "import"}, // the GEDCOM tag of a date
         {base + IDD_PRINTER_CONFIGS, nullptr},
         {HELP_CONTEXT_FAQ, nullptr},
         {0, nullptr},
