@@ -2,9 +2,18 @@
 
 #include "app/app_command_ids.h"
 #include "app/kn_app.h"
+#include "app/pdf_viewer_command.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
+#include "document/backup_dlgs.h"
+#include "document/first_use.h"
 #include "document/kn_doc.h"
+#include "document/saved_searches_dlg.h"
+#include "fields_ui/ent_search_pages.h"
+#include "fields_ui/import_text_item_dlg.h"
+#include "fields_ui/reg_simple_search_dlg.h"
+#include "forms/doc_form_properties_sheet.h"
+#include "forms/form_print_dlg.h"
 #include "foundation/dir_list_array.h"
 #include "foundation/links.h"
 #include "foundation/path_utils.h"
@@ -12,7 +21,15 @@
 #include "foundation/shell_open.h"
 #include "foundation/special_folders.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_text_file_dlg.h"
+#include "interchange/import_text_file_layout_dlg.h"
 #include "platform/gui/shell.h"
+#include "records/add_litter_dlg.h"
+#include "records/animal_ancestors_page.h"
+#include "records/animal_ent_litter_mates_dlg.h"
+#include "records/animal_ent_pages.h"
+#include "render/printer_config_dlg.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -56,6 +73,10 @@ CString ListedFolders(const CStringArray& folders)
     return list;
 }
 
+// The guides' files in the preferred wording, as they stand in a folder of help.
+CString FirstStepsFile() { return "Tutorial/" + Language(TRUE) + "/1-First-Steps.pdf"; }
+CString UserGuideFile() { return "User-Guide-" + Language(TRUE) + ".pdf"; }
+
 struct HELP_CONTEXT_ALIAS {
     DWORD from;
     DWORD to;
@@ -66,7 +87,66 @@ const HELP_CONTEXT_ALIAS kHelpContextAliases[] = {
     {131680, 131679}, {131682, 131681}, {131722, 131721}, {131776, 131775}, {131602, 131601},
 };
 
+// The dialogs the guides tell of, by their templates, and the section of the guides
+// (its name in the written PDF) that does.
+struct GUIDE_SECTION_OF_DIALOG {
+    UINT nDialog;
+    const char* pszSection;
+};
+
+const GUIDE_SECTION_OF_DIALOG kGuideSections[] = {
+    {IDD_NEW_DATABASE, "new-database"},
+    {IDD_ANIMAL_GENERAL_PAGE, "add-animal"},
+    {IDD_ANIMAL_ANCESTORS_PAGE, "add-animal"},
+    {IDD_ADD_LITTER, "add-litter"},
+    {IDD_LITTER_MATES, "add-litter"},
+    {IDD_FORM_PROPS_PRINTER_PAPER, "print"},
+    {IDD_PRINTER_CONFIG, "print"},
+    {IDD_PRINT_FORM, "print"},
+    {IDD_IMPORT_GEDCOM, "import"},
+    {IDD_IMPORT_TEXT_FILE, "import"},
+    {IDD_IMPORT_TEXT_FILE_LAYOUTS, "import"},
+    {IDD_IMPORT_TEXT_FILE_LAYOUT, "import"},
+    {IDD_IMPORT_TEXT_ITEM, "import"},
+    {IDD_IMPORT_TEXT_ITEM_BOOL, "import"},
+    {IDD_IMPORT_TEXT_ITEM_DATE, "import"},
+    {IDD_IMPORT_TEXT_ITEM_TEXT, "import"},
+    {IDD_BACKUP, "backup"},
+    {IDD_RESTORE_BACKUP, "backup"},
+    {IDD_REG_SIMPLE_SEARCH, "finding"},
+    {IDD_ENT_MATCH_PAGE, "finding"},
+    {IDD_SAVED_SEARCHES, "finding"},
+};
+
+// A dialog's help context is its template's number above the resource contexts'
+// base; a few dialogs give the number itself.
+const DWORD kDialogContextBase = 0x20000;
+
 } // namespace
+
+const char* GetGuideSectionOfHelpContext(DWORD context)
+{
+    const DWORD dialog =
+        context >= kDialogContextBase && context < 2 * kDialogContextBase ? context - kDialogContextBase : context;
+    for (const GUIDE_SECTION_OF_DIALOG& section : kGuideSections)
+        if (section.nDialog == dialog)
+            return section.pszSection;
+    return nullptr;
+}
+
+BOOL OpenGuideAt(const char* path, const char* section)
+{
+    if (section != nullptr && FileExists(path)) {
+        CString program;
+        CStringArray arguments;
+        if (BuildPdfDestinationCommand(AfxDefaultApplicationFor("application/pdf"), path, section, program,
+                                       arguments) &&
+            AfxStartProgram(program, arguments))
+            return TRUE;
+    }
+    // A viewer that cannot be told the place opens the guide at its first page.
+    return OpenDocumentWithProgram(path);
+}
 
 void FindHelpFiles()
 {
@@ -162,10 +242,13 @@ CString GetNoHelpViewerText()
 {
     CStringArray folders;
     GetHelpFolders(folders);
+    // The guides come with the program: it names the files to put back rather than a
+    // page on the web.
     return ExpandTermsText("~AppName~ has no help viewer on this computer, and found no user guide or tutorials in:") +
-           ListedFolders(folders) +
-           ExpandTermsText("\n\nThe tutorials and the user guide are on the ~AppName~ web site: choose 'Additional "
-                           "Help Resources (Online)...' from the Help menu to see them.");
+           ListedFolders(folders) + "\n\n" +
+           ExpandTermsText("The user guide (" + UserGuideFile() + ") and the First Steps guide (" + FirstStepsFile() +
+                           ") come with ~AppName~: put them back in one of these folders, or install ~AppName~ "
+                           "again.");
 }
 
 void ShowNoHelpViewer() { ShowInfo(nullptr, 0, "%s", static_cast<LPCTSTR>(GetNoHelpViewerText())); }
@@ -176,10 +259,14 @@ CString GetNoTutorialsText()
     GetTutorialFolders(tutorialFolders);
     // The list is followed by a sentence: the box ends the text with a full stop, which
     // would read as part of the last folder's name.
-    return ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
-           ListedFolders(tutorialFolders) +
-           ExpandTermsText("\n\nThe tutorials are also on the ~AppName~ web site: choose 'Additional Help Resources "
-                           "(Online)...' from the Help menu to see them.");
+    CString text = ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
+                   ListedFolders(tutorialFolders) + "\n\n" +
+                   ExpandTermsText("The First Steps guide (1-First-Steps.pdf) comes with ~AppName~: put it "
+                                   "back in one of these folders, or install ~AppName~ again.");
+    // The user guide holds the First Steps as its first chapter.
+    if (!g_strUserGuidePdf.IsEmpty())
+        text += ExpandTermsText("\n\nThe user guide holds the same steps: choose 'User Guide...' from the Help menu.");
+    return text;
 }
 
 void ShowHelp(DWORD context, UINT command)
@@ -190,7 +277,8 @@ void ShowHelp(DWORD context, UINT command)
         if (command != HELP_COMMAND_CONTEXT && command != HELP_COMMAND_FINDER)
             return;
         if (!g_strUserGuidePdf.IsEmpty())
-            OpenDocumentWithProgram(g_strUserGuidePdf);
+            OpenGuideAt(g_strUserGuidePdf,
+                        command == HELP_COMMAND_CONTEXT ? GetGuideSectionOfHelpContext(context) : nullptr);
         else if (g_aTutorials.GetSize() > 0)
             OpenDocumentWithProgram(g_aTutorials[0]);
         else

@@ -2,7 +2,8 @@
 // wording, the user guide and the numbered tutorials beside the program, found
 // at start-up; help topics, tutorials, the user guide and the maker's web
 // pages opened from the Help menu. A help file is opened with the program the
-// desktop has for it; without one the program says where its help is.
+// desktop has for it; without one the program says where its help is. A
+// dialog's Help opens the user guide at the section about the dialog.
 #pragma once
 
 #include "platform/core/core.h"
@@ -29,6 +30,12 @@ void FindHelpFiles();
 void GetHelpFolders(CStringArray& folders);
 // The alias of a help context (any other context unchanged).
 DWORD MapHelpContext(DWORD context);
+// The section of the user guide about the dialog of a help context (the name it
+// has in the guide's PDF), nullptr when the guide has none.
+const char* GetGuideSectionOfHelpContext(DWORD context);
+// Opens the guide at the section with the desktop's PDF viewer, when the viewer
+// can be told a place; else, or without a section, at its first page.
+BOOL OpenGuideAt(const char* path, const char* section);
 // The program's own message when there is no help to open: where it looked for
 // the user guide and the tutorials, and where else they are.
 CString GetNoHelpViewerText();

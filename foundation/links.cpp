@@ -26,7 +26,8 @@ BOOL IsValidHost(const CString& strHost)
     return TRUE;
 }
 
-// Every byte outside the given safe ones as "%xx".
+} // namespace
+
 CString PercentEncode(const char* text, const char* pszSafe)
 {
     CString out;
@@ -38,8 +39,6 @@ CString PercentEncode(const char* text, const char* pszSafe)
     }
     return out;
 }
-
-} // namespace
 
 CString MakeWebAddress(const char* text)
 {

@@ -24,3 +24,6 @@ CString MakeMailToLink(const char* address, const char* subject);
 // Letters and digits stay; every other byte becomes "%" and two lower-case
 // hexadecimal digits.
 CString UrlEncode(const char* text);
+// Letters, digits and the bytes in `pszSafe` stay; every other byte becomes "%" and
+// two lower-case hexadecimal digits.
+CString PercentEncode(const char* text, const char* pszSafe);

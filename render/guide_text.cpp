@@ -1,5 +1,7 @@
 #include "render/guide_text.h"
 
+#include "render/pdf_named_destinations.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -92,12 +94,27 @@ BOOL CGuideText::Parse(const char* text, CString& error)
         std::vector<GUIDE_BLOCK>& blocks = m_chapters.back().blocks;
         if (line.compare(0, 2, "##") == 0) {
             open = nullptr;
-            const std::string title = Trimmed(line.substr(2));
+            std::string title = Trimmed(line.substr(2));
+            // "#key" before the title names the section: the help opens the guide there.
+            std::string key;
+            if (title.compare(0, 1, "#") == 0) {
+                const size_t blank = title.find(' ');
+                key = title.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+                title = blank == std::string::npos ? std::string() : Trimmed(title.substr(blank));
+                if (!IsPdfDestinationName(key.c_str())) {
+                    error = LineError(lineNumber, "a section's key is small letters, digits and dashes");
+                    return FALSE;
+                }
+                if (FindPlace(key.c_str())) {
+                    error = LineError(lineNumber, "a chapter or section of that key is there already");
+                    return FALSE;
+                }
+            }
             if (title.empty()) {
                 error = LineError(lineNumber, "a section needs a title");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{GUIDE_HEADING, 0, title.c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_HEADING, 0, title.c_str(), key.c_str()});
             continue;
         }
         if (line[0] == '%') {
@@ -107,13 +124,13 @@ BOOL CGuideText::Parse(const char* text, CString& error)
                 error = LineError(lineNumber, "the only directive is \"%figure name\"");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str(), CString()});
             continue;
         }
         int number = 0;
         std::string rest;
         if (ReadStepStart(trimmed, number, rest)) {
-            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str(), CString()});
             open = &blocks.back();
             continue;
         }
@@ -122,7 +139,7 @@ BOOL CGuideText::Parse(const char* text, CString& error)
             open->strText += trimmed.c_str();
             continue;
         }
-        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str()});
+        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str(), CString()});
         open = &blocks.back();
     }
     if (chapterIsEmpty()) {
@@ -138,4 +155,15 @@ const GUIDE_CHAPTER* CGuideText::FindChapter(const char* key) const
         if (key != nullptr && chapter.strKey == key)
             return &chapter;
     return nullptr;
+}
+
+BOOL CGuideText::FindPlace(const char* key) const
+{
+    if (FindChapter(key) != nullptr)
+        return TRUE;
+    for (const GUIDE_CHAPTER& chapter : m_chapters)
+        for (const GUIDE_BLOCK& block : chapter.blocks)
+            if (block.kind == GUIDE_HEADING && !block.strKey.IsEmpty() && block.strKey == key)
+                return TRUE;
+    return FALSE;
 }

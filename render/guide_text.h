@@ -2,7 +2,8 @@
 // its source (render/guides/guides.txt): chapters of section headings,
 // paragraphs, numbered steps and figures, each text in the typesetter's
 // mark-up with ~Term~ words. Lines starting with "#" are comments; "@ key
-// Title" starts a chapter, "## Title" a section, "N. " a numbered step and
+// Title" starts a chapter, "## Title" a section ("## #key Title" one named by
+// its key, where the help opens the guide), "N. " a numbered step and
 // "%figure name" a figure; single line breaks are soft and a blank line ends
 // a paragraph or step.
 #pragma once
@@ -22,6 +23,7 @@ struct GUIDE_BLOCK {
     EGuideBlock kind = GUIDE_PARAGRAPH;
     int nNumber = 0;
     CString strText;
+    CString strKey; // a section's name in the written guide (may be empty)
 };
 
 struct GUIDE_CHAPTER {
@@ -36,6 +38,8 @@ public:
     // read before it stay.
     BOOL Parse(const char* text, CString& error);
     const GUIDE_CHAPTER* FindChapter(const char* key) const;
+    // TRUE when a chapter or a section has that key.
+    BOOL FindPlace(const char* key) const;
 
     std::vector<GUIDE_CHAPTER> m_chapters;
 };

@@ -12,6 +12,7 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/printers.h"
 #include "render/guide_text.h"
+#include "render/pdf_named_destinations.h"
 #include "render/typesetter.h"
 
 #include <cmath>
@@ -236,6 +237,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
 {
     m_nPages = 0;
     m_nCutBlocks = 0;
+    m_places.clear();
     error.Empty();
     std::vector<const GUIDE_CHAPTER*> parts;
     for (const CString& key : SplitKeys(chapters)) {
@@ -285,6 +287,8 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
         // not name it twice.
         if (c > 0 && !pages.NewPage())
             return failed();
+        // The first chapter is the guide from its first page's top, its title and all.
+        m_places.push_back(PLACE{chapter.strKey, pages.Pages() - 1, c > 0 ? pages.Top() : 0});
         if (parts.size() > 1 || ExpandTermsText(chapter.strTitle) != guideTitle) {
             CLaidText chapterTitle(dc, width, HeadingMarkup(chapter.strTitle, 8));
             place(chapterTitle, 0, pages.Mm(4));
@@ -315,6 +319,8 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                     pages.Advance(pages.Mm(3));
                 if (keep > pages.Room() && !pages.AtTop() && !pages.NewPage())
                     return failed();
+                if (!block.strKey.IsEmpty())
+                    m_places.push_back(PLACE{block.strKey, pages.Pages() - 1, pages.Top()});
                 place(text, 0, pages.Mm(1.5));
                 continue;
             }
@@ -360,6 +366,8 @@ BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* cha
     }
     const int width = dc.GetDeviceCaps(HORZRES);
     const int height = dc.GetDeviceCaps(VERTRES);
+    const double dpi = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+    const int offset = dc.GetDeviceCaps(PHYSICALOFFSETY);
     if (!Typeset(&dc, width, height, title, chapters, TRUE, error)) {
         dc.AbortDoc();
         return FALSE;
@@ -368,7 +376,11 @@ BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* cha
         error.Format("%s cannot be written", path);
         return FALSE;
     }
-    return TRUE;
+    // The places by name, in points from the top of the paper.
+    std::vector<PDF_DESTINATION> destinations;
+    for (const PLACE& place : m_places)
+        destinations.push_back(PDF_DESTINATION{place.strKey, place.nPage, (place.nTop + offset) * 72.0 / dpi});
+    return AddPdfNamedDestinations(path, destinations, error);
 }
 
 BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& failed)

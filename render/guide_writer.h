@@ -8,6 +8,8 @@
 
 #include "platform/core/core.h"
 
+#include <vector>
+
 class CDC;
 class CGuideText;
 
@@ -35,10 +37,20 @@ public:
     // The guide as a PDF file on paper of that DMPAPER_ size.
     BOOL WritePdf(const char* path, const char* title, const char* chapters, short paperSize, CString& error);
 
-    // Of the last Typeset: the pages, and the text blocks that did not fit on a page
-    // and were cut.
+    // Where a chapter or a named section starts: its key, its page (from 0) and the
+    // top of its title in device pixels.
+    struct PLACE {
+        CString strKey;
+        int nPage = 0;
+        int nTop = 0;
+    };
+
+    // Of the last Typeset: the pages, the text blocks that did not fit on a page
+    // and were cut, and the places of its chapters and named sections (each PDF
+    // written names them, so that the help opens the guide at one).
     int m_nPages = 0;
     int m_nCutBlocks = 0;
+    std::vector<PLACE> m_places;
 
 private:
     const CGuideText& m_text;

@@ -9,9 +9,9 @@
 #include "ui/ui_globals.h"
 
 const char* const g_szTipsParagraph =
-    "\r\n\r\nTIPS:\r\n(1) for further information, use the ? button in the upper right corner "
-    "of the window: click the ? button and then click over the item for which you want "
-    "help;\r\n(2) to turn off hints like this, select 'Preferences' from the Configure menu, "
+    "\r\n\r\nTIPS:\r\n(1) for further information, press Shift+F1 (or click the window's background "
+    "with the right mouse button and choose 'What's This?') and then click the item for which you "
+    "want help;\r\n(2) to turn off hints like this, select 'Preferences' from the Configure menu, "
     "move to the 'User Interface' tab and uncheck 'Enable popup help'.";
 const char* const g_szTipLine =
     "\r\n\r\nTIP: to turn off hints like this, select 'Preferences' from the Configure menu, "

@@ -20,6 +20,29 @@ BOOL DefaultLauncher(const CString& program, const CString& argument)
 
 AfxShellLauncher g_launcher = &DefaultLauncher;
 
+BOOL DefaultStarter(const CString& program, const CStringArray& arguments)
+{
+    QStringList list;
+    for (int i = 0; i < arguments.GetSize(); ++i)
+        list << AfxToQString(arguments[i]);
+    return QProcess::startDetached(AfxToQString(program), list) ? TRUE : FALSE;
+}
+
+AfxProgramStarter g_starter = &DefaultStarter;
+
+CString DefaultApplicationFinder(const char* mimeType)
+{
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", QString::fromUtf8(mimeType != nullptr ? mimeType : "")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        return CString();
+    }
+    return AfxFromQString(QString::fromUtf8(query.readAllStandardOutput()).trimmed());
+}
+
+AfxDefaultApplicationFinder g_finder = &DefaultApplicationFinder;
+
 bool HasScheme(const QString& s)
 {
     int colon = s.indexOf(':');
@@ -34,6 +57,20 @@ bool HasScheme(const QString& s)
 } // namespace
 
 void AfxSetShellLauncher(AfxShellLauncher launcher) { g_launcher = launcher != nullptr ? launcher : &DefaultLauncher; }
+
+void AfxSetProgramStarter(AfxProgramStarter starter) { g_starter = starter != nullptr ? starter : &DefaultStarter; }
+
+BOOL AfxStartProgram(const CString& program, const CStringArray& arguments)
+{
+    return !program.IsEmpty() && g_starter(program, arguments);
+}
+
+void AfxSetDefaultApplicationFinder(AfxDefaultApplicationFinder finder)
+{
+    g_finder = finder != nullptr ? finder : &DefaultApplicationFinder;
+}
+
+CString AfxDefaultApplicationFor(const char* mimeType) { return g_finder(mimeType); }
 
 BOOL AfxShellOpenCommand(LPCTSTR lpFile, CString& program, CString& argument)
 {

@@ -34,3 +34,15 @@ BOOL AfxShellOpenCommand(LPCTSTR lpFile, CString& program, CString& argument);
 // Tests replace the launcher; it answers TRUE when the program started.
 typedef BOOL (*AfxShellLauncher)(const CString& program, const CString& argument);
 void AfxSetShellLauncher(AfxShellLauncher launcher);
+
+// Starts a program with its arguments, each passed to it as it is (never through a
+// shell); TRUE when it started. Tests replace the starter.
+typedef BOOL (*AfxProgramStarter)(const CString& program, const CStringArray& arguments);
+void AfxSetProgramStarter(AfxProgramStarter starter);
+BOOL AfxStartProgram(const CString& program, const CStringArray& arguments);
+// The desktop entry of the application the desktop opens a MIME type with
+// ("org.gnome.Evince.desktop", as xdg-mime answers), empty when it has none.
+// Tests replace the finder.
+typedef CString (*AfxDefaultApplicationFinder)(const char* mimeType);
+void AfxSetDefaultApplicationFinder(AfxDefaultApplicationFinder finder);
+CString AfxDefaultApplicationFor(const char* mimeType);

@@ -6,13 +6,26 @@
 #include "app/help_files.h"
 #include "app/kn_app.h"
 #include "app/kn_app_cmds.h"
+#include "app/pdf_viewer_command.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
+#include "document/backup_dlgs.h"
+#include "document/first_use.h"
 #include "document/kn_doc.h"
+#include "fields_ui/ent_search_pages.h"
+#include "fields_ui/import_text_item_dlg.h"
+#include "fields_ui/reg_simple_search_dlg.h"
+#include "forms/doc_form_properties_sheet.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
+#include "interchange/import_gedcom_dlg.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shell.h"
+#include "records/add_litter_dlg.h"
+#include "records/animal_ancestors_page.h"
+#include "render/guide_text.h"
+#include "render/printer_config_dlg.h"
+#include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -21,6 +34,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,8 +171,15 @@ TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)
         EXPECT_NE(Shown().find(tutorial ? "Cannot locate tutorial help files" : "has no help viewer on this computer"),
                   std::string::npos)
             << Shown();
+        // The guides come with the program: the message names their files, not the web site.
+        EXPECT_EQ(Shown().find("web site"), std::string::npos) << Shown();
+        EXPECT_EQ(Shown().find("Online"), std::string::npos) << Shown();
+        EXPECT_NE(Shown().find(tutorial ? "First Steps guide (1-First-Steps.pdf)"
+                                        : "First Steps guide (Tutorial/BritishEnglish/1-First-Steps.pdf)"),
+                  std::string::npos)
+            << Shown();
         if (!tutorial) {
-            EXPECT_NE(Shown().find("Additional Help Resources (Online)"), std::string::npos) << Shown();
+            EXPECT_NE(Shown().find("user guide (User-Guide-BritishEnglish.pdf)"), std::string::npos) << Shown();
         }
         // Where the program looked: beside it, and in its data folder.
         const std::string looked =
@@ -237,6 +259,186 @@ TEST_F(HelpFiles, HelpContextsHaveTheirAliases)
     EXPECT_EQ(MapHelpContext(131602), 131601u);
     EXPECT_EQ(MapHelpContext(131601), 131601u);
     EXPECT_EQ(MapHelpContext(0), 0u);
+}
+
+// A dialog's help context (its template's number above the base, or the number itself)
+// names the section of the guides about it; dialogs the guides do not tell of have none.
+TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
+{
+    const DWORD base = 0x20000;
+    struct Case {
+        DWORD context;
+        const char* section;
+    };
+    const Case cases[] = {
+        {base + IDD_PRINTER_CONFIG, "print"},
+        {base + IDD_FORM_PROPS_PRINTER_PAPER, "print"},
+        {MapHelpContext(131600), "print"}, // a page that shares the printer page's help
+        {base + IDD_IMPORT_GEDCOM, "import"},
+        {IDD_NEW_DATABASE, "new-database"}, // the first-use question gives its number itself
+        {base + IDD_NEW_DATABASE, "new-database"},
+        {base + IDD_ADD_LITTER, "add-litter"},
+        {base + IDD_ANIMAL_ANCESTORS_PAGE, "add-animal"},
+        {base + IDD_BACKUP, "backup"},
+        {base + IDD_RESTORE_BACKUP, "backup"},
+        {base + IDD_REG_SIMPLE_SEARCH, "finding"},
+        {base + IDD_ENT_MATCH_PAGE, "finding"},
+        {base + IDD_IMPORT_TEXT_ITEM_DATE, "import"}, // the GEDCOM tag of a date
+        {base + IDD_PRINTER_CONFIGS, nullptr},
+        {HELP_CONTEXT_FAQ, nullptr},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        const char* section = GetGuideSectionOfHelpContext(c.context);
+        if (c.section == nullptr)
+            EXPECT_EQ(section, nullptr) << section;
+        else
+            EXPECT_STREQ(section, c.section);
+    }
+    // Every section a dialog names is one of the guides' text.
+    std::ifstream file(std::string(TestSourceDir()) + "/render/guides/guides.txt", std::ios::binary);
+    std::ostringstream source;
+    source << file.rdbuf();
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.str().c_str(), error)) << error.GetString();
+    std::set<std::string> named;
+    for (DWORD dialog = 1; dialog < 2000; ++dialog)
+        if (const char* section = GetGuideSectionOfHelpContext(base + dialog))
+            named.insert(section);
+    EXPECT_GE(named.size(), 6u);
+    for (const std::string& section : named)
+        EXPECT_TRUE(text.FindPlace(section.c_str())) << section;
+}
+
+// Each viewer is told the section its own way, as a program and its arguments; a viewer
+// that cannot be told one, or a name that is not plain, gives no command.
+TEST_F(HelpFiles, ThePdfViewerIsToldTheSectionItsOwnWay)
+{
+    const char* guide = "/opt/stirpex/User-Guide-BritishEnglish.pdf";
+    struct Case {
+        const char* entry;
+        const char* path;
+        const char* section;
+        const char* program; // nullptr: no command
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"org.gnome.Evince.desktop", guide, "print", "evince", {"--named-dest=print", guide}},
+        {"atril.desktop", guide, "backup", "atril", {"--named-dest=backup", guide}},
+        {"xreader.desktop", guide, "import", "xreader", {"--named-dest=import", guide}},
+        {"org.kde.okular.desktop", guide, "print", "okular", {std::string(guide) + "#print"}},
+        {"firefox-esr.desktop",
+         guide,
+         "add-litter",
+         "firefox-esr",
+         {"file:///opt/stirpex/User-Guide-BritishEnglish.pdf#nameddest=add-litter"}},
+        {"firefox.desktop",
+         guide,
+         "print",
+         "firefox",
+         {"file:///opt/stirpex/User-Guide-BritishEnglish.pdf#nameddest=print"}},
+        {"chromium.desktop",
+         "/home/a b/Gu\xE9#1.pdf",
+         "print",
+         "chromium",
+         {"file:///home/a%20b/Gu%c3%a9%231.pdf#nameddest=print"}},
+        {"org.pwmt.zathura-pdf-poppler.desktop", guide, "print", nullptr, {}},
+        {"", guide, "print", nullptr, {}},
+        {"org.gnome.Evince.desktop", guide, "print --help", nullptr, {}},
+        {"org.gnome.Evince.desktop", guide, "", nullptr, {}},
+        {"org.gnome.Evince.desktop", "User-Guide-BritishEnglish.pdf", "print", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.section);
+        CString program;
+        CStringArray arguments;
+        const BOOL built = BuildPdfDestinationCommand(c.entry, c.path, c.section, program, arguments);
+        EXPECT_EQ(built, c.program != nullptr);
+        if (c.program == nullptr)
+            continue;
+        EXPECT_STREQ(program, c.program);
+        std::vector<std::string> got;
+        for (int i = 0; i < arguments.GetSize(); ++i)
+            got.emplace_back(arguments[i].GetString());
+        EXPECT_EQ(got, c.arguments);
+    }
+}
+
+// A dialog's Help opens the user guide at the section about the dialog, started as a
+// list of arguments; without a section, or with a viewer that cannot be told one or
+// cannot be started, the desktop opens the guide at its first page.
+TEST_F(HelpFiles, ADialogsHelpOpensTheUserGuideAtItsSection)
+{
+    const std::string program = ScratchFolder("guide-at");
+    const std::string guide = program + "/User-Guide-BritishEnglish.pdf";
+    Touch(guide);
+    g_strProgramFolder = program.c_str();
+    FindHelpFiles();
+    ASSERT_STREQ(g_strUserGuidePdf, guide.c_str());
+
+    static std::vector<std::string> s_started, s_opened;
+    static const char* s_viewer = nullptr;
+    static BOOL s_starts = TRUE;
+    AfxSetDefaultApplicationFinder([](const char* mime) {
+        EXPECT_STREQ(mime, "application/pdf");
+        return CString(s_viewer);
+    });
+    AfxSetProgramStarter([](const CString& started, const CStringArray& arguments) {
+        std::string line = started.GetString();
+        for (int i = 0; i < arguments.GetSize(); ++i)
+            line += std::string("|") + arguments[i].GetString();
+        s_started.push_back(line);
+        return s_starts;
+    });
+    AfxSetShellLauncher([](const CString&, const CString& argument) {
+        s_opened.emplace_back(argument.GetString());
+        return TRUE;
+    });
+    struct Case {
+        const char* name;
+        const char* viewer;
+        BOOL starts;
+        DWORD context;
+        std::vector<std::string> started, opened;
+    };
+    const Case cases[] = {
+        {"the printer settings' Help in Evince",
+         "org.gnome.Evince.desktop",
+         TRUE,
+         0x20000 + IDD_PRINTER_CONFIG,
+         {"evince|--named-dest=print|" + guide},
+         {}},
+        {"the GEDCOM import's Help in Okular",
+         "org.kde.okular.desktop",
+         TRUE,
+         0x20000 + IDD_IMPORT_GEDCOM,
+         {"okular|" + guide + "#import"},
+         {}},
+        {"a dialog the guide does not tell of", "org.gnome.Evince.desktop", TRUE, HELP_CONTEXT_FAQ, {}, {guide}},
+        {"a viewer that cannot be told a place", "org.pwmt.zathura.desktop", TRUE, 0x20000 + IDD_BACKUP, {}, {guide}},
+        {"a viewer that is not there",
+         "org.gnome.Evince.desktop",
+         FALSE,
+         0x20000 + IDD_BACKUP,
+         {"evince|--named-dest=backup|" + guide},
+         {guide}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_started.clear();
+        s_opened.clear();
+        s_viewer = c.viewer;
+        s_starts = c.starts;
+        GetKnApp()->WinHelp(c.context, HELP_COMMAND_CONTEXT);
+        EXPECT_EQ(s_started, c.started);
+        EXPECT_EQ(s_opened, c.opened);
+    }
+    AfxSetDefaultApplicationFinder(nullptr);
+    AfxSetProgramStarter(nullptr);
+    AfxSetShellLauncher(nullptr);
+    EXPECT_TRUE(Shown().empty()) << Shown();
 }
 
 } // namespace

@@ -10,14 +10,17 @@
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
 #include "foundation/registry_key.h"
+#include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/work_area.h"
+#include "render/guide_text.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/source_folders.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/my_menu.h"
@@ -25,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -535,6 +541,58 @@ TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)
     ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0], "&Database");
     EXPECT_EQ(menus[4], "&Help");
+}
+
+// Every menu command the guides name ("Database > Import > GEDCOM...") is in the main
+// window's menus under that path, in the words the menus show.
+TEST_F(MainFrame, EveryMenuCommandTheGuidesNameIsInTheMenus)
+{
+    g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
+    g_strUserGuidePdf = "/opt/stirpex/User-Guide-BritishEnglish.pdf";
+    CMainFrame& frame = OpenFrame();
+    frame.RebuildMainMenu();
+    std::ifstream file(std::string(TestSourceDir()) + "/render/guides/guides.txt", std::ios::binary);
+    std::ostringstream source;
+    source << file.rdbuf();
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.str().c_str(), error)) << error.GetString();
+    // A menu item as the user reads it: no mnemonic mark, no key after the tab.
+    auto plain = [](CString item) {
+        const int tab = item.Find('\t');
+        if (tab >= 0)
+            item = item.Left(tab);
+        item.Remove('&');
+        return std::string(item.GetString());
+    };
+    const std::regex path(R"(\{b\+\}([^{}]* > [^{}]*)\{b-\})");
+    int paths = 0;
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters)
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
+            const std::string words = ExpandTermsText(block.strText).GetString();
+            for (auto found = std::sregex_iterator(words.begin(), words.end(), path); found != std::sregex_iterator();
+                 ++found) {
+                const std::string named = (*found)[1];
+                SCOPED_TRACE(named);
+                ++paths;
+                CMyMenu* menu = CMyMenu::FromSubmenuHandle(frame.GetMenu()->GetSafeHmenu());
+                std::istringstream parts(std::regex_replace(named, std::regex(" > "), "\n"));
+                std::string part;
+                bool last = false;
+                while (!last && std::getline(parts, part)) {
+                    last = parts.peek() == EOF;
+                    ASSERT_NE(menu, nullptr) << "no menu holds " << part;
+                    int position = -1;
+                    for (int i = 0; i < menu->GetItemCount() && position < 0; ++i)
+                        if (plain(menu->GetItem(i)->m_strText) == part)
+                            position = i;
+                    ASSERT_GE(position, 0) << part;
+                    if (!last)
+                        menu = menu->GetSubMenu(position);
+                }
+            }
+        }
+    EXPECT_GE(paths, 15);
 }
 
 TEST_F(MainFrame, WithoutHelpFilesTheHelpMenuOffersOnlyWhatAlwaysWorks)

@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,6 +86,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
                          "%figure pedigree\n"
                          "12 is a number, not a step.\n"
                          "@ more More Things\r\n"
+                         "## #the-2nd-part  The second part\r\n"
                          "Text.\r\n";
     CGuideText text;
     CString error;
@@ -95,6 +100,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_STREQ(start->blocks[0].strText, "An opening paragraph that goes on.");
     EXPECT_EQ(start->blocks[1].kind, GUIDE_HEADING);
     EXPECT_STREQ(start->blocks[1].strText, "A section");
+    EXPECT_STREQ(start->blocks[1].strKey, "");
     EXPECT_EQ(start->blocks[2].kind, GUIDE_STEP);
     EXPECT_EQ(start->blocks[2].nNumber, 1);
     EXPECT_STREQ(start->blocks[2].strText, "The first step continued.");
@@ -102,7 +108,15 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_EQ(start->blocks[4].kind, GUIDE_FIGURE);
     EXPECT_STREQ(start->blocks[4].strText, "pedigree");
     EXPECT_EQ(start->blocks[5].kind, GUIDE_PARAGRAPH);
-    EXPECT_STREQ(text.FindChapter("more")->blocks[0].strText, "Text.");
+    const GUIDE_CHAPTER* more = text.FindChapter("more");
+    ASSERT_EQ(more->blocks.size(), 2u);
+    EXPECT_EQ(more->blocks[0].kind, GUIDE_HEADING);
+    EXPECT_STREQ(more->blocks[0].strText, "The second part");
+    EXPECT_STREQ(more->blocks[0].strKey, "the-2nd-part");
+    EXPECT_STREQ(more->blocks[1].strText, "Text.");
+    EXPECT_TRUE(text.FindPlace("the-2nd-part"));
+    EXPECT_TRUE(text.FindPlace("more"));
+    EXPECT_FALSE(text.FindPlace("A section"));
     EXPECT_EQ(text.FindChapter("none"), nullptr);
 }
 
@@ -122,6 +136,15 @@ TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
         {"a section without a title", "@ a A\n##   \n", "line 2: a section needs a title"},
         {"an unknown directive", "@ a A\n%include other.txt\n", "line 2: the only directive is \"%figure name\""},
         {"a figure without a name", "@ a A\n%figure\n", "line 2: the only directive is \"%figure name\""},
+        {"a section's key of capitals", "@ a A\n## #Print Print\n",
+         "line 2: a section's key is small letters, digits and dashes"},
+        {"a section's key of a blank", "@ a A\n## # Print\n",
+         "line 2: a section's key is small letters, digits and dashes"},
+        {"a named section without a title", "@ a A\n## #print\n", "line 2: a section needs a title"},
+        {"two sections of one key", "@ a A\n## #print Print\nText\n@ b B\n## #print Again\n",
+         "line 5: a chapter or section of that key is there already"},
+        {"a section of a chapter's key", "@ a A\n## #a Again\n",
+         "line 2: a chapter or section of that key is there already"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +198,64 @@ TEST_F(Guides, TheProgramsTextHoldsEveryChapterInTheProgramsWords)
     // The tutorial is where the Help menu looks for it.
     EXPECT_STREQ(guides[0].pszPath, "Tutorial/%s/1-First-Steps.pdf");
     EXPECT_STREQ(guides[1].pszPath, "User-Guide-%s.pdf");
+}
+
+// The text of a named section: its blocks up to the next section, as one string.
+std::string SectionText(const CGuideText& text, const char* key)
+{
+    std::string all;
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        bool inside = false;
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
+            if (block.kind == GUIDE_HEADING)
+                inside = block.strKey == key;
+            else if (inside)
+                all += std::string(block.strText.GetString()) + "\n";
+        }
+    }
+    return all;
+}
+
+// The steps name the controls of the windows they are taken in, in the order a user
+// meets them: the printer is chosen one window further, behind "Adjust Margins...";
+// a file is chosen with the "..." button beside its box.
+TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    struct Case {
+        const char* section;
+        std::vector<const char*> phrases; // in this order
+    };
+    const Case cases[] = {
+        {"print",
+         {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
+          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
+        {"import",
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+          "{b+}Import Layouts...{b-}", "{b+}New Layout...{b-}", "{b+}New Import Layout{b-}",
+          "{b+}Get Columns From File...{b-}", "{b+}Import...{b-}"}},
+        {"add-animal", {"{b+}General{b-}", "{b+}Ancestors{b-}", "{i+}Click here to select ~father~{i-}"}},
+        {"backup",
+         {"{b+}Database > Backup...{b-}", "{b+}Backup device folder:{b-}", "{b+}Database > Test Backup...{b-}",
+          "{b+}Backup device folder:{b-}", "{b+}Database > Restore...{b-}", "{b+}Backup device folder:{b-}",
+          "{b+}Restore to folder:{b-}"}},
+        {"finding", {"{b+}Find{b-}", "{b+}View{b-}", "{b+}~Animal~ > Saved Searches... > Save Last Search...{b-}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string section = SectionText(text, c.section);
+        ASSERT_FALSE(section.empty());
+        size_t from = 0;
+        for (const char* phrase : c.phrases) {
+            const size_t at = section.find(phrase, from);
+            EXPECT_NE(at, std::string::npos) << phrase << " after " << section.substr(0, from);
+            if (at != std::string::npos)
+                from = at + std::strlen(phrase);
+        }
+    }
 }
 
 TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
@@ -238,6 +319,89 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(InkPixels(page, QRect(0, 0, page.width(), page.height() / 5)), 200) << "the title";
     EXPECT_GT(InkPixels(page, page.rect()), 5000);
+}
+
+// A named destination as pdfinfo reads it: its page (from 1), and its height in points
+// from the page's foot.
+struct PdfDestination {
+    int page = 0;
+    double top = 0;
+};
+
+std::map<std::string, PdfDestination> ReadPdfDestinations(const std::string& path)
+{
+    QProcess tool;
+    tool.start("pdfinfo", {"-dests", QString::fromStdString(path)});
+    tool.waitForFinished(60000);
+    const QString listing = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression line(R"re(^\s*(\d+)\s+\[\s*XYZ\s+(\S+)\s+(\S+)\s+\S+\s*\]\s+"([^"]+)")re",
+                                         QRegularExpression::MultilineOption);
+    std::map<std::string, PdfDestination> destinations;
+    for (auto match = line.globalMatch(listing); match.hasNext();) {
+        const auto found = match.next();
+        destinations[found.captured(4).toStdString()] = {found.captured(1).toInt(), found.captured(3).toDouble()};
+    }
+    return destinations;
+}
+
+// Every chapter and named section of each written guide is a named destination at its
+// title: on the page the title is on, the title's first word just below the place.
+TEST_F(Guides, TheGuidesNameTheirChaptersAndSectionsForTheHelp)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    const std::string folder = ArtefactPath("guides-places");
+    CString failed;
+    ASSERT_TRUE(WriteProgramGuides(text, folder.c_str(), failed)) << failed.GetString();
+
+    int count = 0;
+    const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
+    int named = 0;
+    for (const BOOL american : {FALSE, TRUE}) {
+        SetWordingTerms(american);
+        for (int i = 0; i < count; ++i) {
+            CString relative;
+            relative.Format(guides[i].pszPath, american ? "AmericanEnglish" : "BritishEnglish");
+            const std::string path = folder + "/" + relative.GetString();
+            SCOPED_TRACE(path);
+            const std::map<std::string, PdfDestination> destinations = ReadPdfDestinations(path);
+            const std::vector<CPdfWord> words = ReadPdfWords(path);
+            ASSERT_FALSE(words.empty());
+            auto expectAt = [&](const CString& key, const CString& title) {
+                SCOPED_TRACE(key.GetString());
+                const auto found = destinations.find(key.GetString());
+                ASSERT_NE(found, destinations.end());
+                ++named;
+                if (title.IsEmpty()) {
+                    // The guide's first chapter: the top of its first page, its title and all.
+                    EXPECT_EQ(found->second.page, 1);
+                    EXPECT_GE(found->second.top, words[0].pageHeight - 1);
+                    return;
+                }
+                const std::string first = ExpandTermsText(title).SpanExcluding(" ").GetString();
+                bool there = false;
+                for (const CPdfWord& word : words) {
+                    const double fromTop = word.pageHeight - found->second.top;
+                    there |= word.page + 1 == found->second.page && word.text == first && word.top >= fromTop - 1 &&
+                             word.top <= fromTop + 30;
+                }
+                EXPECT_TRUE(there) << first << " on page " << found->second.page << " at " << found->second.top;
+            };
+            std::istringstream keys(guides[i].pszChapters);
+            for (std::string key; keys >> key;) {
+                const GUIDE_CHAPTER* chapter = text.FindChapter(key.c_str());
+                ASSERT_NE(chapter, nullptr);
+                const bool first = std::string(guides[i].pszChapters).rfind(key, 0) == 0;
+                expectAt(chapter->strKey, first ? CString() : chapter->strTitle);
+                for (const GUIDE_BLOCK& block : chapter->blocks)
+                    if (block.kind == GUIDE_HEADING && !block.strKey.IsEmpty())
+                        expectAt(block.strKey, block.strText);
+            }
+        }
+    }
+    EXPECT_GE(named, 20);
+    SetWordingTerms(FALSE);
 }
 
 TEST_F(Guides, TheWriterRefusesWhatItCannotSetAndCutsWhatDoesNotFitAPage)

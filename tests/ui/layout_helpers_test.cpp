@@ -46,7 +46,11 @@ TEST(TipDisplayText, FirstLineAndTips)
     EXPECT_EQ(0, lf.Find("Only\r\n\r\nTIPS:"));
     CString one = MakeTipDisplayText("Just one line");
     EXPECT_STREQ((CString("Just one line") + g_szTipLine).GetString(), one.GetString());
-    EXPECT_EQ(316, (int)strlen(g_szTipsParagraph));
+    // Context help is reached the way dialogs offer it here: title bars draw no "?" button.
+    EXPECT_EQ(nullptr, strstr(g_szTipsParagraph, "? button"));
+    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "press Shift+F1"));
+    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "choose 'What's This?'"));
+    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "then click the item"));
     EXPECT_EQ(149, (int)strlen(g_szTipLine));
 }
 
