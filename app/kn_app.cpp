@@ -15,6 +15,7 @@
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
 #include "document/archive_with_progress_dlg.h"
+#include "document/copy_files.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
@@ -587,11 +588,11 @@ void OfferCopyOfOldVersionFile(const char* path, const char* oldVersion, const c
                         "file name.");
             continue;
         }
-        if (FileExists(target) &&
-            !AskYesNo(nullptr, 0, "%s already exists.\n\nDo you want to replace it?", static_cast<LPCTSTR>(target)))
-            continue;
-        if (::CopyFile(path, target, FALSE))
+        // The shared copier asks before overwriting, shows its progress and
+        // reports its own failures; a failure asks for another name.
+        CCopyFiles copy;
+        copy.AddFile(path, target);
+        if (copy.Copy(AfxGetMainWnd(), "Save Old Version Database", IDI_PROGRESS_SAVE))
             return;
-        ShowWarning(nullptr, 0, "Unable to copy '%s' to '%s'.", path, static_cast<LPCTSTR>(target));
     }
 }
