@@ -20,6 +20,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_lookup_tables.h"
+#include "platform/core/system_profile.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/file_dialog.h"
@@ -596,6 +597,21 @@ TEST(StartUp, TheCopyOfAnOlderVersionsDatabaseAsksBeforeOverwriting)
     AfxPushModalAnswer("Do you want to overwrite it?", IDYES);
     ASSERT_NE(program.OpenDocumentFile(second.c_str()), nullptr);
     EXPECT_EQ(ReadBytes(copy), bytes);
+}
+
+TEST(StartUp, TheSetUpRunSaysWhenNoPrinterCanBeUsed)
+{
+    BoxTexts boxes;
+    EXPECT_TRUE(CheckPrinterForSetUp()) << "the PDF file printer is always there";
+    EXPECT_EQ(boxes.All(), "");
+    // no default printer at all
+    AfxSetSystemProfileValue("windows", "device", nullptr);
+    EXPECT_FALSE(CheckPrinterForSetUp());
+    AfxResetSystemProfile();
+    EXPECT_NE(boxes.All().find("Your computer either does not have a printer set up, or there is a problem accessing "
+                               "it.\n\nPrint operations will be unavailable."),
+              std::string::npos)
+        << boxes.All();
 }
 
 TEST(StartUp, TheScreenMustHoldTheMainWindow)
