@@ -46,6 +46,8 @@
 #include "records/record_types.h"
 #include "render/first_page_fonts.h"
 #include "render/output_layer.h"
+#include "render/printer_config.h"
+#include "render/printer_data.h"
 #include "ui/column_list_wnd.h"
 #include "ui/draw_utils.h"
 #include "ui/matrix_window_settings.h"
@@ -305,6 +307,7 @@ BOOL CKnApp::InitInstance()
     AddDatabaseTemplate();
     FindHelpFiles();
     if (commandLine.m_bInstall) {
+        CheckPrinterForSetUp();
         ShowInfo(nullptr, 0, "%s has been set up for you.", static_cast<LPCTSTR>(GetNameAndVersion()));
         RunSettingsCallbacks(FALSE);
         g_bSettingsChanged = FALSE;
@@ -511,6 +514,18 @@ BOOL FindRunningInstance()
     ::SetForegroundWindow(popup != nullptr ? popup : other);
     if (!GetCommandLineInfo().m_strGoto.IsEmpty())
         ::PostMessage(other, WM_COMMAND, ID_INDIRECT_CMD_LINE_JUMP, 0);
+    return FALSE;
+}
+
+BOOL CheckPrinterForSetUp()
+{
+    CPrinterConfig config;
+    CPrinterData printer;
+    if (printer.SetUpPrinter(config, 0).IsEmpty())
+        return TRUE;
+    ShowWarning(nullptr, 0, "%s",
+                "Your computer either does not have a printer set up, or there is a problem accessing it.\n\nPrint "
+                "operations will be unavailable.");
     return FALSE;
 }
 

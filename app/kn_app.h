@@ -80,6 +80,9 @@ BOOL FindRunningInstance();
 
 // The display check: FALSE (after saying why) on a screen smaller than 800 x 600.
 BOOL CheckScreenSize(int width, int height);
+// The set-up run's printer check: FALSE (after saying so) when the default
+// printer cannot be made ready for printing.
+BOOL CheckPrinterForSetUp();
 
 // How a database is named in the opening warnings: its path, or for a
 // Windows path on a drive "'name' on drive X:".

@@ -187,11 +187,17 @@ void CPrefSettingsUIPage::DoDataExchange(CDataExchange* pDX)
     PREFERENCE_VALUES& v = m_values;
     DWORD* const colours[] = {&v.crDefaultPrintTextColour, &v.crEntColour, &v.crEntBg, &v.crEntBgAlternate,
                               &v.crEntBgSelected};
+    const char* const helpTexts[] = {
+        ("This is the default ~colour~ that is to be used for text and lines etc. in printed documents such as "
+         "pedigrees. Normally this would be black."),
+        "This is the normal text ~colour~ of the record list. Normally this would be black.",
+        "This is the normal background ~colour~ for the record list.",
+        "This is the alternate background ~colour~ for the record list.",
+        "This is the background ~colour~ for selected records in the record list."};
     for (int i = 0; i < 5; i++) {
         const int editId = 40480 + 2 * i;
         DDX_MyControl(pDX, editId, m_colourFields[i]);
-        DDX_ColourButton(pDX, editId, m_colourButtons[i], "Click to choose the ~colour~.",
-                         i == 0 ? "Black" : "Default");
+        DDX_ColourButton(pDX, editId, m_colourButtons[i], helpTexts[i], i == 0 ? "Black" : "Default");
         DDX_ColourValue(pDX, editId, *colours[i]);
     }
     DDX_Check(pDX, 40490, v.bAlternatingIndexBackgroundColours);

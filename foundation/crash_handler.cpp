@@ -395,7 +395,12 @@ int ReportCrashToErrorLog(CRASH_INFO* info)
     };
     add(DescribeCrashLocation(info), true);
     add(CrashRegisterDump(info), true);
-    for (const char* line = FirstCrashStackLine(15, info); line != nullptr; line = NextCrashStackLine(15, info))
+    // The faulting frame and its nearest callers tell the story; a runaway
+    // recursion would otherwise fill the log with the same line.
+    constexpr int kMaxStackLines = 15;
+    int stackLines = 0;
+    for (const char* line = FirstCrashStackLine(15, info); line != nullptr && stackLines < kMaxStackLines;
+         line = NextCrashStackLine(15, info), ++stackLines)
         add(line, true);
 
     char header[1400];

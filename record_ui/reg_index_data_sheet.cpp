@@ -13,6 +13,10 @@ CRegIndexDataPropertySheet::CRegIndexDataPropertySheet(CReg* pReg, const CString
     // Without columns of its own, a search shows the fields it is found and sorted by.
     m_columnsPage.m_chooser.m_pCondition = &m_matchPage.m_ctrls.m_matchData;
     m_columnsPage.m_chooser.m_pSortOrder = &m_comparePage.m_ctrls.m_compareData;
+    // Each page names the search it belongs to, as the other two do.
+    m_columnsPage.m_strCaption = strTitle + " - Results Columns";
+    m_columnsPage.m_psp.pszTitle = m_columnsPage.m_strCaption;
+    m_columnsPage.m_psp.dwFlags |= PSP_USETITLE;
     AddPage(&m_matchPage);
     AddPage(&m_comparePage);
     AddPage(&m_columnsPage);

@@ -20,7 +20,9 @@
 #include "render/picture_settings.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/date_button.h"
 #include "ui/list_preferences.h"
+#include "ui/my_tool_tip_ctrl.h"
 
 #include <QApplication>
 #include <QImage>
@@ -408,6 +410,66 @@ TEST_F(PreferencesSheet, TheBrowseButtonsChooseAndTheLogoPictureIsPreviewed)
         for (int x = previewRect.left; x < previewRect.right; ++x)
             blue += ColourDistance(preview.pixel(x, y), qRgb(30, 60, 200)) < 40 ? 1 : 0;
     EXPECT_GT(blue, 200) << "the preview shows the logo";
+}
+
+} // namespace
+
+namespace {
+
+// The texts of a page's child windows, in order, one a line.
+std::string ChildTexts(CWnd& page)
+{
+    std::string all;
+    for (HWND child = ::GetWindow(page.GetSafeHwnd(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CString text;
+        CWnd::FromHandle(child)->GetWindowText(text);
+        all += std::string(static_cast<LPCTSTR>(text)) + "\n";
+    }
+    return all;
+}
+
+TEST_F(PreferencesSheet, EachColourSaysWhatItColours)
+{
+    struct Case {
+        int fieldId;
+        const char* help;
+    };
+    const Case cases[] = {
+        {40480, "This is the default colour that is to be used for text and lines etc. in printed documents such as "
+                "pedigrees. Normally this would be black."},
+        {40482, "This is the normal text colour of the record list. Normally this would be black."},
+        {40484, "This is the normal background colour for the record list."},
+        {40486, "This is the alternate background colour for the record list."},
+        {40488, "This is the background colour for selected records in the record list."},
+    };
+    RunSheet([&cases](CPropertySheet& sheet) {
+        sheet.SetActivePage(3);
+        CWnd& page = *sheet.GetPage(3);
+        CMyToolTipCtrl* tips = GetWindowToolTips(&page);
+        EXPECT_NE(tips, nullptr);
+        if (tips == nullptr)
+            return IDCANCEL;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.fieldId);
+            const CString tip = tips->GetToolTextForWnd(page.GetDlgItem(c.fieldId));
+            EXPECT_EQ(std::string(static_cast<LPCTSTR>(tip)).rfind(c.help, 0), 0u) << static_cast<LPCTSTR>(tip);
+        }
+        return IDCANCEL;
+    });
+}
+
+TEST_F(PreferencesSheet, TheCurrencyPageSaysTheDecimalSymbolIsTheOneInUse)
+{
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(2);
+        const std::string texts = ChildTexts(*sheet.GetPage(2));
+        EXPECT_NE(texts.find("NOTE: the decimal symbol in the above formats will be replaced with the actual decimal "
+                             "symbol in use.\n"),
+                  std::string::npos)
+            << texts;
+        return IDCANCEL;
+    });
 }
 
 } // namespace

@@ -902,6 +902,14 @@ TEST(RecordDisplay, FormPropertiesEditACopyThatIsStoredOnlyOnOK)
             for (int page = 0; page < pages; ++page) {
                 sheet->SetActivePage(page);
                 AfxPumpUntilIdle();
+                // the watermark's two sources, as the page names them
+                if (CWnd* byField = sheet->GetPage(page)->GetDlgItem(39232)) {
+                    CString field, file;
+                    byField->GetWindowText(field);
+                    sheet->GetPage(page)->GetDlgItemText(39233, file);
+                    EXPECT_STREQ(field, "Field code:");
+                    EXPECT_STREQ(file, "Fixed file name:");
+                }
                 GrabPicture(*sheet, (std::string("form_properties_") + std::to_string(entry.command) + "_" +
                                      std::to_string(page))
                                         .c_str());

@@ -20,6 +20,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_lookup_tables.h"
+#include "platform/core/system_profile.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/file_dialog.h"
@@ -577,6 +578,52 @@ TEST(StartUp, AnOlderVersionsDatabaseOffersACopy)
               std::chrono::floor<std::chrono::seconds>(earlier))
         << "the copy keeps the time of the file it copies";
     EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+}
+
+TEST(StartUp, TheCopyOfAnOlderVersionsDatabaseAsksBeforeOverwriting)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = Scratch("older-again.sbd");
+    std::vector<char> bytes = ReadBytes(WriteDatabase("current-again.sbd"));
+    ASSERT_GT(bytes.size(), 18u);
+    bytes[14] = static_cast<char>(0x9A);
+    bytes[15] = 0x01;
+    WriteBytes(path, bytes);
+    const std::string copy = Scratch("older-again-copy.sbd");
+    const std::vector<char> kept = {'k', 'e', 'p', 't'};
+    WriteBytes(copy, kept);
+    // No keeps the file there and asks for another name; Yes writes over it.
+    AfxPushModalAnswer("was last written by an earlier version", IDYES);
+    AfxPushFileDialogAnswer(copy.c_str());
+    AfxPushModalAnswer("Do you want to overwrite it?", IDNO);
+    AfxPushFileDialogAnswer("");
+    BoxTexts boxes;
+    ASSERT_NE(program.OpenDocumentFile(path.c_str()), nullptr);
+    EXPECT_NE(boxes.All().find(copy + " already exists.\n\nDo you want to overwrite it?"), std::string::npos)
+        << boxes.All();
+    EXPECT_EQ(ReadBytes(copy), kept);
+    const std::string second = Scratch("older-again-2.sbd");
+    WriteBytes(second, bytes);
+    AfxPushModalAnswer("was last written by an earlier version", IDYES);
+    AfxPushFileDialogAnswer(copy.c_str());
+    AfxPushModalAnswer("Do you want to overwrite it?", IDYES);
+    ASSERT_NE(program.OpenDocumentFile(second.c_str()), nullptr);
+    EXPECT_EQ(ReadBytes(copy), bytes);
+}
+
+TEST(StartUp, TheSetUpRunSaysWhenNoPrinterCanBeUsed)
+{
+    BoxTexts boxes;
+    EXPECT_TRUE(CheckPrinterForSetUp()) << "the PDF file printer is always there";
+    EXPECT_EQ(boxes.All(), "");
+    // no default printer at all
+    AfxSetSystemProfileValue("windows", "device", nullptr);
+    EXPECT_FALSE(CheckPrinterForSetUp());
+    AfxResetSystemProfile();
+    EXPECT_NE(boxes.All().find("Your computer either does not have a printer set up, or there is a problem accessing "
+                               "it.\n\nPrint operations will be unavailable."),
+              std::string::npos)
+        << boxes.All();
 }
 
 TEST(StartUp, TheScreenMustHoldTheMainWindow)

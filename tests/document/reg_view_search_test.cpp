@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The window side of a record view, kept as plain state.
@@ -457,6 +460,14 @@ TEST_F(RegViewSearch, AdvancedFindAndAdvancedSearchWorkOnTheirConditionSets)
         RECT last{};
         pTabs->SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
         EXPECT_LE(last.right, tabs.right);
+        // each page is named after the search
+        auto* pPages = static_cast<CPropertySheet*>(pSheet);
+        std::vector<std::string> names;
+        for (int i = 0; i < pPages->GetPageCount(); i++)
+            names.emplace_back(static_cast<LPCTSTR>(pPages->GetPage(i)->GetTabText()));
+        EXPECT_EQ(names, (std::vector<std::string>{"Advanced Search - Match Conditions",
+                                                   "Advanced Search - Results Sort Order",
+                                                   "Advanced Search - Results Columns"}));
         KeepPicture(pSheet, "advanced_search");
         return PressOk(pSheet);
     });

@@ -34,6 +34,16 @@ __attribute__((noinline)) void CallerOfFault(Fault fault)
     asm volatile("" ::: "memory");
 }
 
+// A stack of `depth` more frames above the fault.
+__attribute__((noinline)) void DeepCallerOfFault(int depth)
+{
+    if (depth == 0)
+        CauseFault(Fault::NullWrite);
+    else
+        DeepCallerOfFault(depth - 1);
+    asm volatile("" ::: "memory");
+}
+
 // Runs the fault in a child process with the program's report routine
 // installed; returns the child's wait status and the error log's text.
 int RunFaultInChild(Fault fault, const std::string& logPath, std::string& log)
@@ -79,6 +89,36 @@ TEST_F(CrashHandlerTest, AccessViolationIsReportedToTheErrorLog)
     RunFaultInChild(Fault::NullWrite, path, log);
     size_t first = log.find("\nAt "), second = log.find("\nAt ", first + 1);
     EXPECT_NE(std::string::npos, second);
+}
+
+TEST_F(CrashHandlerTest, TheLogListsAtMostFifteenStackLines)
+{
+    struct Case {
+        int depth;
+        size_t lines;
+    };
+    // however deep the recursion, the fault and its fourteen nearest callers
+    const Case cases[] = {{40, 15}, {100, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string path = (m_dir / ("deep" + std::to_string(c.depth) + ".err")).string();
+        pid_t child = fork();
+        if (child == 0) {
+            SetCrashReportLog(path.c_str(), "9.9 build 42");
+            InstallCrashHandler(&ReportCrashToErrorLog);
+            DeepCallerOfFault(c.depth);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::ifstream in(path);
+        std::string line;
+        size_t stackLines = 0;
+        while (std::getline(in, line))
+            if (line.rfind("0033:", 0) == 0)
+                ++stackLines;
+        EXPECT_EQ(c.lines, stackLines);
+    }
 }
 
 TEST_F(CrashHandlerTest, OtherFaultsByName)

@@ -294,7 +294,10 @@ TEST_F(ConfigEditor, SmallestMarginsAreTheUnprintableGaps)
     config.m_decTopGap = InchValue(0.2);
     config.m_decRightGap = InchValue(0.3);
     CString top, left, right, bottom;
+    CString smallest, calibrate;
     EXPECT_EQ(IDCANCEL, Edit(config, "'Tight' Properties", 0, [&](CPrinterConfigDlg& d) {
+                  d.GetDlgItemText(IDC_PRINTER_CONFIG_SMALLEST, smallest);
+                  d.GetDlgItemText(IDC_PRINTER_CONFIG_CALIBRATE, calibrate);
                   Click(d, IDC_PRINTER_CONFIG_SMALLEST);
                   d.GetDlgItemText(IDC_PRINTER_CONFIG_TOP, top);
                   d.GetDlgItemText(IDC_PRINTER_CONFIG_LEFT, left);
@@ -306,6 +309,8 @@ TEST_F(ConfigEditor, SmallestMarginsAreTheUnprintableGaps)
     EXPECT_STREQ(InchValue(0).FormatMeasurement(), left);
     EXPECT_STREQ(InchValue(0.3).FormatMeasurement(), right);
     EXPECT_STREQ(InchValue(0).FormatMeasurement(), bottom);
+    EXPECT_STREQ("Use Smallest Margins", smallest);
+    EXPECT_STREQ("Calibrate Printer...", calibrate);
 }
 
 TEST_F(ConfigEditor, TheStandardConfigurationsKeepTheirOrientation)
