@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -42,4 +43,19 @@ inline int ShownCursorId()
             return under != nullptr && SameCursor(under->cursor(), AfxCursorOf(cursor)) ? static_cast<int>(id) : -1;
     }
     return -1;
+}
+
+// A mouse event as Qt delivers it to the widget under a client point of the
+// window, the mouse put there first.
+inline void MouseEventAt(CWnd& wnd, QEvent::Type type, int x, int y, Qt::MouseButtons buttons)
+{
+    PointAt(wnd, x, y);
+    const QPoint global = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(global);
+    if (under == nullptr)
+        return;
+    const QPointF local = under->mapFromGlobal(global);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(QWidget::mouseGrabber() != nullptr ? QWidget::mouseGrabber() : under, &event);
 }
