@@ -3,6 +3,8 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/win_app.h"
+#include "ui/cursor_ids.h"
 #include "ui/list_preferences.h"
 #include "ui/settings.h"
 #include "ui/system_colours.h"
@@ -517,8 +519,7 @@ int CColumnListWnd::HitTestDivider(CPoint point) const
     return -1;
 }
 
-// The double bar with arrows, shown with the platform's sizing cursor.
-static HCURSOR DividerCursor() { return ::LoadCursor(nullptr, IDC_SIZEWE); }
+static HCURSOR DividerCursor() { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_COLUMN_DIVIDER)); }
 
 BOOL CColumnListWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {

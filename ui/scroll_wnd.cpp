@@ -48,11 +48,6 @@ BOOL CScrollWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 HCURSOR CScrollWnd::LoadScrollCursor(UINT nId)
 {
-    // The hands are shown with the platform's own hand and move cursors.
-    if (nId == IDC_DRAG_OPEN_HAND)
-        return ::LoadCursor(nullptr, IDC_HAND);
-    if (nId == IDC_DRAG_CLOSED_HAND)
-        return ::LoadCursor(nullptr, IDC_SIZEALL);
     if (nId == 0)
         return ::LoadCursor(nullptr, IDC_ARROW);
     // the system's own cursors (the arrows of moving and sizing)

@@ -4,10 +4,7 @@
 #pragma once
 
 #include "platform/gui/wnd.h"
-
-// Cursor resources of dragging: the closed and the open hand.
-#define IDC_DRAG_CLOSED_HAND 1200
-#define IDC_DRAG_OPEN_HAND 1201
+#include "ui/cursor_ids.h"
 
 class CScrollWnd : public CWnd {
 public:

@@ -1156,50 +1156,6 @@ BOOL SetCursorPos(int X, int Y)
     return TRUE;
 }
 
-namespace {
-HCURSOR g_hCursor = nullptr;
-}
-
-HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
-{
-    // Standard cursors are named by their id; the handle carries it.
-    if (IS_INTRESOURCE(lpCursorName))
-        return reinterpret_cast<HCURSOR>(const_cast<LPTSTR>(lpCursorName));
-    return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(32512));
-}
-
-static Qt::CursorShape ShapeOfCursor(HCURSOR h)
-{
-    switch (reinterpret_cast<uintptr_t>(h)) {
-        case 32513: return Qt::IBeamCursor;
-        case 32514: return Qt::WaitCursor;
-        case 32515: return Qt::CrossCursor;
-        case 32516: return Qt::UpArrowCursor;
-        case 32646: return Qt::SizeAllCursor;
-        case 32642: return Qt::SizeFDiagCursor;
-        case 32643: return Qt::SizeBDiagCursor;
-        case 32644: return Qt::SizeHorCursor;
-        case 32645: return Qt::SizeVerCursor;
-        case 32648: return Qt::ForbiddenCursor;
-        case 32649: return Qt::PointingHandCursor;
-        case 32650: return Qt::BusyCursor;
-        case 32651: return Qt::WhatsThisCursor;
-        default: return Qt::ArrowCursor;
-    }
-}
-
-HCURSOR SetCursor(HCURSOR hCursor)
-{
-    HCURSOR old = g_hCursor;
-    g_hCursor = hCursor;
-    QWidget* w = QApplication::widgetAt(QCursor::pos());
-    if (w != nullptr && hCursor != nullptr)
-        w->setCursor(QCursor(ShapeOfCursor(hCursor)));
-    return old;
-}
-
-HCURSOR GetCursor() { return g_hCursor; }
-int ShowCursor(BOOL bShow) { return bShow ? 0 : -1; }
 UINT GetDoubleClickTime() { return static_cast<UINT>(QApplication::doubleClickInterval()); }
 
 // ---------------------------------------------------------------- message box sounds

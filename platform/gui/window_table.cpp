@@ -735,7 +735,8 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                 msg = e->type() == QEvent::MouseButtonPress     ? base
                       : e->type() == QEvent::MouseButtonRelease ? base + 1
                                                                 : base + 2;
-            } else {
+            } else if (::GetCapture() == nullptr) {
+                // A window that has captured the mouse keeps the cursor it set.
                 LRESULT handled = 0;
                 SendFromQt(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), &handled);
             }

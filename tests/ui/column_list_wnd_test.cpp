@@ -12,6 +12,7 @@
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
 
+#include "tests/ui/shown_cursor.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <QImage>
@@ -183,6 +184,32 @@ TEST_F(ColumnListTest, DraggingADividerResizesSavesAndLeavesNoLine)
     EXPECT_EQ(CColumnListWnd::GetListExtent("Test.Name"), oldWidth + 25);
     EXPECT_TRUE(g_bSettingsChanged);
     EXPECT_EQ(list.m_nResizeColumn, -1);
+}
+
+TEST_F(ColumnListTest, TheDoubleBarShowsOverADividerAndWhileItIsDragged)
+{
+    ThreeColumns();
+    const int x = Divider(0);
+    const struct Case {
+        int dx;
+        int id;
+    } hovers[] = {
+        {0, IDC_COLUMN_DIVIDER}, {2, IDC_COLUMN_DIVIDER}, {-2, IDC_COLUMN_DIVIDER}, {3, 0}, {-3, 0}, {-40, 0}};
+    for (const Case& c : hovers) {
+        MouseEventAt(list, QEvent::MouseMove, x + c.dx, 30, Qt::NoButton);
+        EXPECT_EQ(ShownCursorId(), c.id) << c.dx;
+    }
+    MouseEventAt(list, QEvent::MouseButtonPress, x, 30, Qt::LeftButton);
+    ASSERT_EQ(CWnd::GetCapture(), &list);
+    EXPECT_EQ(ShownCursorId(), IDC_COLUMN_DIVIDER);
+    for (int dx : {10, 30, -20})
+        MouseEventAt(list, QEvent::MouseMove, x + dx, 30, Qt::LeftButton);
+    EXPECT_EQ(ShownCursorId(), IDC_COLUMN_DIVIDER);
+    MouseEventAt(list, QEvent::MouseButtonRelease, x + 30, 30, Qt::NoButton);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // The divider has moved with the mouse, which is still over it.
+    MouseEventAt(list, QEvent::MouseMove, x + 30, 30, Qt::NoButton);
+    EXPECT_EQ(ShownCursorId(), IDC_COLUMN_DIVIDER);
 }
 
 TEST_F(ColumnListTest, ADragToThreePixelsOrLessIsIgnored)

@@ -3,6 +3,7 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
+#include "tests/ui/shown_cursor.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -100,6 +101,28 @@ TEST_F(ScrollWndTest, TheWheelScrollsThreeLinesOrAPage)
     // Ctrl leaves the wheel to others.
     wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(static_cast<short>(-120))), 0);
     EXPECT_EQ(wnd.GetWindowScrollPos().y, 0);
+}
+
+TEST_F(ScrollWndTest, TheCursorIsTheOpenHandOverContentThatCanBeDraggedAndTheClosedHandWhileDragging)
+{
+    auto setCursor = [&] {
+        wnd.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    PointAt(wnd, 50, 50);
+    wnd.SetScrollSizes(100, 100, CSize(0, 0), CSize(0, 0));
+    setCursor();
+    EXPECT_EQ(ShownCursorId(), 0);
+    Large();
+    setCursor();
+    EXPECT_EQ(ShownCursorId(), IDC_DRAG_OPEN_HAND);
+    Mouse(WM_LBUTTONDOWN, 50, 50);
+    EXPECT_EQ(ShownCursorId(), IDC_DRAG_CLOSED_HAND);
+    Mouse(WM_MOUSEMOVE, 40, 40);
+    PointAt(wnd, 40, 40);
+    setCursor();
+    EXPECT_EQ(ShownCursorId(), IDC_DRAG_CLOSED_HAND);
+    Mouse(WM_LBUTTONUP, 40, 40);
+    EXPECT_EQ(ShownCursorId(), IDC_DRAG_OPEN_HAND);
 }
 
 TEST_F(ScrollWndTest, DraggingMovesTheContentWithTheMouse)

@@ -3,8 +3,11 @@
 
 #include "tests/support/window_keys.h"
 
+#include "platform/gui/window_qt.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace {
@@ -186,6 +189,51 @@ TEST_F(WindowMessagesTest, HandlesNameLiveWindowsOnly)
     EXPECT_FALSE(::PostMessage(h, WM_TEST_VALUE, 1, 0));
     EXPECT_EQ(::SendMessage(h, WM_TEST_VALUE, 1, 0), 0);
     delete pWnd;
+}
+
+// A window that counts the cursor questions and the mouse moves it is sent.
+class CCursorCountingWnd : public CWnd {
+public:
+    int m_nSetCursor = 0;
+    int m_nMoves = 0;
+
+protected:
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+    {
+        ++m_nSetCursor;
+        return CWnd::OnSetCursor(pWnd, nHitTest, message);
+    }
+    afx_msg void OnMouseMove(UINT, CPoint) { ++m_nMoves; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCursorCountingWnd, CWnd)
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+TEST_F(WindowMessagesTest, AWindowThatHasCapturedTheMouseKeepsItsCursorWhileTheMouseMoves)
+{
+    CCursorCountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "moves", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60, nullptr, nullptr));
+    QWidget* widget = QtWidgetFromHwnd(wnd.m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    auto move = [&](int x) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, 10), widget->mapToGlobal(QPointF(x, 10)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    move(10);
+    EXPECT_EQ(wnd.m_nSetCursor, 1);
+    wnd.SetCapture();
+    move(20);
+    move(30);
+    EXPECT_EQ(wnd.m_nSetCursor, 1);
+    EXPECT_EQ(wnd.m_nMoves, 3);
+    ::ReleaseCapture();
+    move(40);
+    EXPECT_EQ(wnd.m_nSetCursor, 2);
+    wnd.DestroyWindow();
 }
 
 TEST_F(WindowMessagesTest, SubclassedWindowProcedureSeesMessagesFirst)
