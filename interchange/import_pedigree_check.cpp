@@ -96,6 +96,9 @@ void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
                 if (!strWrongSex.IsEmpty())
                     lines.Add("E" + strWrongSex);
             }
+        // The parents were read from their records: a large run names most of the
+        // register, which the cache would otherwise hold all at once.
+        reg.TrimRecordCache();
         if (onReportedLoop.count({nRegister, nRecord}) > 0)
             continue;
         std::vector<DWORD> loop;
