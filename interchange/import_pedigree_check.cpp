@@ -99,7 +99,9 @@ void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
         // The parents were read from their records: a large run names most of the
         // register, which the cache would otherwise hold all at once.
         reg.TrimRecordCache();
-        if (onReportedLoop.count({nRegister, nRecord}) > 0)
+        // Only an animal that may be on a loop is walked: a large run links most of the
+        // register, and each walk goes back through every ancestor.
+        if (onReportedLoop.count({nRegister, nRecord}) > 0 || pPedigree->IsKnownLoopFree(nRecord))
             continue;
         std::vector<DWORD> loop;
         const CString strReport = pPedigree->GetCircularityReport(nRecord, GENERATIONS, &loop);
