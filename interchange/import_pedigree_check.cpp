@@ -96,7 +96,12 @@ void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
                 if (!strWrongSex.IsEmpty())
                     lines.Add("E" + strWrongSex);
             }
-        if (onReportedLoop.count({nRegister, nRecord}) > 0)
+        // The parents were read from their records: a large run names most of the
+        // register, which the cache would otherwise hold all at once.
+        reg.TrimRecordCache();
+        // Only an animal that may be on a loop is walked: a large run links most of the
+        // register, and each walk goes back through every ancestor.
+        if (onReportedLoop.count({nRegister, nRecord}) > 0 || pPedigree->IsKnownLoopFree(nRecord))
             continue;
         std::vector<DWORD> loop;
         const CString strReport = pPedigree->GetCircularityReport(nRecord, GENERATIONS, &loop);

@@ -37,6 +37,15 @@ CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGener
     return strReport;
 }
 
+BOOL CAnimalRegTransientState::IsKnownLoopFree(DWORD nRecord)
+{
+    if (nRecord >= NO_RECORD)
+        return FALSE;
+    PrepareWalk();
+    return m_walk.IsLoopFree(m_committedMothers, m_committedFathers,
+                             CICKey{nRecord, GetMother(nRecord), GetFather(nRecord), 0});
+}
+
 CString CAnimalRegTransientState::DescribeOwnParent(DWORD nRecord)
 {
     const DWORD path[2] = {nRecord, nRecord};

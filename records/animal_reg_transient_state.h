@@ -72,6 +72,9 @@ public:
     // on one line otherwise, with the animals of the loop in pLoop when given (from the
     // one it starts at; the record itself first when it is on the loop). Not cached.
     CString GetCircularityReport(DWORD nRecord, int nGenerations, std::vector<DWORD>* pLoop = nullptr);
+    // The record is neither its own ancestor nor descended from one in the committed
+    // links, which the circularity walk reads: no walk from it meets a loop.
+    BOOL IsKnownLoopFree(DWORD nRecord);
     // What GetCircularityReport would say of the record were it its own sire or dam.
     CString DescribeOwnParent(DWORD nRecord);
     // All zero inside a change period and for NO_RECORD; else cached per key.

@@ -10,6 +10,7 @@
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/opsx_ids.h"
+#include "storage/reg.h"
 
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,37 @@ TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
         EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
         EXPECT_EQ(c.expected, g_listedFindings);
     }
+}
+
+// The list is made when the run has ended: looking at the parents of every animal the
+// run linked reads them, and the record cache is kept to its limit meanwhile, as it is
+// while the rows are read, instead of holding every parent of a large run at once.
+TEST_F(ImportFindings, ListingTheFaultsKeepsTheRecordCacheToItsLimit)
+{
+    constexpr int kLitters = 300;
+    std::vector<std::string> names;
+    for (const char* pszKind : {"Sire", "Dam", "Pup"})
+        for (int i = 0; i < kLitters; ++i)
+            names.push_back(std::string(pszKind) + " " + std::to_string(i));
+    std::vector<TestRow> rows;
+    for (int i = 0; i < kLitters; ++i)
+        rows.push_back(AnimalRow(names[size_t(i)].c_str(), "M"));
+    for (int i = 0; i < kLitters; ++i)
+        rows.push_back(AnimalRow(names[size_t(kLitters + i)].c_str(), "F"));
+    for (int i = 0; i < kLitters; ++i)
+        rows.push_back(AnimalRow(names[size_t(2 * kLitters + i)].c_str(), "F", names[size_t(i)].c_str(),
+                                 names[size_t(kLitters + i)].c_str()));
+    CReg& animals = *Doc().GetReg(1);
+    animals.SetCacheLimits(100, 50);
+    CBoxScript boxes;
+    auto pDlg = MakeImport({AnimalPass(rows)});
+    pDlg->GetRun().m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+    EXPECT_EQ(3 * kLitters, animals.GetAllocationMap().GetCount());
+    EXPECT_TRUE(g_listedFindings.empty());
+    EXPECT_LE(animals.GetUnpackedCount(), animals.GetCacheLimit());
 }
 
 // A sire found by a text of its own (its registration number) that is the animal's own
