@@ -72,6 +72,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     if (AfxContextHelpKey(hWnd, Msg, wParam))
         return 0;
+    // Offered before the message is left to Qt: the menu shown, nothing else is.
+    if (Msg == WM_CONTEXTMENU && rec->control != nullptr && AfxOfferControlWhatsThisMenu(hWnd, lParam))
+        return 0;
     bool fromQt = AfxMarkQtDefault(hWnd, Msg);
     if (rec->control != nullptr) {
         LRESULT result = 0;
