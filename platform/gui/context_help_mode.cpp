@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kWhatsThisCommand = 1;
@@ -75,6 +77,9 @@ protected:
 };
 
 bool g_inContextHelpMode = false;
+// A control whose own context menu chose "What's This?": the mode takes it as clicked.
+HWND g_pickedAhead = nullptr;
+POINT g_pickedAheadAt{0, 0};
 
 bool IsTopLevelDialog(HWND hWnd)
 {
@@ -124,6 +129,11 @@ void AfxRunContextHelpMode(HWND hWnd)
 {
     if (g_inContextHelpMode || !::IsWindow(hWnd))
         return;
+    if (HWND ahead = std::exchange(g_pickedAhead, nullptr); ahead != nullptr) {
+        if (::IsWindow(ahead) && ::IsChild(hWnd, ahead))
+            AskForHelp(hWnd, ahead, g_pickedAheadAt);
+        return;
+    }
     g_inContextHelpMode = true;
     ContextHelpPicker picker;
     qApp->installEventFilter(&picker);
@@ -184,7 +194,12 @@ bool AfxOfferControlWhatsThisMenu(HWND hControl, LPARAM screenPoint)
         ::GetWindowRect(hControl, &area);
         at = POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
     }
-    if (ChooseWhatsThis(dialog, at) && ::IsWindow(hControl))
-        AskForHelp(dialog, hControl, at);
+    if (ChooseWhatsThis(dialog, at) && ::IsWindow(hControl)) {
+        // The dialog's own context help command runs, as for a click in the mode.
+        g_pickedAhead = hControl;
+        g_pickedAheadAt = at;
+        ::SendMessage(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        g_pickedAhead = nullptr;
+    }
     return true;
 }

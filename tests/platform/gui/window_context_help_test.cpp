@@ -137,7 +137,8 @@ TEST_F(ContextHelpModeTest, WhatsThisInTheBackgroundsContextMenuEntersTheMode)
 }
 
 // A control without a context menu of its own offers "What's This?" in one, by the
-// mouse or by the keyboard; choosing it shows that control's help at once.
+// mouse or by the keyboard; choosing it asks for that control's help at once, while the
+// dialog runs its context help command as for a click in the mode.
 TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHelp)
 {
     for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
@@ -152,7 +153,7 @@ TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHe
         PumpEventsFor(100);
         AfxClearModalAnswers();
         EXPECT_EQ(Item(IDOK), m_dlg.m_helpFor);
-        EXPECT_FALSE(m_dlg.m_helpedInContextHelp);
+        EXPECT_TRUE(m_dlg.m_helpedInContextHelp);
         EXPECT_FALSE(AfxIsContextHelpMode());
         EXPECT_TRUE(::IsWindowVisible(m_dlg.m_hWnd));
     }
