@@ -282,6 +282,16 @@ void CDocFormView::ShowRememberedZoom()
 
 void CDocFormView::ChooseForm(BOOL bKeepFormTree)
 {
+    // A register emptied with its document (the program ending) holds neither records
+    // nor forms until the next database is read: it shows no form, and the form the
+    // database remembers stays the user's choice, not the default a choice now would give.
+    const CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
+    if (pForms != nullptr && pForms->GetCount() == 0 && m_pStatusRegister->GetAllocationMap().GetCount() == 0) {
+        m_strFormName.Empty();
+        SetFormName("");
+        UpdateRecordDisplayCaption();
+        return;
+    }
     if (m_pStatusRegister != nullptr && !bKeepFormTree)
         ResetRegisterFormHierarchy(m_pStatusRegister);
     const CString strName =

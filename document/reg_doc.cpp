@@ -107,8 +107,10 @@ BOOL CRegDoc::IsModified() { return CDocument::IsModified(); }
 void CRegDoc::RepaintViews()
 {
     POSITION pos = GetFirstViewPosition();
+    // The windows inside a view paint again as well: a form laid out after a batch of
+    // changes waits for its own paint.
     while (pos != nullptr)
-        GetNextView(pos)->Invalidate(TRUE);
+        GetNextView(pos)->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CRegDoc::OnBatchEnded() { RepaintViews(); }

@@ -10,10 +10,17 @@
 #include "platform/gui/window_qt.h"
 #include "platform/gui/window_table_qt.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -70,11 +77,50 @@ protected:
 };
 
 bool g_inContextHelpMode = false;
+// A control whose own context menu chose "What's This?": the mode takes it as clicked.
+HWND g_pickedAhead = nullptr;
+POINT g_pickedAheadAt{0, 0};
 
 bool IsTopLevelDialog(HWND hWnd)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     return rec != nullptr && rec->className == "#32770" && !(rec->style & WS_CHILD);
+}
+
+// Sends the window picked in the dialog WM_HELP, as a click in the mode does.
+void AskForHelp(HWND dialog, HWND picked, POINT at)
+{
+    HELPINFO info{};
+    info.cbSize = sizeof(info);
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = picked != dialog ? ::GetDlgCtrlID(picked) : 0;
+    info.hItemHandle = picked;
+    info.MousePos = at;
+    // A window that gives no help for the control says so with a beep.
+    if (::SendMessage(picked, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)) == 0)
+        ::MessageBeep(0);
+}
+
+// Shows the one-entry menu at the screen point; true when "What's This?" was chosen.
+bool ChooseWhatsThis(HWND owner, POINT at)
+{
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, kWhatsThisCommand, "&What's This?");
+    const UINT chosen =
+        static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+    ::DestroyMenu(menu);
+    return chosen == kWhatsThisCommand && ::IsWindow(owner);
+}
+
+// The text boxes show their own edit menu.
+bool HasOwnContextMenu(const WindowRecord& rec)
+{
+    QWidget* widget = rec.outer.data();
+    if (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr ||
+        qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr)
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    return combo != nullptr && combo->isEditable();
 }
 
 } // namespace
@@ -83,6 +129,11 @@ void AfxRunContextHelpMode(HWND hWnd)
 {
     if (g_inContextHelpMode || !::IsWindow(hWnd))
         return;
+    if (HWND ahead = std::exchange(g_pickedAhead, nullptr); ahead != nullptr) {
+        if (::IsWindow(ahead) && ::IsChild(hWnd, ahead))
+            AskForHelp(hWnd, ahead, g_pickedAheadAt);
+        return;
+    }
     g_inContextHelpMode = true;
     ContextHelpPicker picker;
     qApp->installEventFilter(&picker);
@@ -96,15 +147,7 @@ void AfxRunContextHelpMode(HWND hWnd)
     HWND picked = picker.picked;
     if (picked == nullptr || !::IsWindow(hWnd) || (picked != hWnd && !::IsChild(hWnd, picked)))
         return;
-    HELPINFO info{};
-    info.cbSize = sizeof(info);
-    info.iContextType = HELPINFO_WINDOW;
-    info.iCtrlId = picked != hWnd ? ::GetDlgCtrlID(picked) : 0;
-    info.hItemHandle = picked;
-    info.MousePos = picker.at;
-    // A window that gives no help for the control says so with a beep.
-    if (::SendMessage(picked, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)) == 0)
-        ::MessageBeep(0);
+    AskForHelp(hWnd, picked, picker.at);
 }
 
 bool AfxIsContextHelpMode() { return g_inContextHelpMode; }
@@ -131,12 +174,32 @@ bool AfxOfferWhatsThisMenu(HWND hWnd, LPARAM screenPoint)
         at = POINT{8, 8};
         ::ClientToScreen(hWnd, &at);
     }
-    HMENU menu = ::CreatePopupMenu();
-    ::AppendMenu(menu, MF_STRING, kWhatsThisCommand, "&What's This?");
-    const UINT chosen =
-        static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hWnd, nullptr));
-    ::DestroyMenu(menu);
-    if (chosen == kWhatsThisCommand && ::IsWindow(hWnd))
+    if (ChooseWhatsThis(hWnd, at))
         ::PostMessage(hWnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+    return true;
+}
+
+bool AfxOfferControlWhatsThisMenu(HWND hControl, LPARAM screenPoint)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hControl);
+    if (rec == nullptr || rec->control == nullptr || HasOwnContextMenu(*rec))
+        return false;
+    HWND dialog = ::GetAncestor(hControl, GA_ROOT);
+    if (dialog == nullptr || !IsTopLevelDialog(dialog))
+        return false;
+    POINT at{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
+    if (screenPoint == static_cast<LPARAM>(-1)) {
+        // From the keyboard: in the middle of the control.
+        RECT area{};
+        ::GetWindowRect(hControl, &area);
+        at = POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    }
+    if (ChooseWhatsThis(dialog, at) && ::IsWindow(hControl)) {
+        // The dialog's own context help command runs, as for a click in the mode.
+        g_pickedAhead = hControl;
+        g_pickedAheadAt = at;
+        ::SendMessage(dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        g_pickedAhead = nullptr;
+    }
     return true;
 }

@@ -19,3 +19,7 @@ bool AfxContextHelpKey(HWND hWnd, UINT message, WPARAM key);
 // The context menu of a dialog's background: offers "What's This?", which enters the
 // mode. False (and nothing shown) when the window is no top-level dialog.
 bool AfxOfferWhatsThisMenu(HWND hWnd, LPARAM screenPoint);
+// The context menu of a dialog's control that shows none of its own (the text boxes
+// keep their edit menu): offers "What's This?", which asks for that control's help at
+// once. False (and nothing shown) for any other window.
+bool AfxOfferControlWhatsThisMenu(HWND hControl, LPARAM screenPoint);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 extern Qt::KeyboardModifiers g_afxKeyModifiers;
 extern Qt::MouseButtons g_afxMouseButtons;
@@ -70,6 +71,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (rec == nullptr)
         return 0;
     if (AfxContextHelpKey(hWnd, Msg, wParam))
+        return 0;
+    // Offered before the message is left to Qt: the menu shown, nothing else is.
+    if (Msg == WM_CONTEXTMENU && rec->control != nullptr && AfxOfferControlWhatsThisMenu(hWnd, lParam))
         return 0;
     bool fromQt = AfxMarkQtDefault(hWnd, Msg);
     if (rec->control != nullptr) {
@@ -1053,8 +1057,13 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, void*, UINT flags)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return FALSE;
-    if (flags & (RDW_INVALIDATE | RDW_ERASE | RDW_FRAME))
+    if (flags & (RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) {
         ::InvalidateRect(hWnd, lprcUpdate, TRUE);
+        // Every child paints again too, not only shows what it drew last.
+        if (flags & RDW_ALLCHILDREN)
+            for (HWND child : std::vector<HWND>(rec->children))
+                ::RedrawWindow(child, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+    }
     if (flags & RDW_UPDATENOW)
         ::UpdateWindow(hWnd);
     return TRUE;

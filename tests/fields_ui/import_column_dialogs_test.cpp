@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,6 +125,66 @@ TEST_F(ImportColumnDialogs, AGedcomColumnShowsTheFormOfItsTagWithAnExample)
         EXPECT_NE(hint.Find("BIRT|DATE"), -1) << "an example: " << hint;
         for (const std::string& overlap : overlaps)
             ADD_FAILURE() << overlap;
+    }
+}
+
+// The OK, Cancel and Help buttons of every column dialog, in every mode, lie clear of
+// every other control: the last box of a dialog ends above them.
+TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
+{
+    const struct {
+        const char* name;
+        std::function<CFieldVal*()> field;
+        const char* caption;
+    } dialogs[] = {
+        {"number", [] { return new CIntFieldVal(g_int_u1); }, "Import Field"},
+        {"date", [] { return new CDateFieldVal(a_date_birth); }, "Import Date Field"},
+        {"text", [] { return new CTextFieldVal(a_str_name); }, "Import Text Field"},
+        {"flag", [] { return new CBOOLFieldVal(g_flag_u1); }, "Import Field"},
+    };
+    const struct {
+        const char* name;
+        UINT flags;
+    } modes[] = {{"delimited", 0}, {"fixed_width", IMPORTITEM_FIXED_WIDTH}, {"gedcom", IMPORTITEM_GEDCOM}};
+    for (const auto& d : dialogs) {
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(d.name) + " " + mode.name);
+            std::unique_ptr<CFieldVal> field(d.field());
+            std::unique_ptr<CImportTextItemDlg> pDialog(
+                static_cast<CImportTextItemDlg*>(CreateImportItemDlg(*field, nullptr, &t.reg)));
+            pDialog->m_nModeFlags = mode.flags;
+            std::vector<std::string> overlaps;
+            AfxPushModalAnswer(d.caption, [&](CWnd* pDlg) {
+                const auto placeOf = [pDlg](CWnd* pControl) {
+                    CRect rc;
+                    pControl->GetWindowRect(&rc);
+                    pDlg->ScreenToClient(&rc);
+                    return rc;
+                };
+                const std::vector<int> buttons = {IDOK, IDCANCEL, ID_HELP};
+                for (const int nButton : buttons) {
+                    CWnd* pButton = pDlg->GetDlgItem(nButton);
+                    if (pButton == nullptr)
+                        continue;
+                    const CRect rcButton = placeOf(pButton);
+                    for (CWnd* pChild = pDlg->GetWindow(GW_CHILD); pChild != nullptr;
+                         pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+                        const bool bButton =
+                            std::find(buttons.begin(), buttons.end(), pChild->GetDlgCtrlID()) != buttons.end();
+                        CRect common;
+                        if (!bButton && pChild->IsWindowVisible() && common.IntersectRect(&rcButton, placeOf(pChild)))
+                            overlaps.push_back("button " + std::to_string(nButton) + " lies over control " +
+                                               std::to_string(pChild->GetDlgCtrlID()));
+                    }
+                }
+                if (mode.flags == 0)
+                    KeepPicture(pDlg, std::string("column_dialog_buttons_") + d.name);
+                return IDCANCEL;
+            });
+            EXPECT_EQ(IDCANCEL, pDialog->DoModal());
+            for (const std::string& overlap : overlaps)
+                ADD_FAILURE() << overlap;
+        }
     }
 }
 

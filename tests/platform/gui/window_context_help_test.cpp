@@ -9,6 +9,7 @@
 #include "tests/support/window_mouse.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -133,4 +134,27 @@ TEST_F(ContextHelpModeTest, WhatsThisInTheBackgroundsContextMenuEntersTheMode)
     m_dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_dlg.m_hWnd), MAKELPARAM(background.x, background.y));
     PumpEventsFor(100);
     EXPECT_EQ(Item(IDC_HELPMODE_NAME), m_dlg.m_helpFor);
+}
+
+// A control without a context menu of its own offers "What's This?" in one, by the
+// mouse or by the keyboard; choosing it asks for that control's help at once, while the
+// dialog runs its context help command as for a click in the mode.
+TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHelp)
+{
+    for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+        SCOPED_TRACE(reason == QContextMenuEvent::Mouse ? "mouse" : "keyboard");
+        m_dlg.m_helpFor = nullptr;
+        AfxPushMenuChoice(1);
+        QWidget* button = QtWidgetFromHwnd(Item(IDOK));
+        ASSERT_NE(nullptr, button);
+        const QPoint local(button->width() / 2, button->height() / 2);
+        QContextMenuEvent event(reason, local, button->mapToGlobal(local));
+        QApplication::sendEvent(button, &event);
+        PumpEventsFor(100);
+        AfxClearModalAnswers();
+        EXPECT_EQ(Item(IDOK), m_dlg.m_helpFor);
+        EXPECT_TRUE(m_dlg.m_helpedInContextHelp);
+        EXPECT_FALSE(AfxIsContextHelpMode());
+        EXPECT_TRUE(::IsWindowVisible(m_dlg.m_hWnd));
+    }
 }
