@@ -316,6 +316,31 @@ TEST_F(FieldDialogs, TheCountDialogTakesTheFieldsWholeRange)
     EXPECT_EQ(-250000, value.m_value);
 }
 
+TEST_F(FieldDialogs, TheValueDialogRefusesWhatIsNotANumberInItsRange)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"1001", "Enter an integer between 0 and 1000."},
+        {"-1", "Enter an integer between 0 and 1000."},
+        {"twelve", "Enter an integer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CIntDlg dialog(nullptr, 0, 1000);
+        CRefusal refusal;
+        AfxPushModalAnswer("Edit Field", [&](CWnd* pDlg) {
+            pDlg->SetDlgItemText(IDC_INT_DLG_NUMBER, c.typed);
+            refusal = PressOkExpectingRefusal(pDlg, c.message);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_TRUE(refusal.bStillOpen);
+        EXPECT_NE(refusal.strBox, "(no message)");
+    }
+}
+
 TEST_F(FieldDialogs, TextAndFlagValuesAreEditedInTheirDialogs)
 {
     CTextFieldVal text(a_str_name);
