@@ -92,6 +92,7 @@ public:
     CWnd* GetDialogParent() const override;
     void ActivateSearchView() override;
     void FocusIndexList() override;
+    CDynamicMenuCmds* GetDynamicMenuCommands() override { return &m_dynamicCmds; }
 
     // ---- CView
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -15,6 +15,8 @@
 #include "foundation/number_text.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/window_api.h"
+#include "record_ui/dynamic_menu_cmds.h"
+#include "record_ui/ent_ui.h"
 #include "record_ui/reg_index_data_sheet.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -136,6 +138,59 @@ void CRegViewSearch::FindNext()
     if (m_bLastFindQuick)
         MakeSingleConditionSet(pReg->m_pLastQuickFind, quick);
     FindAndSelect(FALSE, m_bLastFindQuick ? quick : pReg->GetLastFindCondition());
+}
+
+namespace {
+
+BOOL IsSeparator(const CMyMenu& menu, int nPosition)
+{
+    const CMyMenuItem* pItem = menu.GetItem(nPosition);
+    return pItem != nullptr && (pItem->m_nFlags & MF_SEPARATOR) != 0;
+}
+
+} // namespace
+
+void CRegViewSearch::UpdateRecordMenuTail(CMenu* pMenu)
+{
+    CMyMenu* pMyMenu = dynamic_cast<CMyMenu*>(pMenu);
+    if (pMyMenu == nullptr && pMenu != nullptr)
+        pMyMenu = CMyMenu::FromSubmenuHandle(pMenu->GetSafeHmenu());
+    if (pMyMenu == nullptr)
+        return;
+    // The tail begins with the fourth separator; the record's commands and popups each
+    // bring their own separator, so the menu reads the same after every refill.
+    int nTail = pMyMenu->GetItemCount();
+    for (int i = 0, nSeparators = 0; i < pMyMenu->GetItemCount(); ++i) {
+        if (IsSeparator(*pMyMenu, i) && ++nSeparators == 4) {
+            nTail = i;
+            break;
+        }
+    }
+    while (pMyMenu->GetItemCount() > nTail)
+        pMyMenu->RemoveItem(UINT(nTail), MF_BYPOSITION);
+    CDynamicMenuCmds* pCommands = GetDynamicMenuCommands();
+    CReg* pReg = GetSearchRegister();
+    if (pCommands != nullptr) {
+        pCommands->Reset();
+        pCommands->SetDocument(pReg != nullptr ? pReg->GetDocument() : nullptr);
+    }
+    if (pReg != nullptr) {
+        const CRegIndex* pIndex = GetDisplayedIndex();
+        const int nSelected = GetSelectedPosition();
+        CEnt* pEnt = nullptr;
+        if (pIndex != nullptr && nSelected >= 0 && nSelected < pIndex->GetCount())
+            pEnt = pReg->GetEnt(pIndex->GetEntNo(nSelected));
+        if (pEnt == nullptr)
+            pEnt = pReg->GetPrototype();
+        if (pEnt != nullptr) {
+            const std::unique_ptr<CEntUi> pUi = CreateEntUi(*pEnt);
+            pUi->AppendOwnCommands(pMyMenu);
+            pUi->AddRelatedMenus(pMyMenu, pCommands);
+        }
+    }
+    const int nLast = pMyMenu->GetItemCount() - 1;
+    if (nLast >= 0 && IsSeparator(*pMyMenu, nLast))
+        pMyMenu->RemoveItem(UINT(nLast), MF_BYPOSITION);
 }
 
 // ---- searches
@@ -345,6 +400,15 @@ void CRegViewSearch::SimilaritySearch()
     CRegDoc* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument());
     CSimilaritySearchDlg::Run(pReg, pIndex, nRecord, pDoc != nullptr ? &pDoc->GetDocSettings() : nullptr,
                               GetDialogParent());
+}
+
+void CRegViewFindNextCmd::UpdateCmdUI(CCmdUI* pCmdUI)
+{
+    if (pCmdUI->m_pMenu != nullptr) {
+        m_pTarget->UpdateRecordMenuTail(pCmdUI->m_pMenu);
+        pCmdUI->m_nIndexMax = UINT(pCmdUI->m_pMenu->GetMenuItemCount());
+    }
+    CCmd<CRegViewSearch>::UpdateCmdUI(pCmdUI);
 }
 
 void CRegViewSearchSavedAddLastCmd::UpdateCmdUI(CCmdUI* pCmdUI)

@@ -13,6 +13,7 @@
 #include "fields/ent_match_data.h"
 #include "storage/reg_index_col_item.h"
 
+class CDynamicMenuCmds;
 class CMenu;
 class CReg;
 class CRegIndex;
@@ -48,6 +49,8 @@ public:
     // results use them.
     virtual void ActivateSearchView() {}
     virtual void FocusIndexList() {}
+    // The view's table of the dynamic commands its menus offer (null when it keeps none).
+    virtual CDynamicMenuCmds* GetDynamicMenuCommands() { return nullptr; }
 
     // ---- the finds
     // The selection moves to the first record from the top (or after the selected one)
@@ -60,6 +63,10 @@ public:
     void QuickFind();
     void PowerFind();
     void FindNext();
+    // Refills the end of the record menu (after its fourth separator) with the selected
+    // record's own commands, or the register prototype's when none is selected; Find
+    // Next's menu update does it each time the menu opens.
+    void UpdateRecordMenuTail(CMenu* pMenu);
 
     // ---- the searches
     // Lists the matching records in the register's "subset" index, titled "Search

@@ -28,6 +28,7 @@ public:
     using CCmd<CRegViewSearch>::CCmd;
     BOOL IsEnabled() override { return CCmdBase::IsEnabled() && m_pTarget->CanFindNext(); }
     void Execute() override { m_pTarget->FindNext(); }
+    void UpdateCmdUI(CCmdUI* pCmdUI) override;
 };
 
 class CRegViewSimilaritySearchCmd : public CCmd<CRegViewSearch> {

@@ -4,6 +4,7 @@
 #include "foundation/window_utils.h"
 #include "platform/gui/data_exchange.h"
 #include "ui/message_box.h"
+#include "ui/msg_type.h"
 #include "ui/my_data_exchange.h"
 
 namespace {
@@ -28,6 +29,9 @@ BOOL HasOuterBlank(const CString& strText)
 // Asks whether a text with blanks at an end was meant; FALSE when the user says No.
 BOOL ConfirmBlanks(const char* pszWhat)
 {
+    // A question switched off never holds the text back, whatever answer it kept.
+    if (!IsMessageTypeEnabled("WarnOnFindReplaceWhitespace", nullptr))
+        return TRUE;
     return AskYesNo("WarnOnFindReplaceWhitespace", 0,
                     "The %s text contains leading/trailing space(s).\n\nAre you sure you intended this?", pszWhat);
 }

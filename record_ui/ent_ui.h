@@ -40,6 +40,9 @@ public:
     // none in the base.
     virtual void AddRecordCommands(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
     virtual void AddRelatedMenus(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
+    // The commands the record answers itself at the end of the main menu's record menu
+    // (after a separator when the menu has items); none in the base.
+    virtual void AppendOwnCommands(CMyMenu* /*pMenu*/) {}
     // The record's edit sheet (mode 1: a new record); none in the base.
     virtual std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
                                                               LPARAM lArg);

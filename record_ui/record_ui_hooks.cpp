@@ -13,6 +13,7 @@
 #include "storage/reg_errors.h"
 #include "storage/reg_index.h"
 #include "ui/message_box.h"
+#include "ui/msg_type.h"
 
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     void EndBusy() override { AfxDoWaitCursor(-1); }
     BOOL AskLengthySearch(int nRecords) override
     {
+        // Whoever switched the question off wants the search, whatever answer it kept.
+        if (!IsMessageTypeEnabled("WarnOnLengthySearch", nullptr))
+            return TRUE;
         return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s",
                                  LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
     }

@@ -12,6 +12,8 @@ public:
 
     void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
     void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
+    // Send Email and Visit Website, as in its context menu.
+    void AppendOwnCommands(CMyMenu* pMenu) override { AddRecordCommands(pMenu, nullptr); }
     // The record's sheet; the argument is the parent window (0: the main window).
     std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
                                                       LPARAM lArg) override;

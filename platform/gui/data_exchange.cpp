@@ -81,7 +81,7 @@ void TextInteger(CDataExchange* pDX, int nIDC, T& value, long long minV, long lo
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
         if (!ParseLong(GetText(h), v, isSigned) || v < minV || v > maxV)
-            FailWith(pDX, "Please enter an integer.");
+            FailWith(pDX, "Enter an integer.");
         value = static_cast<T>(v);
     } else {
         CString s;
@@ -296,29 +296,27 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 
 void DDV_MinMaxInt(CDataExchange* pDX, int v, int a, int b)
 {
-    MinMax(pDX, v, a, b, "Please enter an integer between %d and %d.");
+    MinMax(pDX, v, a, b, "Enter an integer between %d and %d.");
 }
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT a, UINT b)
 {
-    MinMax(pDX, v, a, b, "Please enter an integer between %u and %u.");
+    MinMax(pDX, v, a, b, "Enter an integer between %u and %u.");
 }
 void DDV_MinMaxLong(CDataExchange* pDX, long v, long a, long b)
 {
-    MinMax(pDX, v, a, b, "Please enter an integer between %ld and %ld.");
+    MinMax(pDX, v, a, b, "Enter an integer between %ld and %ld.");
 }
 void DDV_MinMaxDWord(CDataExchange* pDX, DWORD v, DWORD a, DWORD b)
 {
-    MinMax(pDX, v, a, b, "Please enter an integer between %u and %u.");
+    MinMax(pDX, v, a, b, "Enter an integer between %u and %u.");
 }
 void DDV_MinMaxShort(CDataExchange* pDX, short v, short a, short b)
 {
-    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b),
-           "Please enter an integer between %d and %d.");
+    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b), "Enter an integer between %d and %d.");
 }
 void DDV_MinMaxByte(CDataExchange* pDX, BYTE v, BYTE a, BYTE b)
 {
-    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b),
-           "Please enter an integer between %d and %d.");
+    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b), "Enter an integer between %d and %d.");
 }
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double a, double b)
 {

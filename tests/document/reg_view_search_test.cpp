@@ -25,6 +25,7 @@
 #include "tests/support/modal_windows_guard.h"
 #include "ui/get_text_dlg.h"
 #include "ui/msg_type.h"
+#include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -549,6 +550,56 @@ TEST_F(RegViewSearch, SavedSearchesAreOrganisedOnACopyTakenBackOnOk)
     view.OrganiseSavedSearches();
     ASSERT_EQ(reg.GetSavedSearches().GetSize(), 1);
     EXPECT_EQ(reg.GetSavedSearch(0)->m_condition.GetCount(), 1);
+}
+
+TEST_F(RegViewSearch, FindNextsMenuUpdateEndsTheRecordMenuWithTheRecordsOwnCommands)
+{
+    const struct {
+        const char* name;
+        BOOL bContacts;
+        int nSelected;
+        std::vector<std::string> tail;
+    } cases[] = {
+        {"a selected animal", FALSE, 0, {"", "Associated Records", "Linked Records"}},
+        {"no animal selected", FALSE, -1, {"", "Associated Records", "Linked Records"}},
+        {"no contact selected",
+         TRUE,
+         -1,
+         {"", "Send Email...", "Visit Website...", "", "Associated Records", "Add Associated Record"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.m_pReg = c.bContacts ? &pDoc->GetContacts() : &pDoc->GetAnimals();
+        view.m_pIndex = c.bContacts ? nullptr : view.m_pReg->FindIndexByName("s-a-all-byname");
+        view.m_nSelected = c.nSelected;
+        CMyMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendItem(MF_STRING, ID_RECORD_ADD, "&Add ~Animal~...");
+        menu.AppendSeparator();
+        menu.AppendItem(MF_STRING, ID_RECORD_DELETE, "&Delete ~Animal~");
+        menu.AppendSeparator();
+        menu.AppendItem(MF_STRING, ID_REGVIEW_FIND_NEXT, "Find &Next ~Animal~");
+        menu.AppendSeparator();
+        menu.AppendItem(MF_STRING, ID_REGVIEW_SIMILARITY_SEARCH, "Similarity Search...");
+        menu.AppendSeparator();
+        menu.AppendItem(MF_STRING, ID_RECORD_UPDATE, "left from before");
+        const int nFixed = 7;
+        // Each opening of the menu gives the same tail.
+        for (int nOpening = 0; nOpening < 2; ++nOpening) {
+            CCmdUI state;
+            state.m_pMenu = &menu;
+            state.m_nIndex = 4;
+            state.m_nIndexMax = UINT(menu.GetMenuItemCount());
+            state.m_nID = ID_REGVIEW_FIND_NEXT;
+            CRegViewFindNextCmd command(&view, ID_REGVIEW_FIND_NEXT, CMDKIND_PLAIN);
+            command.UpdateCmdUI(&state);
+            std::vector<std::string> tail;
+            for (int i = nFixed; i < menu.GetItemCount(); ++i)
+                tail.emplace_back(LPCTSTR(menu.GetItem(i)->m_strText));
+            EXPECT_EQ(tail, c.tail) << nOpening;
+            EXPECT_EQ(state.m_nIndexMax, UINT(menu.GetMenuItemCount()));
+        }
+    }
 }
 
 TEST_F(RegViewSearch, CommandsFollowTheirEnablingRules)

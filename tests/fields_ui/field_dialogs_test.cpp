@@ -25,6 +25,7 @@
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
+#include "ui/msg_type.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,45 @@ TEST_F(FieldDialogs, TextReplaceRefusesAMissingPatternAndFollowsTheChoices)
     EXPECT_STREQ("Road", replace.m_strReplacement);
 }
 
+TEST_F(FieldDialogs, BlanksAtAnEndAreTakenWithoutAskingOnceTheQuestionIsSwitchedOff)
+{
+    const struct {
+        const char* match;
+        const char* replacement;
+    } cases[] = {
+        {" road", "Road"},
+        {"road", "Road "},
+    };
+    for (const UINT nKept : {UINT(IDYES), UINT(IDNO)}) {
+        SuppressMessageType("WarnOnFindReplaceWhitespace", 0x124, 0, nKept);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.match) + "|" + c.replacement + "|" + std::to_string(nKept));
+            CTextFieldReplaceData replace(a_str_name);
+            AfxPushModalAnswer("Field Replace", [&](CWnd* pDlg) {
+                Press(pDlg, IDC_FIELD_REPLACE_MODE_VALUE);
+                Press(pDlg, IDC_TEXT_FIND_KIND_CONTAINS);
+                Press(pDlg, IDC_FIELD_REPLACE_NEW_VALUE);
+                Press(pDlg, IDC_TEXT_REPLACE_MATCHING);
+                pDlg->SetDlgItemText(IDC_TEXT_FIND_PATTERN, c.match);
+                pDlg->SetDlgItemText(IDC_TEXT_REPLACEMENT_TEXT, c.replacement);
+                // Any question shown would take this answer and keep the dialog open.
+                AfxPushModalAnswer("leading/trailing", IDNO);
+                HWND hOk = ::GetDlgItem(pDlg->GetSafeHwnd(), IDOK);
+                pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(hOk));
+                const BOOL bStillOpen = ::IsWindow(pDlg->GetSafeHwnd()) && ::IsWindowVisible(pDlg->GetSafeHwnd());
+                return bStillOpen ? IDCANCEL : AFX_MODAL_KEEP_OPEN;
+            });
+            const BOOL bTaken = EditFieldReplaceData(&replace, &t.reg, nullptr);
+            EXPECT_EQ(1, AfxGetModalAnswerCount()) << "no question is shown";
+            AfxClearModalAnswers();
+            EXPECT_TRUE(bTaken);
+            EXPECT_STREQ(c.match, replace.m_strMatch);
+            EXPECT_STREQ(c.replacement, replace.m_strReplacement);
+        }
+    }
+    GetMessageTypeStates().RemoveKey("WarnOnFindReplaceWhitespace");
+}
+
 TEST_F(FieldDialogs, DateReplaceRefusesAPartialDateAndClearsOnRequest)
 {
     CDateFieldReplaceData replace(a_date_birth);
@@ -314,6 +354,31 @@ TEST_F(FieldDialogs, TheCountDialogTakesTheFieldsWholeRange)
     EXPECT_TRUE(refusal.bStillOpen);
     EXPECT_EQ(UINT(IDC_INT_DLG_NUMBER), refusal.nFocus);
     EXPECT_EQ(-250000, value.m_value);
+}
+
+TEST_F(FieldDialogs, TheValueDialogRefusesWhatIsNotANumberInItsRange)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"1001", "Enter an integer between 0 and 1000."},
+        {"-1", "Enter an integer between 0 and 1000."},
+        {"twelve", "Enter an integer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CIntDlg dialog(nullptr, 0, 1000);
+        CRefusal refusal;
+        AfxPushModalAnswer("Edit Field", [&](CWnd* pDlg) {
+            pDlg->SetDlgItemText(IDC_INT_DLG_NUMBER, c.typed);
+            refusal = PressOkExpectingRefusal(pDlg, c.message);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_TRUE(refusal.bStillOpen);
+        EXPECT_NE(refusal.strBox, "(no message)");
+    }
 }
 
 TEST_F(FieldDialogs, TextAndFlagValuesAreEditedInTheirDialogs)

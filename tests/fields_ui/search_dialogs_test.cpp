@@ -61,7 +61,10 @@ TEST_F(SearchDialogs, RestrictiveOrRelaxedIsOfferedForTwoConditionsOrMore)
     dialog.m_ctrls.m_pReg = &t.reg;
     BOOL bWithOne = TRUE, bWithTwo = FALSE, bAfterRemove = TRUE, bAfterCancel = TRUE;
     int nAfterCancel = -1;
+    CString strRestrictive, strRelaxed;
     AfxPushModalAnswer("Advanced Find", [&](CWnd* pDlg) {
+        pDlg->GetDlgItemText(IDC_ENT_MATCH_RESTRICTIVE, strRestrictive);
+        pDlg->GetDlgItemText(IDC_ENT_MATCH_RELAXED, strRelaxed);
         AddField(pDlg, "Name", "Field Match", [](CWnd* pEditor) { return TypeName(pEditor, "Bel"); });
         bWithOne = ItemEnabled(pDlg, IDC_ENT_MATCH_RELAXED);
         AddField(pDlg, "Count", "Field Match", [](CWnd*) { return IDCANCEL; });
@@ -84,6 +87,8 @@ TEST_F(SearchDialogs, RestrictiveOrRelaxedIsOfferedForTwoConditionsOrMore)
         return PressOk(pDlg);
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ("Use res&trictive matching - all conditions must be true for a record to match", strRestrictive);
+    EXPECT_STREQ("Use rela&xed matching - any one condition must be true for a record to match", strRelaxed);
     EXPECT_FALSE(bWithOne);
     EXPECT_EQ(1, nAfterCancel);
     EXPECT_FALSE(bAfterCancel);

@@ -424,8 +424,8 @@ TEST_F(DocFormPrinting, ANumberOutOfRangeIsRefusedWithTheWarningsPicture)
         const char* typed;
         const char* message;
     } cases[] = {
-        {"copies", false, IDC_FORM_PRINT_COPIES, "0", "Please enter an integer between 1 and 99."},
-        {"margin", true, IDC_FORM_SAVE_MARGIN, "700", "Please enter an integer between 0 and 600."},
+        {"copies", false, IDC_FORM_PRINT_COPIES, "0", "Enter an integer between 1 and 99."},
+        {"margin", true, IDC_FORM_SAVE_MARGIN, "700", "Enter an integer between 0 and 600."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

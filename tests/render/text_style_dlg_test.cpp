@@ -136,7 +136,7 @@ TEST_F(StyleDialogs, TextStyleRefusesSizesOutsideFourToSeventyTwo)
     AfxPushModalAnswer("", [&](CWnd* wnd) {
         for (const char* size : {"100", "3"}) {
             wnd->SetDlgItemText(IDC_TEXT_STYLE_SIZE, size);
-            AfxPushModalAnswer("Please enter an integer between 4 and 72.", [&](CWnd*) {
+            AfxPushModalAnswer("Enter an integer between 4 and 72.", [&](CWnd*) {
                 ++refusals;
                 return IDOK;
             });

@@ -314,6 +314,18 @@ TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
     EXPECT_EQ(CDate(2024, 2, 1), dialog.m_date);
 }
 
+TEST_F(PopupTest, DateDialogWithoutALabelOfItsOwnAsksToAlterTheDate)
+{
+    CDateDlg dialog(nullptr, TRUE);
+    CString label;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetDlgItemText(IDC_DATE_DLG_LABEL, label);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_STREQ("Please alter the &date as required:", label);
+}
+
 TEST_F(PopupTest, UnreadableFieldAsksBeforeReplacing)
 {
     g_strDataEntryDateFormat = "dd/mm/yyyy";
