@@ -6,16 +6,22 @@
 #    STIRPEX_FOUNDATION_WINDOW_PART) and the record engine, and nothing else: a window,
 #    dialog, drawing or toolkit header included there, directly or through a header it
 #    includes, is not found and fails the build. Preprocessing alone sees every
-#    include, takes a fraction of a compile, and its output is never linked.
+#    include, takes a fraction of a compile, and its output is never linked. The
+#    import engine is checked so too, with the folders of the record types and of the
+#    interchange beside: it runs without a window, over whatever decisions it is given.
 # 2. Every program on a layer without the window half (the record engine's and the
 #    values' test programs, the fuzz targets of the engine's readers) is checked once
 #    linked: it needs no Qt library and holds no application object (no CWinApp). A
 #    program that fails the check fails the build.
 
-function(stirpex_headless_check folder)
-  set(root ${STIRPEX_INCLUDE_ROOTS}/headless_${folder})
+# stirpex_headless_check(<name> [ALSO <folder>...] [SOURCES <file>...])
+#   Checks the sources (default: every source of the folder <name>) against the
+#   record engine's roots and the ALSO folders whole.
+function(stirpex_headless_check name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ALSO;SOURCES")
+  set(root ${STIRPEX_INCLUDE_ROOTS}/headless_${name})
   file(REMOVE_RECURSE ${root})
-  foreach(whole IN ITEMS platform/core storage fields)
+  foreach(whole IN ITEMS platform/core storage fields ${arg_ALSO})
     get_filename_component(parent ${root}/${whole} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${whole} ${root}/${whole} SYMBOLIC)
@@ -31,11 +37,15 @@ function(stirpex_headless_check folder)
     endif()
   endforeach()
 
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  add_library(headless_${folder} OBJECT ${srcs})
-  target_include_directories(headless_${folder} PRIVATE ${root} ${CMAKE_BINARY_DIR}/generated)
-  target_compile_options(headless_${folder} PRIVATE -E)
-  set_target_properties(headless_${folder} PROPERTIES UNITY_BUILD OFF)
+  if(arg_SOURCES)
+    list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  endif()
+  add_library(headless_${name} OBJECT ${srcs})
+  target_include_directories(headless_${name} PRIVATE ${root} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(headless_${name} PRIVATE -E)
+  set_target_properties(headless_${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
 # Checks a linked program as said in 2 above.

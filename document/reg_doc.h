@@ -25,6 +25,7 @@
 #include "foundation/owning_ob_array.h"
 #include "platform/core/file_identity.h"
 #include "platform/gui/document.h"
+#include "record_ui/record_navigation.h"
 #include "storage/reg_doc_base.h"
 
 #include <functional>
@@ -104,7 +105,7 @@ enum EReadPurpose : int {
 #define IDS_READ_ONLY_TITLE 2024
 #define IDS_READ_ONLY_NOT_AUTOSAVED 2025
 
-class CRegDoc : public CDocument, public CRegDocBase {
+class CRegDoc : public CDocument, public CRegDocBase, public CRecordNavigation {
     DECLARE_DYNAMIC(CRegDoc)
 public:
     static constexpr WORD BLOCK_MAGIC = 0xFD0C;

@@ -17,7 +17,7 @@
 class CImportPass;
 class CImportRun;
 class CProgressReport;
-class CRegDoc;
+class CRegDocBase;
 class CRegIndex;
 
 // A choice of one record among those an index lists (several records match).
@@ -70,8 +70,12 @@ public:
     // to see it again; null for none).
     virtual void Warn(const char* pszPromptKey, const CString& strText) = 0;
     virtual void Inform(const char* pszPromptKey, const CString& strText) = 0;
+    // A change the run cannot keep (a register failed while a record was written or a
+    // link made): the pass ends and the run takes every change back. The dialog shows
+    // the error; a run without a person keeps it.
+    virtual void ReportFailure(const CException& exception) = 0;
     // The run's errors and warnings (each line marked "E" or "W"), when there are any.
-    virtual void ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages) = 0;
+    virtual void ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages) = 0;
 
     // ---- progress
     // A long step of the run: the text and a note; without a note only a wait shows. With

@@ -32,6 +32,7 @@ class CImportOptionsDlg;
 class CImportingDlg;
 class CProgressWnd;
 class CReg;
+class CRegDocBase;
 class CRegDoc;
 class CWaitCursor;
 
@@ -74,9 +75,10 @@ public:
     BOOL DisplayImportedColumns() override;
     void Warn(const char* pszPromptKey, const CString& strText) override;
     void Inform(const char* pszPromptKey, const CString& strText) override;
+    void ReportFailure(const CException& exception) override;
     // In the program's errors and warnings list; without one, the first lines and the
     // last in a message box.
-    void ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages) override;
+    void ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages) override;
     // A progress message of the run: the text and a note; without a note only the wait
     // cursor shows. With bBar the message has a progress bar, which the step moves
     // through GetImportProgress.

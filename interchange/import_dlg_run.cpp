@@ -162,9 +162,11 @@ void CImportDlg::Inform(const char* pszPromptKey, const CString& strText)
     ShowInfo(pszPromptKey, 0, "%s", strText.GetString());
 }
 
-void CImportDlg::ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages)
+void CImportDlg::ReportFailure(const CException& exception) { exception.ReportError(); }
+
+void CImportDlg::ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages)
 {
-    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(&doc, strCaption, 0, messages))
+    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(dynamic_cast<CRegDoc*>(&doc), strCaption, 0, messages))
         return;
     // Without the program's list, the first lines and the last one in a message.
     CString strText;

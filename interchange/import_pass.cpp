@@ -1,12 +1,12 @@
 #include "interchange/import_pass.h"
 
-#include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/number_text.h"
 #include "foundation/string_lists.h"
 #include "interchange/import_key_match.h"
 #include "interchange/import_run.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 
 #include <algorithm>
 #include <chrono>

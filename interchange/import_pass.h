@@ -34,7 +34,7 @@ class CImportKeyMatch;
 class CImportRun;
 class CProgressReport;
 class CReg;
-class CRegDoc;
+class CRegDocBase;
 
 class CImportPass final {
 public:
@@ -153,7 +153,7 @@ public:
     // The existing record a record would update, found without questions.
     DWORD FindExistingQuietly();
 
-    CRegDoc* m_pDocument;
+    CRegDocBase* m_pDocument;
     // Record numbers of Add Range; 0: no limit.
     DWORD m_nRangeStart;
     DWORD m_nRangeEnd;

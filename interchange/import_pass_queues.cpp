@@ -1,14 +1,14 @@
 // The end of a pass: the links to records that came later in the source, the links
 // found by a text of the linked record, and the values written into linked records.
-#include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/progress_report.h"
 #include "interchange/import_key_match.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_field_val_getter.h"
 
 #include <algorithm>
@@ -34,13 +34,13 @@ void Advance(CProgressReport* pProgress, int nItems)
 
 BOOL CImportPass::ProcessQueues(CProgressReport* pProgress)
 {
-    CWaitCursor wait;
+    CBusyIndicator busy;
     try {
         return ProcessQueueItems(pProgress);
     } catch (CException* pException) {
         // A change that cannot be kept: the run takes the period back.
         AfxCatchGuard caught(pException);
-        pException->ReportError();
+        m_run.GetDecisions().ReportFailure(*pException);
         m_queue.Clear();
         m_queue2.DeleteAll();
         return FALSE;

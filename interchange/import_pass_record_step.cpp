@@ -2,9 +2,9 @@
 // clash is resolved, which record each link points to, the required fields, and the
 // writing of the record (with the targets it needs made in the same step, so that a
 // record that is refused leaves nothing behind).
-#include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
+#include "foundation/message_answers.h"
 #include "interchange/import_key_match.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
@@ -12,9 +12,9 @@
 #include "records/animal_parents.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_index.h"
-#include "ui/message_box.h"
 
 #include <memory>
 #include <string>
@@ -730,7 +730,7 @@ BOOL CImportPass::StoreRecord(CRecordStep& step)
         // The change period cannot be relied on any more: the pass ends, and the run
         // takes every change back.
         AfxCatchGuard caught(pException);
-        pException->ReportError();
+        m_run.GetDecisions().ReportFailure(*pException);
         EndPass(FALSE);
         return FALSE;
     }

@@ -1,16 +1,16 @@
 #include "interchange/import_pedigree_check.h"
 
-#include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "records/animal_reg_transient_state.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 
 #include <algorithm>
 
 namespace {
 
 // The register's pedigree table, when the register is one of animals in use.
-CAnimalRegTransientState* PedigreeOf(CRegDoc& doc, int nRegister, DWORD nRecord)
+CAnimalRegTransientState* PedigreeOf(CRegDocBase& doc, int nRegister, DWORD nRecord)
 {
     if (nRegister < 0 || nRegister >= doc.GetRegCount())
         return nullptr;
@@ -66,7 +66,7 @@ void CImportPedigreeCheck::NoteOwnLink(int nRegister, DWORD nRecord, EField nLin
     m_ownLinks.push_back({nRegister, nRecord, nLink});
 }
 
-void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
+void CImportPedigreeCheck::Report(CRegDocBase& doc, CStringArray& lines) const
 {
     for (const COwnLink& own : m_ownLinks) {
         CAnimalRegTransientState* pPedigree = PedigreeOf(doc, own.nRegister, own.nRecord);

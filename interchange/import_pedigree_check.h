@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class CRegDoc;
+class CRegDocBase;
 
 class CImportPedigreeCheck {
 public:
@@ -33,7 +33,7 @@ public:
     void NoteOwnLink(int nRegister, DWORD nRecord, EField nLink);
     // The faults, each as a line marked "E" for the errors and warnings list; called once
     // the run's changes are committed.
-    void Report(CRegDoc& doc, CStringArray& lines) const;
+    void Report(CRegDocBase& doc, CStringArray& lines) const;
 
 private:
     struct COwnLink {

@@ -2,7 +2,6 @@
 // columns of the imported fields.
 #include "interchange/import_run.h"
 
-#include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
@@ -12,6 +11,7 @@
 #include "interchange/import_pass.h"
 #include "platform/core/scope_exit.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_col_item.h"
 
@@ -34,7 +34,7 @@ constexpr int kLinkingMessageItems = 500;
 
 } // namespace
 
-CImportRun::CImportRun(CRegDoc* pDoc, CImportSource* pSource, CImportDecisions* pDecisions)
+CImportRun::CImportRun(CRegDocBase* pDoc, CImportSource* pSource, CImportDecisions* pDecisions)
     : m_pOptions(nullptr), m_pDocument(pDoc), m_nRegisterIndex(-1), m_pRegister(nullptr), m_bShowSummary(TRUE),
       m_bAutomatic(FALSE), m_bIgnoreDecodeErrors(FALSE), m_bSomethingImported(FALSE), m_bSourceErrorShown(FALSE),
       m_pSource(pSource), m_pDecisions(pDecisions), m_pPass(nullptr), m_nRunOutcome(RUN_NOT_STARTED)
@@ -90,7 +90,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     CRegDocBatchUpdate batch(m_pDocument);
     // One change period for the whole run: a run that does not complete is taken back
     // whole, so that no half-imported record, link or index entry remains.
-    m_pDocument->BeginTransaction(1);
+    m_pDocument->BeginChange(1);
     memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
     m_bIgnoreDecodeErrors = FALSE;
 
@@ -104,7 +104,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     m_bSourceErrorShown = FALSE;
     const CString strError = m_pSource->OpenSource(pszSource);
     if (!strError.IsEmpty()) {
-        m_pDocument->EndTransaction(FALSE);
+        m_pDocument->EndChange(FALSE);
         if (!m_bSourceErrorShown)
             m_pDecisions->Warn(nullptr, strError);
         return m_nRunOutcome;
@@ -136,7 +136,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     m_pSource->CloseSource(pszSource);
 
     if (!m_bSomethingImported) {
-        m_pDocument->EndTransaction(FALSE);
+        m_pDocument->EndChange(FALSE);
         m_pDecisions->Warn("EmptyImportError", kNothingImported);
         m_pSource->CloseSource(pszSource);
         m_pSource->AddClosingRunMessages();

@@ -26,7 +26,7 @@ class CImportOptions;
 class CImportPass;
 class CImportRun;
 class CReg;
-class CRegDoc;
+class CRegDocBase;
 
 // How an import record or one of its links is applied.
 enum EImportResolve : int {
@@ -98,7 +98,7 @@ public:
 
     // The source and the decisions are the caller's and outlive the run; either may be
     // given later (SetSource, SetDecisions), before Run.
-    CImportRun(CRegDoc* pDoc, CImportSource* pSource, CImportDecisions* pDecisions);
+    CImportRun(CRegDocBase* pDoc, CImportSource* pSource, CImportDecisions* pDecisions);
     virtual ~CImportRun();
     CImportRun(const CImportRun&) = delete;
     CImportRun& operator=(const CImportRun&) = delete;
@@ -134,7 +134,7 @@ public:
                           LPCTSTR pszText, BOOL& bCancel);
 
     // The database changed by the run; a field's count of values written.
-    CRegDoc* GetDocument() const { return m_pDocument; }
+    CRegDocBase* GetDocument() const { return m_pDocument; }
     int GetFieldCount(int nRegister, EField nField) const;
     void CountField(int nRegister, EField nField);
     // The pass that reads now (null between passes).
@@ -158,7 +158,7 @@ public:
     static CString GetIndexBuildingNote(int nChanges);
 
     CImportOptions* m_pOptions;
-    CRegDoc* m_pDocument;
+    CRegDocBase* m_pDocument;
     // The register imported into; taken from the index when the run starts without one.
     int m_nRegisterIndex;
     CReg* m_pRegister;

@@ -1,7 +1,7 @@
 #include "interchange/scripted_import_decisions.h"
 
 #include "fields/ent_config.h"
-#include "ui/message_box.h"
+#include "foundation/message_answers.h"
 
 #include <numeric>
 
@@ -80,9 +80,14 @@ BOOL CScriptedImportDecisions::DisplayImportedColumns() { return Next(QUESTION_I
 
 void CScriptedImportDecisions::Warn(const char*, const CString& strText) { m_warnings.Add(strText); }
 
+void CScriptedImportDecisions::ReportFailure(const CException& exception)
+{
+    m_failures.Add(exception.GetMessageText());
+}
+
 void CScriptedImportDecisions::Inform(const char*, const CString& strText) { m_notes.Add(strText); }
 
-void CScriptedImportDecisions::ShowRunMessages(CRegDoc&, const CString& strCaption, const CStringArray& messages)
+void CScriptedImportDecisions::ShowRunMessages(CRegDocBase&, const CString& strCaption, const CStringArray& messages)
 {
     m_strRunMessagesCaption = strCaption;
     m_runMessages.Append(messages);

@@ -46,7 +46,8 @@ public:
     BOOL DisplayImportedColumns() override;
     void Warn(const char* pszPromptKey, const CString& strText) override;
     void Inform(const char* pszPromptKey, const CString& strText) override;
-    void ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages) override;
+    void ReportFailure(const CException& exception) override;
+    void ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages) override;
     void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar = FALSE) override;
     void CloseImportProgress() override {}
     CProgressReport* GetImportProgressReport() override { return nullptr; }
@@ -57,6 +58,8 @@ public:
     CStringArray m_questions;
     CStringArray m_warnings;
     CStringArray m_notes;
+    // The failures that ended a pass, as their texts.
+    CStringArray m_failures;
     // The run's errors and warnings as they were shown, with their caption.
     CStringArray m_runMessages;
     CString m_strRunMessagesCaption;

@@ -2,6 +2,7 @@
 
 #include "fields/ent_config.h"
 #include "record_ui/record_command_ids.h"
+#include "record_ui/record_navigation.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -28,7 +29,7 @@ std::unique_ptr<CEntEditSheetRun> CEntUi::CreateEditSheet(int, DWORD, LPCTSTR, L
 BOOL CEntUi::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     CReg* pReg = RegisterOf(m_ent);
-    CRegDocBase* pDoc = pReg != nullptr ? pReg->GetDocument() : nullptr;
+    CRecordNavigation* pDoc = pReg != nullptr ? CRecordNavigation::Of(pReg->GetDocument()) : nullptr;
     const int nRecord = m_ent.GetRecordNumber();
     if (pReg != nullptr && nRecord >= 0 && (nID == ID_RECORD_GOTO || nID == ID_RECORD_UPDATE_LINKED)) {
         if (nCode == CN_COMMAND && pHandlerInfo == nullptr && pDoc != nullptr) {

@@ -6,6 +6,7 @@
 #include "foundation/text_utilities.h"
 #include "record_ui/ent_no_select_dlg.h"
 #include "record_ui/ent_ui.h"
+#include "record_ui/record_navigation.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
@@ -338,8 +339,8 @@ BOOL DeleteEnts(CReg& reg, CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& p
     if (!AskWarningYesNoDefaultNoWithCaption(nullptr, nullptr, "%s", LPCTSTR(strMessage)))
         return FALSE;
     CRegDocBase* pDoc = reg.GetDocument();
-    if (pDoc != nullptr)
-        pDoc->RepaintActiveView();
+    if (CRecordNavigation* pNavigation = CRecordNavigation::Of(pDoc))
+        pNavigation->RepaintActiveView();
     pBatch = std::make_unique<CRegDocBatchUpdate>(pDoc);
     CProgressWnd progress;
     progress.Show(pParent, 0, "Deleting Records...", "", PWF_TITLE | PWF_PROGRESS);

@@ -124,8 +124,6 @@ public:
     virtual void UpdateAllViewsAndRecordHistory() {}
     // A deleted record leaves the history of visited records.
     virtual void RemoveFromHistory(int /*nRegister*/, DWORD /*nRecord*/) {}
-    // Before many records are deleted: the active view repaints.
-    virtual void RepaintActiveView() {}
     // After a committed change period has ended.
     virtual void OnChangeCommitted() {}
     // The register's current index name in the document's settings; none kept in the
@@ -142,13 +140,6 @@ public:
     {
         return CString();
     }
-    // A record's go-to command: the document shows the record in its register's view;
-    // FALSE when nothing showed it.
-    virtual BOOL GotoEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
-    // A record's update command: its details sheet; after a confirmed edit the views are
-    // brought up to date and the record goes into the history. TRUE when the database
-    // then holds unsaved record changes. None in the base.
-    virtual BOOL UpdateEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
     // Shows a warning about the paging file: the document's message box; nothing in
     // the base.
     virtual void ShowPagingFailure(const CString& /*strText*/) {}

@@ -8,6 +8,7 @@
 // them first; captions loaded by id are expanded by the string loader.
 #pragma once
 
+#include "foundation/message_answers.h"
 #include "platform/core/win_string.h"
 #include "platform/core/win_types.h"
 
@@ -15,14 +16,6 @@
 
 class CWnd;
 
-// Answers of the extended buttons.
-#define IDABORTALL 33197
-#define IDIGNOREALL 33198
-#define IDNOTOALL 33199
-#define IDOKTOALL 33200
-#define IDPRINTINFO 33201
-#define IDRETRYALL 33202
-#define IDYESTOALL 33203
 
 // Extended button code: bits 0-3 a button set, bits 8-11 the default index,
 // bit 12 the "Print Info" button.

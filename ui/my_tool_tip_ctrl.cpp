@@ -8,14 +8,11 @@
 #include "platform/gui/wnd.h"
 #include "ui/ui_globals.h"
 
+// The window managers of the desktop draw no "?" title-bar button and the hints have no
+// setting of their own, so the tip names the ways in that there are.
 const char* const g_szTipsParagraph =
-    "\r\n\r\nTIPS:\r\n(1) for further information, press Shift+F1 (or click the window's background "
-    "with the right mouse button and choose 'What's This?') and then click the item for which you "
-    "want help;\r\n(2) to turn off hints like this, select 'Preferences' from the Configure menu, "
-    "move to the 'User Interface' tab and uncheck 'Enable popup help'.";
-const char* const g_szTipLine =
-    "\r\n\r\nTIP: to turn off hints like this, select 'Preferences' from the Configure menu, "
-    "move to the 'User Interface' tab and uncheck 'Enable popup help'.";
+    "\r\n\r\nTIP: for further information, press Shift+F1 or right-click the window and choose "
+    "'What's This?', then click over the item for which you want help.";
 
 CString MakeTipDisplayText(const char* text)
 {
@@ -28,8 +25,6 @@ CString MakeTipDisplayText(const char* text)
     } else if (lf >= 0) {
         display = display.Left(lf);
         display += g_szTipsParagraph;
-    } else {
-        display += g_szTipLine;
     }
     return display;
 }

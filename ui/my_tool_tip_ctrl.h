@@ -47,9 +47,8 @@ protected:
     std::map<HWND, CString> m_mapDisplayTexts;
 };
 
-// The hover hint of a help text: its first line and the tips paragraph, or
-// the whole one-line text and the tip line.
+// The hover hint of a help text: its first line and the tip that leads to the whole
+// text, or the whole one-line text alone.
 CString MakeTipDisplayText(const char* text);
 
 extern const char* const g_szTipsParagraph;
-extern const char* const g_szTipLine;

@@ -292,6 +292,74 @@ TEST_F(HeadlessImport, ACancelDuringTheRunTakesEverythingBack)
     ExpectNothingShown(boxes);
 }
 
+// A database whose register fails when it is next marked changed once the failure is
+// armed, as a full disk fails the paging of record versions.
+class CFailingDoc : public CKnDoc {
+public:
+    void SetModifiedFlag(BOOL bModified = TRUE) override
+    {
+        if (bModified && m_bArmed) {
+            m_bArmed = false;
+            AfxThrowFileException(CFileException::diskFull, -1, "Dogs.tmp");
+        }
+        CKnDoc::SetModifiedFlag(bModified);
+    }
+    bool m_bArmed = false;
+};
+
+// Scripted decisions that arm the database's failure once a pass has read its records,
+// before its links are made.
+class CArmingDecisions : public CScriptedImportDecisions {
+public:
+    void RunPass(CImportPass& pass) override
+    {
+        CScriptedImportDecisions::RunPass(pass);
+        if (m_pArmAfterPass != nullptr)
+            m_pArmAfterPass->m_bArmed = true;
+    }
+    CFailingDoc* m_pArmAfterPass = nullptr;
+};
+
+TEST_F(HeadlessImport, AFailureWhileRecordsOrLinksAreWrittenGoesToTheDecisionsAndTakesTheRunBack)
+{
+    // Pip's sire comes later in the source, so its link is made after the pass.
+    const struct {
+        const char* pszWhen;
+        bool bAfterPass;
+    } cases[] = {{"while a record is written", false}, {"while the links are made", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhen);
+        auto pDoc = std::make_unique<CFailingDoc>();
+        FinishOpening(*pDoc);
+        pDoc->SetModifiedFlag(FALSE);
+        CFailingDoc& failing = *pDoc;
+        m_pDoc = std::move(pDoc);
+        CBoxScript boxes;
+        int nReported = 0;
+        static int* s_pReported = nullptr;
+        s_pReported = &nReported;
+        const AfxReportErrorHook oldHook = AfxSetReportErrorHook([](LPCTSTR, UINT) {
+            ++*s_pReported;
+            return IDOK;
+        });
+        CArmingDecisions decisions;
+        if (c.bAfterPass)
+            decisions.m_pArmAfterPass = &failing;
+        else
+            failing.m_bArmed = true;
+        CTestRowsSource source({AnimalPass({AnimalRow("Pip", "F", "Rex"), AnimalRow("Rex", "M")})});
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, Run(source, 1, true, false, &decisions));
+        AfxSetReportErrorHook(oldHook);
+        EXPECT_EQ(0, nReported);
+        ASSERT_EQ(1, decisions.m_failures.GetSize());
+        EXPECT_NE(-1, decisions.m_failures[0].Find("Dogs.tmp")) << decisions.m_failures[0].GetString();
+        EXPECT_EQ(0, AnimalCount());
+        EXPECT_FALSE(Doc().IsInTransaction());
+        EXPECT_LE(1, source.m_nCloseCalls);
+        ExpectNothingShown(boxes);
+    }
+}
+
 // ---- each format
 
 std::string WriteScratch(const char* pszName, const std::string& bytes)

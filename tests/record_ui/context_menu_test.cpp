@@ -4,6 +4,7 @@
 #include "document/document_command_ids.h"
 #include "record_ui/dynamic_menu_cmds.h"
 #include "record_ui/record_context_menu.h"
+#include "record_ui/record_navigation.h"
 #include "tests/storage/change_test_support.h"
 #include "ui/my_menu.h"
 
@@ -22,6 +23,26 @@ std::vector<std::string> Texts(const CMyMenu& menu)
     return texts;
 }
 
+// A document that shows records: the go-to and update commands that reach it, noted as
+// register << 24 | record.
+class CNavigatingDoc : public CTestDoc, public CRecordNavigation {
+public:
+    BOOL GotoEnt(int nRegister, DWORD nRecord) override
+    {
+        m_gotos.push_back(DWORD(nRegister) << 24 | nRecord);
+        return TRUE;
+    }
+    BOOL UpdateEnt(int nRegister, DWORD nRecord) override
+    {
+        m_updates.push_back(DWORD(nRegister) << 24 | nRecord);
+        return TRUE;
+    }
+    void RepaintActiveView() override {}
+
+    std::vector<DWORD> m_gotos;
+    std::vector<DWORD> m_updates;
+};
+
 class ContextMenus : public ::testing::Test {
 protected:
     ContextMenus()
@@ -32,10 +53,15 @@ protected:
         db.Animals().GetEnt(nSire)->SetRefField(a_refanimal_father, nGrandsire);
         db.Animals().GetEnt(nPup)->SetRefField(a_refanimal_father, nSire);
         nNote = db.AddNote("Hips scored 5/5", nPup);
+        // The registers move to the document that shows them, in the same places.
+        doc.AddReg(&db.Animals());
+        doc.AddReg(&db.Notes());
         menu.CreatePopupMenu();
-        commands.SetDocument(&db.doc);
+        commands.SetDocument(&doc);
     }
 
+    // Before the database, whose registers it outlives.
+    CNavigatingDoc doc;
     CTestDatabase db;
     DWORD nGrandsire, nSire, nPup, nNote;
     CMyMenu menu;
@@ -95,8 +121,8 @@ TEST_F(ContextMenus, LinkCommandsTakeDynamicIdsThatReachTheirRecord)
 
     EXPECT_TRUE(commands.RouteCmd(55000, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(commands.RouteCmd(55001, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(std::vector<DWORD>{nSire}, db.doc.m_updates);
-    EXPECT_EQ(std::vector<DWORD>{(1u << 24) | nNote}, db.doc.m_gotos);
+    EXPECT_EQ(std::vector<DWORD>{nSire}, doc.m_updates);
+    EXPECT_EQ(std::vector<DWORD>{(1u << 24) | nNote}, doc.m_gotos);
     // Ids outside the table, and a table reset for the next menu.
     EXPECT_FALSE(commands.RouteCmd(55003, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(commands.RouteCmd(ID_RECORD_GOTO, CN_COMMAND, nullptr, nullptr));
@@ -112,7 +138,7 @@ TEST_F(ContextMenus, ACommandForARecordThatWentAwayGoesNowhere)
     ASSERT_TRUE(db.Animals().DeleteEnt(nGrandsire, NO_RECORD));
     EXPECT_FALSE(commands.RouteCmd(nId, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(commands.RouteCmd(nNone, CN_COMMAND, nullptr, nullptr));
-    EXPECT_TRUE(db.doc.m_updates.empty());
+    EXPECT_TRUE(doc.m_updates.empty());
 }
 
 } // namespace

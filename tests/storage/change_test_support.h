@@ -53,17 +53,6 @@ public:
             strText += "|" + params[i];
         return strText;
     }
-    // A record's go-to and update commands, noted as register << 24 | record.
-    BOOL GotoEnt(int nRegister, DWORD nRecord) override
-    {
-        m_gotos.push_back(DWORD(nRegister) << 24 | nRecord);
-        return TRUE;
-    }
-    BOOL UpdateEnt(int nRegister, DWORD nRecord) override
-    {
-        m_updates.push_back(DWORD(nRegister) << 24 | nRecord);
-        return TRUE;
-    }
     // The warnings about the paging file, in order.
     void ShowPagingFailure(const CString& strText) override { m_pagingWarnings.push_back(LPCTSTR(strText)); }
     const CString& GetPagingFileName() const;
@@ -79,8 +68,6 @@ public:
     int m_nBatchEnds = 0;
     int m_nViewUpdates = 0;
     std::vector<DWORD> m_historyRemovals;
-    std::vector<DWORD> m_gotos;
-    std::vector<DWORD> m_updates;
     std::vector<std::string> m_pagingWarnings;
 
 private:

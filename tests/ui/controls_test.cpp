@@ -309,7 +309,7 @@ TEST_F(ControlsTest, TooltipTextsAndRadioGroups)
     EXPECT_EQ(-1, tips.GetDlgItemToolText(host, 130).Find('~'));
     CString display = tips.GetDisplayText(first.GetSafeHwnd());
     EXPECT_EQ(-1, display.Find("More detail"));
-    EXPECT_NE(-1, display.Find("TIPS:"));
+    EXPECT_NE(-1, display.Find("TIP:"));
     tips.AddDlgItemTool(host, 130);
     EXPECT_EQ(tips.GetToolTextForWnd(&first), tips.GetToolTextForWnd(&second));
     EXPECT_TRUE(tips.GetToolTextForWnd(&third).IsEmpty());

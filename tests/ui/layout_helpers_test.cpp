@@ -37,21 +37,21 @@ TEST(AlignRectInRect, AnchorsAndMargins)
     EXPECT_EQ(CRect(10, 20, 110, 70), big);
 }
 
-TEST(TipDisplayText, FirstLineAndTips)
+TEST(TipDisplayText, FirstLineAndTheWayToTheWholeText)
 {
     CString two = MakeTipDisplayText("First line\r\nSecond line");
-    EXPECT_EQ(0, two.Find("First line\r\n\r\nTIPS:"));
+    EXPECT_STREQ((CString("First line") + g_szTipsParagraph).GetString(), two.GetString());
     EXPECT_LT(two.Find("Second"), 0);
     CString lf = MakeTipDisplayText("Only\nthis");
-    EXPECT_EQ(0, lf.Find("Only\r\n\r\nTIPS:"));
-    CString one = MakeTipDisplayText("Just one line");
-    EXPECT_STREQ((CString("Just one line") + g_szTipLine).GetString(), one.GetString());
-    // Context help is reached the way dialogs offer it here: title bars draw no "?" button.
-    EXPECT_EQ(nullptr, strstr(g_szTipsParagraph, "? button"));
-    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "press Shift+F1"));
-    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "choose 'What's This?'"));
-    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "then click the item"));
-    EXPECT_EQ(149, (int)strlen(g_szTipLine));
+    EXPECT_EQ(0, lf.Find("Only\r\n\r\nTIP:"));
+    // A one-line text has no more to show.
+    EXPECT_STREQ("Just one line", MakeTipDisplayText("Just one line").GetString());
+    // Only ways in that a Linux desktop has: no title-bar "?" button, no setting that
+    // does not exist.
+    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "Shift+F1"));
+    EXPECT_NE(nullptr, strstr(g_szTipsParagraph, "What's This?"));
+    for (const char* pszGone : {"? button", "Enable popup help"})
+        EXPECT_EQ(nullptr, strstr(g_szTipsParagraph, pszGone)) << pszGone;
 }
 
 namespace {
