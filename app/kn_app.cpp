@@ -14,6 +14,7 @@
 #include "app/splash_dlg.h"
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "boxes/first_chart_preparation.h"
 #include "document/archive_with_progress_dlg.h"
 #include "document/copy_files.h"
 #include "document/document_program.h"
@@ -377,15 +378,34 @@ int CKnApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
+namespace {
+
+// The animals of the open database; null when none is open.
+CReg* OpenAnimals(CWinApp& program)
+{
+    POSITION pos = program.GetFirstDocTemplatePosition();
+    while (pos != nullptr) {
+        CDocTemplate* docTemplate = program.GetNextDocTemplate(pos);
+        POSITION docPos = docTemplate->GetFirstDocPosition();
+        while (docPos != nullptr)
+            if (auto* database = dynamic_cast<CKnDoc*>(docTemplate->GetNextDoc(docPos)))
+                return &database->GetAnimals();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 BOOL CKnApp::OnIdle(LONG lCount)
 {
     BOOL more = CWinApp::OnIdle(lCount);
     // The databases' idle work: autosave, the registers' idle steps, index verification.
     more |= CRegDoc::OnIdleAll(lCount);
     // Once the main window shows, the fonts of a first printed page are made ready, a
-    // slice per call, so that the page does not wait for them; input goes first.
+    // slice per call, so that the page does not wait for them; then, a database with
+    // animals open, a first pedigree chart; input goes first.
     if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr && m_pMainWnd->IsWindowVisible())
-        more |= PrepareFirstPageFonts();
+        more |= PrepareFirstPageFonts() || (!IsFirstChartPrepared() && PrepareFirstChart(OpenAnimals(*this)));
     g_bSuppressDialogs = FALSE;
     return more;
 }

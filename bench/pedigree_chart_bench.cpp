@@ -5,14 +5,20 @@
 // 50 ms). The 8-generation chart as a user first meets it (goal: 20 ms): the ancestors
 // and their texts found, the chart measured, laid out and drawn, the first in a new
 // process (no glyph drawn yet). The same again and again, and apart: the chart drawn
-// from ancestors found once, and the ancestors found alone.
+// from ancestors found once, and the ancestors found alone. And the first chart of the
+// program once the database shows in its main window and the idle pass has run.
+#include "app/kn_app.h"
 #include "boxes/rect_anc_box.h"
 #include "document/kn_doc.h"
 #include "forms/forms_layer.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/printers.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "render/output_layer.h"
 #include "storage/reg.h"
+#include "tests/app/started_program.h"
 #include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
 #include "tests/support/fresh_process.h"
@@ -20,7 +26,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -36,12 +46,11 @@ public:
         InstallOutputLayer();
         InstallFormsLayer();
         SetUpRecordTypes();
-        m_pDoc = strPath.empty() ? nullptr : OpenBreedingDatabase(strPath);
-        if (m_pDoc == nullptr)
-            return;
-        CReg& animals = m_pDoc->GetAnimals();
-        m_nRecord = DWORD(animals.GetAllocationMap().GetCount() - 10);
+        m_pOwnDoc = strPath.empty() ? nullptr : OpenBreedingDatabase(strPath);
+        UseDatabase(m_pOwnDoc.get());
     }
+    // The database the program opened.
+    explicit CChartBench(CKnDoc* pDoc) { UseDatabase(pDoc); }
 
     void Prepare(CRectAncBox& box, int generations)
     {
@@ -63,8 +72,17 @@ public:
         return box.m_drawLayout.m_bValid;
     }
 
-    std::unique_ptr<CKnDoc> m_pDoc;
+    std::unique_ptr<CKnDoc> m_pOwnDoc;
+    CKnDoc* m_pDoc = nullptr;
     DWORD m_nRecord = 0;
+
+private:
+    void UseDatabase(CKnDoc* pDoc)
+    {
+        m_pDoc = pDoc;
+        if (m_pDoc != nullptr)
+            m_nRecord = DWORD(m_pDoc->GetAnimals().GetAllocationMap().GetCount() - 10);
+    }
 };
 
 CChartBench* g_pBench = nullptr;
@@ -146,6 +164,55 @@ const bool s_bFirstChartRegistered =
         }
     });
 
+// The processor time the process has used, in seconds (all its threads, user and system).
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The program started, the database file (the argument) opened in its main window as a
+// user opens it, the window shown and the idle pass that follows run; then the whole
+// chart drawn twice, with the processor time of each (a busy machine disturbs it less
+// than the clock). The window's showing and the idle pass are timed apart.
+const bool s_bFirstChartAfterWindowRegistered =
+    RegisterFreshWork("first-chart-after-window", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        const auto start = std::chrono::steady_clock::now();
+        CKnApp& program = StartedProgram();
+        auto* pDoc = dynamic_cast<CKnDoc*>(program.OpenDocumentFile(args.at(0).c_str()));
+        if (pDoc == nullptr || program.m_pMainWnd == nullptr) {
+            timings.Fail("the database did not open in the main window");
+            return;
+        }
+        program.m_pMainWnd->ShowWindow(SW_SHOW);
+        program.m_pMainWnd->UpdateWindow();
+        QApplication::processEvents();
+        const auto shown = std::chrono::steady_clock::now();
+        AfxPumpUntilIdle();
+        const auto idle = std::chrono::steady_clock::now();
+        CChartBench bench(pDoc);
+        CChartPage page;
+        std::vector<std::pair<std::string, double>> cpu;
+        for (const char* pszLap : {"first_chart", "chart_again"}) {
+            const double startCpu = ProcessorSeconds();
+            timings.Restart();
+            CRectAncBox box;
+            bench.Prepare(box, 8);
+            if (!bench.LayOutAndDraw(box, &page.m_dc, page.m_chart))
+                timings.Fail("the chart did not lay out");
+            timings.Lap(pszLap);
+            cpu.emplace_back(std::string(pszLap) + "_cpu", ProcessorSeconds() - startCpu);
+        }
+        // After the charts', whose first is the round's time.
+        for (const auto& [strName, dSeconds] : cpu)
+            timings.Add(strName.c_str(), dSeconds);
+        timings.Add("window_shown", std::chrono::duration<double>(shown - start).count());
+        timings.Add("idle_pass", std::chrono::duration<double>(idle - shown).count());
+        program.m_pMainWnd->DestroyWindow();
+        program.m_pMainWnd = nullptr;
+    });
+
 void BM_EightGenerationChartFirstInNewProcess(benchmark::State& state)
 {
     const std::string& strPath = BreedingDatabaseFile();
@@ -155,6 +222,19 @@ void BM_EightGenerationChartFirstInNewProcess(benchmark::State& state)
             break;
 }
 BENCHMARK(BM_EightGenerationChartFirstInNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_EightGenerationChartFirstAfterAWindowInNewProcess(benchmark::State& state)
+{
+    const std::string& strPath = BreedingDatabaseFile();
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Run("first-chart-after-window", {strPath}))
+            break;
+}
+BENCHMARK(BM_EightGenerationChartFirstAfterAWindowInNewProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_PrintFiveGenerationChartPageToPdf(benchmark::State& state)
 {
@@ -199,6 +279,11 @@ BENCHMARK(BM_PrepareEightGenerationChartForOneRecord)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     BenchmarkApplication bench(argc, argv);
+    CKnApp program;
+    program.__argc = 1;
+    program.__argv = argv;
+    // The boxes the program may show on opening a database end at once.
+    AfxSetUnansweredModalResult(TRUE, IDOK);
     int nExitCode = 0;
     if (RunFreshWorkIfAsked(argc, argv, nExitCode))
         return nExitCode;

@@ -1,10 +1,9 @@
 #include "render/first_page_fonts.h"
 
 #include "platform/gui/dc.h"
-#include "platform/gui/gdi_object.h"
+#include "render/sample_canvas.h"
 #include "render/text_style.h"
 #include "render/typesetter.h"
-#include "ui/dc_with_ppi_override.h"
 
 #include <set>
 #include <utility>
@@ -74,29 +73,16 @@ BOOL CFirstPageFonts::PrepareNext()
     if (IsDone())
         return FALSE;
     const FIRST_PAGE_SAMPLE& sample = m_samples[m_nNext++];
-    if (m_pDC == nullptr) {
-        CDC screen;
-        m_pDC = std::make_unique<CDCWithPPIOverride>();
-        if (screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_pDC->CreateCompatibleDC(&screen)) {
-            m_pDC->m_nPixelsPerInchX = m_pDC->m_nPixelsPerInchY = m_nResolution;
-            // Made as a page bitmap is, so that the glyphs are made for the same kind of
-            // pixels; small, as a run's glyphs are made whole however little of it the
-            // bitmap shows, and fresh memory is slow to touch.
-            m_pBitmap = std::make_unique<CBitmap>();
-            if (m_pBitmap->CreateCompatibleBitmap(&screen, SAMPLE_BITMAP_SIZE, SAMPLE_BITMAP_SIZE))
-                m_pOldBitmap = m_pDC->SelectObject(m_pBitmap.get());
-            else
-                m_pBitmap.reset();
-        }
-    }
-    if (m_pDC->GetSafeHdc() != nullptr) {
+    if (m_pCanvas == nullptr)
+        m_pCanvas = std::make_unique<CSampleCanvas>(m_nResolution, SAMPLE_BITMAP_SIZE);
+    if (CDC* dc = m_pCanvas->GetDC()) {
         const CNamedStringMap noNames;
         CTypesetter typesetter;
-        typesetter.Layout(noNames, m_pDC.get(), m_nResolution * 4, -1, 0, sample.markup, sample.style, -1, -1,
+        typesetter.Layout(noNames, dc, m_nResolution * 4, -1, 0, sample.markup, sample.style, -1, -1,
                           TYPESET_BRACKETS_EXPANDED);
-        if (sample.draw && m_pBitmap != nullptr) {
+        if (sample.draw && m_pCanvas->CanDraw()) {
             const CRect target(0, 0, typesetter.m_nExtentWidth, typesetter.m_nExtentHeight);
-            typesetter.Draw(m_pDC.get(), target, CRect(0, 0, SAMPLE_BITMAP_SIZE, SAMPLE_BITMAP_SIZE), 0);
+            typesetter.Draw(dc, target, CRect(0, 0, SAMPLE_BITMAP_SIZE, SAMPLE_BITMAP_SIZE), 0);
         }
     }
     if (IsDone())
@@ -104,14 +90,7 @@ BOOL CFirstPageFonts::PrepareNext()
     return !IsDone();
 }
 
-void CFirstPageFonts::Finish()
-{
-    if (m_pDC != nullptr && m_pBitmap != nullptr)
-        m_pDC->SelectObject(m_pOldBitmap);
-    m_pDC.reset();
-    m_pBitmap.reset();
-    m_pOldBitmap = nullptr;
-}
+void CFirstPageFonts::Finish() { m_pCanvas.reset(); }
 
 BOOL PrepareFirstPageFonts()
 {

@@ -10,8 +10,7 @@
 #include <memory>
 #include <vector>
 
-class CBitmap;
-class CDCWithPPIOverride;
+class CSampleCanvas;
 
 // One piece of the preparation: mark-up laid out in a base style on a device
 // of the resolution, and drawn when asked (which makes its glyph images).
@@ -48,9 +47,7 @@ private:
     int m_nResolution;
     size_t m_nNext = 0;
     // The device the samples are drawn on, made for the first and dropped after the last.
-    std::unique_ptr<CDCWithPPIOverride> m_pDC;
-    std::unique_ptr<CBitmap> m_pBitmap;
-    CBitmap* m_pOldBitmap = nullptr;
+    std::unique_ptr<CSampleCanvas> m_pCanvas;
 };
 
 // The process's own preparation, a sample per call (from the program's idle pass,

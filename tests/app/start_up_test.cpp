@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "boxes/first_chart_preparation.h"
 #include "document/document_hooks.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
@@ -40,6 +41,7 @@
 #include "storage/ent.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/records/records_test_util.h"
 #include "tests/support/box_text.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -855,6 +857,34 @@ TEST(IdleAndKeys, TheIdlePassPreparesTheFirstPageFontsOnceTheMainWindowShows)
     EXPECT_FALSE(hiddenMore) << "nothing is prepared behind a hidden window";
     EXPECT_LT(count, 1000) << "the idle pass ends";
     EXPECT_FALSE(fontsLeft) << "with the fonts all prepared";
+}
+
+// A first pedigree chart is prepared in the idle pass only once the main window shows a
+// database with animals.
+TEST(IdleAndKeys, TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals)
+{
+    CKnApp& program = StartedProgram();
+    AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+    program.OnFileNew();
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(CurrentDocument(program));
+    ASSERT_NE(database, nullptr);
+    const DWORD sire = AddAnimal(*database, "Wendover Regent", 1);
+    const DWORD dam = AddAnimal(*database, "Dralec Morning Star", 0);
+    AddAnimal(*database, "Dralec Sovereign", 1, sire, dam);
+    auto idle = [&program]() {
+        for (LONG count = 0; program.OnIdle(count) && count < 1000;)
+            ++count;
+    };
+    program.m_pMainWnd->ShowWindow(SW_HIDE);
+    idle();
+    const BOOL preparedHidden = IsFirstChartPrepared();
+    program.m_pMainWnd->ShowWindow(SW_SHOW);
+    idle();
+    EXPECT_FALSE(preparedHidden) << "nothing is prepared behind a hidden window";
+    EXPECT_TRUE(IsFirstChartPrepared());
+    program.m_pMainWnd->DestroyWindow();
+    program.m_pMainWnd = nullptr;
 }
 
 } // namespace

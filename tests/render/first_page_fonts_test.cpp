@@ -4,13 +4,11 @@
 #include "platform/gui/gdi_object.h"
 #include "render/first_page_fonts.h"
 #include "render/typesetter.h"
+#include "tests/support/test_in_new_process.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,20 +19,6 @@ namespace {
 
 // Set in the new processes the tests below start, naming the file of their answer.
 const char* const CHILD_OUTPUT = "STIRPEX_FIRST_PAGE_OUTPUT";
-
-// Runs one test of this program in a new process with the environment's additions,
-// as a first page meets fonts no one has prepared; answers whether it passed.
-bool RunInNewProcess(const char* test, const std::vector<std::pair<QString, QString>>& environment)
-{
-    QProcess child;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : environment)
-        variables.insert(name, value);
-    child.setProcessEnvironment(variables);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-    return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-}
 
 // Pedigree cells as the standard forms set them, at 600 dpi on a page bitmap: a bold
 // small-capital name, an italic parent, details a size smaller.
@@ -70,22 +54,6 @@ std::vector<BYTE> DrawPedigreeCells()
     return bits;
 }
 
-void WriteAnswer(const std::vector<BYTE>& bytes)
-{
-    QFile file(QString::fromLocal8Bit(std::getenv(CHILD_OUTPUT)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
-
-std::vector<BYTE> ReadAnswer(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return std::vector<BYTE>(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 // In a new process only: the page, with the fonts prepared first when asked.
@@ -99,17 +67,17 @@ TEST(FirstPageFontsChild, DrawsThePage)
             ++slices;
         EXPECT_GT(slices, 10);
     }
-    WriteAnswer(DrawPedigreeCells());
+    ASSERT_TRUE(WriteAnswerBytes(CHILD_OUTPUT, DrawPedigreeCells()));
 }
 
 TEST(FirstPageFonts, LeaveThePageAsItWouldBe)
 {
     QTemporaryDir folder;
     const QString cold = folder.filePath("cold"), prepared = folder.filePath("prepared");
-    ASSERT_TRUE(RunInNewProcess("FirstPageFontsChild.DrawsThePage", {{CHILD_OUTPUT, cold}}));
-    ASSERT_TRUE(RunInNewProcess("FirstPageFontsChild.DrawsThePage",
-                                {{CHILD_OUTPUT, prepared}, {"STIRPEX_FIRST_PAGE_PREPARED", "1"}}));
-    const std::vector<BYTE> coldPage = ReadAnswer(cold), preparedPage = ReadAnswer(prepared);
+    ASSERT_TRUE(RunTestInNewProcess("FirstPageFontsChild.DrawsThePage", {{CHILD_OUTPUT, cold}}));
+    ASSERT_TRUE(RunTestInNewProcess("FirstPageFontsChild.DrawsThePage",
+                                    {{CHILD_OUTPUT, prepared}, {"STIRPEX_FIRST_PAGE_PREPARED", "1"}}));
+    const std::vector<BYTE> coldPage = ReadAnswerBytes(cold), preparedPage = ReadAnswerBytes(prepared);
     ASSERT_EQ(coldPage.size(), 1800u * 2400u * 4u);
     const auto inked = std::count_if(coldPage.begin(), coldPage.end(), [](BYTE value) { return value < 128; });
     EXPECT_GT(inked, 100000) << "the cells are drawn";
@@ -127,7 +95,7 @@ TEST(FirstPageFontsChild, PreparesToTheEnd)
         ++slices;
     EXPECT_EQ(slices + 1, samples) << "one slice a sample, the last answering that none remain";
     EXPECT_FALSE(PrepareFirstPageFonts()) << "done once and for all";
-    WriteAnswer(DrawPedigreeCells());
+    ASSERT_TRUE(WriteAnswerBytes(CHILD_OUTPUT, DrawPedigreeCells()));
 }
 
 TEST(FirstPageFonts, EndWithoutAnyFont)
@@ -140,9 +108,9 @@ TEST(FirstPageFonts, EndWithoutAnyFont)
                         "</cachedir></fontconfig>\n");
     configuration.close();
     const QString answer = folder.filePath("page");
-    ASSERT_TRUE(RunInNewProcess("FirstPageFontsChild.PreparesToTheEnd",
-                                {{CHILD_OUTPUT, answer}, {"FONTCONFIG_FILE", configuration.fileName()}}));
-    EXPECT_EQ(ReadAnswer(answer).size(), 1800u * 2400u * 4u) << "and a page is still drawn after it";
+    ASSERT_TRUE(RunTestInNewProcess("FirstPageFontsChild.PreparesToTheEnd",
+                                    {{CHILD_OUTPUT, answer}, {"FONTCONFIG_FILE", configuration.fileName()}}));
+    EXPECT_EQ(ReadAnswerBytes(answer).size(), 1800u * 2400u * 4u) << "and a page is still drawn after it";
 }
 
 TEST(FirstPageFonts, PassOverFacesNotInstalledAndFontsNotMade)
