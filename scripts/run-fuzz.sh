@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${STIRPEX_FUZZ_BUILD_DIR:-build/fuzz}
 seconds=${STIRPEX_FUZZ_SECONDS:-5}
+# a fixed seed makes a run repeatable (CI sets one); none lets libFuzzer choose
+seed=${STIRPEX_FUZZ_SEED:-0}
 jobs=${STIRPEX_JOBS:-$(nproc)}
 # -O1 with line tables, as libFuzzer is meant to be built: the sanitizer's
 # reports name files and lines, the build stays affordable in CI, and the
@@ -23,7 +25,7 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   echo "fuzzing $name for ${seconds}s"
   LSAN_OPTIONS=suppressions=$PWD/scripts/fuzz-leaks.supp \
-    "$build/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$build/" \
+    "$build/$t" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$build/" \
     "$corpus" 2>"$corpus.log" || {
     tail -50 "$corpus.log"; echo "fuzz target $name failed"; exit 1; }
   rm -rf "$corpus" "$corpus.log"
