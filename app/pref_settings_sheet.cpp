@@ -236,7 +236,9 @@ void CPrefSettingsMiscPage::DoDataExchange(CDataExchange* pDX)
     // The button is the control after the folder it fills in.
     DDX_BrowseFolderButton(pDX, 40430, m_browse, nullptr, 0,
                            "The folder that ~AppName~ will use to locate pictures that do not include a path.", 0);
-    DDX_Text(pDX, 40430, v.strDefaultPictureFolder);
+    // May be left empty: the user's own pictures folder is used then.
+    DDX_FolderNameEdit(pDX, 40430, v.strDefaultPictureFolder, nullptr, 0, NAMECHECK_MUST_EXIST,
+                       "Default Picture Folder");
     DDX_TrimmedText(pDX, 40432, v.strDefaultCountry);
     if (!pDX->m_bSaveAndValidate) {
         SetBuddySpinRange(this, 40434, 2, 20);

@@ -5,8 +5,9 @@
     closed_hand.cur     a closed hand, while a scroll window is dragged
     open_hand.cur       an open hand, over a scroll window that can be dragged
     column_divider.cur  a double bar with arrows, over a column divider
+    form_link.cur       a hand pointing up, over a link of a form (forms/)
 
-    scripts/cursor_pictures.py ui/
+    scripts/cursor_pictures.py ui/ forms/
 """
 import os
 import struct
@@ -102,6 +103,25 @@ def closed_hand():
     return img, (15, 16)
 
 
+def pointing_hand():
+    """The index finger raised, the other three curled into the palm and the
+    thumb along the left side; the hot spot is the finger's tip."""
+    mask = empty()
+    fill(mask, 10, 0, 14, 16, round_top=True)    # index finger
+    fill(mask, 14, 10, 18, 16, round_top=True)   # the curled fingers' knuckles
+    fill(mask, 18, 11, 22, 16, round_top=True)
+    fill(mask, 22, 12, 26, 17, round_top=True)
+    fill(mask, 10, 16, 26, 25, round_bottom=True)  # the palm
+    fill(mask, 12, 26, 24, 29, round_bottom=True)  # the wrist
+    for step in range(5):                        # the thumb, bent up to the finger
+        fill(mask, 5 + step, 13 + step, 9 + step, 16 + step)
+    img = outlined(mask)
+    separate(img, 14, 11, 15)
+    separate(img, 18, 12, 15)
+    separate(img, 22, 13, 15)
+    return img, (12, 0)
+
+
 def column_divider():
     """Two upright bars with an arrow pointing out of each side."""
     ink = empty()
@@ -137,9 +157,12 @@ def cursor_file(img, hot_spot):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    for name, draw in (("closed_hand", closed_hand), ("open_hand", open_hand),
-                       ("column_divider", column_divider)):
+    """The toolkit's cursors go to the first folder, the forms' to the second."""
+    ui_folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    forms_folder = sys.argv[2] if len(sys.argv) > 2 else ui_folder
+    for folder, name, draw in ((ui_folder, "closed_hand", closed_hand), (ui_folder, "open_hand", open_hand),
+                               (ui_folder, "column_divider", column_divider),
+                               (forms_folder, "form_link", pointing_hand)):
         img, hot_spot = draw()
         with open(os.path.join(folder, name + ".cur"), "wb") as out:
             out.write(cursor_file(img, hot_spot))

@@ -7,6 +7,7 @@
 #include "fields/ent_config.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
+#include "foundation/file_locations.h"
 #include "foundation/number_text.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
@@ -410,6 +411,42 @@ TEST_F(PreferencesSheet, TheBrowseButtonsChooseAndTheLogoPictureIsPreviewed)
         for (int x = previewRect.left; x < previewRect.right; ++x)
             blue += ColourDistance(preview.pixel(x, y), qRgb(30, 60, 200)) < 40 ? 1 : 0;
     EXPECT_GT(blue, 200) << "the preview shows the logo";
+}
+
+TEST_F(PreferencesSheet, APictureFolderThatDoesNotExistIsRefusedAndAnExistingOneKept)
+{
+    const std::string folder = PicturePath("picture-folder");
+    ::mkdir(folder.c_str(), 0755);
+    const std::string missing = folder + "/not-there";
+    const CString before = g_strDefaultPictureFolder;
+    // OK on the page warns, keeps the sheet open on the page; Cancel then keeps the old folder
+    AfxPushModalAnswer("does not exist", IDOK);
+    EXPECT_EQ(RunSheet([&](CPropertySheet& sheet) {
+                  sheet.SetActivePage(4);
+                  sheet.GetPage(4)->SetDlgItemText(40430, missing.c_str());
+                  sheet.PressButton(PSBTN_OK);
+                  AfxPumpUntilIdle(); // the press is posted
+                  EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "warned";
+                  EXPECT_EQ(sheet.GetActivePage(), sheet.GetPage(4));
+                  GrabPicture(sheet, "preferences_missing_picture_folder");
+                  return IDCANCEL;
+              }),
+              IDCANCEL);
+    EXPECT_NE(Shown().find("Default Picture Folder '" + missing + "' does not exist"), std::string::npos) << Shown();
+    EXPECT_STREQ(g_strDefaultPictureFolder, before);
+    EXPECT_FALSE(g_bSettingsChanged);
+
+    // a folder that is there is taken
+    AfxGetAnsweredModalTexts().RemoveAll();
+    EXPECT_EQ(RunSheet([&](CPropertySheet& sheet) {
+                  sheet.SetActivePage(4);
+                  sheet.GetPage(4)->SetDlgItemText(40430, folder.c_str());
+                  sheet.PressButton(PSBTN_OK);
+                  return AFX_MODAL_KEEP_OPEN;
+              }),
+              IDOK);
+    EXPECT_EQ(Shown().find("does not exist"), std::string::npos) << Shown();
+    EXPECT_STREQ(g_strDefaultPictureFolder, folder.c_str());
 }
 
 } // namespace

@@ -968,20 +968,6 @@ TEST(FormProperties, AWatermarkPageTakesTheMemoryOfItsPaperAndResolution)
     EXPECT_NEAR(99.6, double(WatermarkPageBytes(600, 24, FALSE)) / 1048576.0, 0.1);
 }
 
-// A pedigree chart an inch in from the margins, 6 by 4 inches.
-CRectAncBox* PlacedChart(const char* name)
-{
-    auto* chart = new CRectAncBox;
-    chart->m_data.m_strName = name;
-    chart->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
-    chart->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
-    chart->m_data.m_vertPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
-    chart->m_data.m_vertPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
-    chart->m_data.m_width.SetFixed(CDecimal::FromDouble(6, 8));
-    chart->m_data.m_height.SetFixed(CDecimal::FromDouble(4, 8));
-    return chart;
-}
-
 // The highlighting the shown form's chart draws with; -1 without a chart.
 int DrawnHighlight(CDocFormWnd& window)
 {

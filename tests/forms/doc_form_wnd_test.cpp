@@ -6,6 +6,8 @@
 #include "tests/forms/form_test_support.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
+#include "tests/ui/cursor_resource_check.h"
+#include "tests/ui/shown_cursor.h"
 
 #include "foundation/decimal.h"
 #include "platform/gui/dc.h"
@@ -349,6 +351,49 @@ TEST_F(DocFormWndTest, MouseAndKeysBecomeEventsForTheParent)
             EXPECT_EQ(k.code, m_pHost->events[0].code);
             EXPECT_EQ(k.selected, m_pHost->events[0].box);
         }
+    }
+}
+
+TEST_F(DocFormWndTest, OverALinkCellThatLeadsSomewhereThePointingHandShows)
+{
+    const QImage hand = CheckedCursorResource(IDC_FORM_LINK, QPoint(12, 0));
+    ASSERT_FALSE(hand.isNull());
+    hand.scaled(hand.size() * 8).save(QString::fromStdString(PicturePath("form_link_cursor.png")));
+
+    CDocForm form;
+    form.AddBox(PlacedChart("Chart"));
+    m_wnd.SetFormText(form.SaveToString(), FALSE);
+    m_wnd.SetRecord(&m_pDoc->GetAnimals(), m_nRecord);
+    m_wnd.SetZoom(FORM_ZOOM_WHOLE_PAGE);
+    Picture("docform_chart");
+    // the middle of the first link cell found
+    CRect cell;
+    const CPoint scroll = m_wnd.GetWindowScrollPos();
+    for (int y = 0; y < kWndHeight && cell.IsRectEmpty(); y += 2)
+        for (int x = 0; x < kWndWidth; x += 2) {
+            CString link, second;
+            int code = 0;
+            m_wnd.HitTest(x + scroll.x, y + scroll.y, 0, link, second, code);
+            if (code != BOX_HIT_LINK_CELL || link.IsEmpty())
+                continue;
+            if (cell.IsRectEmpty())
+                cell.SetRect(x, y, x + 1, y + 1);
+            else if (x == cell.right + 1)
+                cell.right = x + 1;
+        }
+    ASSERT_FALSE(cell.IsRectEmpty());
+    const CPoint onCell(cell.CenterPoint().x, cell.top);
+
+    // the parent says whether the link leads somewhere; where it does not, the
+    // window's own cursor shows
+    const struct {
+        LRESULT leads;
+        int shown;
+    } cases[] = {{1, IDC_FORM_LINK}, {0, 0}, {1, IDC_FORM_LINK}};
+    for (const auto& c : cases) {
+        m_pHost->answer = c.leads;
+        MouseEventAt(m_wnd, QEvent::MouseMove, onCell.x, onCell.y, Qt::NoButton);
+        EXPECT_EQ(c.shown, ShownCursorId({IDC_FORM_LINK})) << c.leads;
     }
 }
 

@@ -1,6 +1,7 @@
 // What the forms tests share: boxes placed by their rules, in a few lines.
 #pragma once
 
+#include "boxes/rect_anc_box.h"
 #include "boxes/simple_text_box.h"
 #include "forms/doc_form.h"
 
@@ -21,6 +22,20 @@ inline CSimpleTextBox* PlacedTextBox(const char* name, double left, double top, 
     pBox->m_data.m_height.SetFixed(CDecimal::FromDouble(height, 8));
     pBox->m_textData.m_strText = text;
     return pBox;
+}
+
+// A pedigree chart an inch in from the near margins, 6 by 4 inches.
+inline CRectAncBox* PlacedChart(const char* name)
+{
+    auto* chart = new CRectAncBox;
+    chart->m_data.m_strName = name;
+    chart->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_vertPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_vertPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_width.SetFixed(CDecimal::FromDouble(6, 8));
+    chart->m_data.m_height.SetFixed(CDecimal::FromDouble(4, 8));
+    return chart;
 }
 
 // Ties a box's edge to another box (relation 2 to 5) with no spacing.

@@ -15,6 +15,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <initializer_list>
+#include <vector>
+
 // Puts the mouse over a client point of the window.
 inline void PointAt(CWnd& wnd, int x, int y)
 {
@@ -31,12 +34,15 @@ inline bool SameCursor(const QCursor& a, const QCursor& b)
            (a.hotSpot() == b.hotSpot() && a.pixmap().toImage() == b.pixmap().toImage());
 }
 
-// 0 for the arrow, the id of one of the program's cursors, -1 for another
-// cursor or when the widget under the mouse shows another than the one set.
-inline int ShownCursorId()
+// 0 for the arrow, the id of one of the program's cursors (the toolkit's and
+// those of higher layers named), -1 for another cursor or when the widget
+// under the mouse shows another than the one set.
+inline int ShownCursorId(std::initializer_list<UINT> higherIds = {})
 {
     QWidget* under = QApplication::widgetAt(QCursor::pos());
-    for (UINT id : {0u, UINT(IDC_DRAG_CLOSED_HAND), UINT(IDC_DRAG_OPEN_HAND), UINT(IDC_COLUMN_DIVIDER)}) {
+    std::vector<UINT> ids = {0u, UINT(IDC_DRAG_CLOSED_HAND), UINT(IDC_DRAG_OPEN_HAND), UINT(IDC_COLUMN_DIVIDER)};
+    ids.insert(ids.end(), higherIds);
+    for (UINT id : ids) {
         HCURSOR cursor =
             id == 0 ? ::LoadCursor(nullptr, IDC_ARROW) : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
         if (::GetCursor() == cursor)
