@@ -238,6 +238,16 @@ void CKnApp::AddDatabaseTemplate()
 
 BOOL CKnApp::OpenFirstDatabase()
 {
+    if (!OpenStartingDatabase())
+        return FALSE;
+    // The choice was only remembered: there was no main window to post its open to.
+    if (!g_strPendingDatabaseFile.IsEmpty() && m_pMainWnd != nullptr)
+        m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
+    return TRUE;
+}
+
+BOOL CKnApp::OpenStartingDatabase()
+{
     // Databases left unsaved when the last desktop session ended are offered
     // back first: one may be restored in place of the database about to open.
     RestoreSavedSessions(g_strDataFolder);

@@ -52,7 +52,8 @@ public:
     // preference asks for it, else what the command line says; a database
     // that does not open leaves a new one. FALSE when not even that works.
     // The databases saved when the last desktop session ended are offered
-    // back first.
+    // back first. A database chosen while the first one opened (a previous
+    // version offered for a damaged file) opens once the main window is there.
     BOOL OpenFirstDatabase();
     // At most one suggestion after the start: a tutorial when there are
     // tutorials and none was offered yet, else the tip of the day when it is
@@ -67,6 +68,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // OpenFirstDatabase without the database chosen meanwhile.
+    BOOL OpenStartingDatabase();
+
     CString m_strAppName;
     CString m_strVersion;
     CString m_strHelpFilePath;

@@ -255,6 +255,29 @@ TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
     EXPECT_EQ(ReadBytes(path), std::vector<char>(100, 'x')) << "the file is left as it was";
 }
 
+TEST(StartUp, AVersionOfferedForADamagedLastDatabaseOpensOnceTheWindowShows)
+{
+    CKnApp& program = StartedProgram();
+    ASSERT_EQ(program.m_pMainWnd, nullptr) << "the first open of the process";
+    const std::string path = WriteDatabase("Damaged.gzk");
+    const std::string version = Scratch("Damaged.gz1");
+    WriteBytes(version, ReadBytes(path));
+    std::vector<char> damaged = ReadBytes(path);
+    damaged[0] = 'X';
+    WriteBytes(path, damaged);
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    AfxPushModalAnswer("Corrupt file", IDYES);
+    BoxTexts boxes;
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    AfxPumpUntilIdle();
+    CDocument* document = CurrentDocument(program);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(std::string(document->GetPathName()), version) << "Yes opens the version offered";
+    EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file is left as it was";
+    AfxClearModalAnswers();
+}
+
 TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)
 {
     CKnApp& program = StartedProgram();
