@@ -18,6 +18,7 @@
 #include "platform/gui/wnd.h"
 #include "render/output_layer.h"
 #include "storage/reg.h"
+#include "tests/app/shown_main_window.h"
 #include "tests/app/started_program.h"
 #include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
@@ -26,11 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <ctime>
 
 namespace {
 
@@ -164,14 +163,6 @@ const bool s_bFirstChartRegistered =
         }
     });
 
-// The processor time the process has used, in seconds (all its threads, user and system).
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // The program started, the database file (the argument) opened in its main window as a
 // user opens it, the window shown and the idle pass that follows run; then the whole
 // chart drawn twice, with the processor time of each (a busy machine disturbs it less
@@ -185,30 +176,25 @@ const bool s_bFirstChartAfterWindowRegistered =
             timings.Fail("the database did not open in the main window");
             return;
         }
-        program.m_pMainWnd->ShowWindow(SW_SHOW);
-        program.m_pMainWnd->UpdateWindow();
-        QApplication::processEvents();
-        const auto shown = std::chrono::steady_clock::now();
-        AfxPumpUntilIdle();
-        const auto idle = std::chrono::steady_clock::now();
+        const CShownMainWindow shown = ShowMainWindowAndIdle(*program.m_pMainWnd, start);
         CChartBench bench(pDoc);
         CChartPage page;
         std::vector<std::pair<std::string, double>> cpu;
         for (const char* pszLap : {"first_chart", "chart_again"}) {
-            const double startCpu = ProcessorSeconds();
+            const double startCpu = CFreshTimings::ProcessorSeconds();
             timings.Restart();
             CRectAncBox box;
             bench.Prepare(box, 8);
             if (!bench.LayOutAndDraw(box, &page.m_dc, page.m_chart))
                 timings.Fail("the chart did not lay out");
             timings.Lap(pszLap);
-            cpu.emplace_back(std::string(pszLap) + "_cpu", ProcessorSeconds() - startCpu);
+            cpu.emplace_back(std::string(pszLap) + "_cpu", CFreshTimings::ProcessorSeconds() - startCpu);
         }
         // After the charts', whose first is the round's time.
         for (const auto& [strName, dSeconds] : cpu)
             timings.Add(strName.c_str(), dSeconds);
-        timings.Add("window_shown", std::chrono::duration<double>(shown - start).count());
-        timings.Add("idle_pass", std::chrono::duration<double>(idle - shown).count());
+        timings.Add("window_shown", shown.dShownSeconds);
+        timings.Add("idle_pass", shown.dIdleSeconds);
         program.m_pMainWnd->DestroyWindow();
         program.m_pMainWnd = nullptr;
     });

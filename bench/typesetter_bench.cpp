@@ -14,6 +14,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "render/typesetter.h"
+#include "tests/app/shown_main_window.h"
 #include "tests/app/started_program.h"
 #include "tests/support/benchmark_application.h"
 #include "tests/support/fresh_process.h"
@@ -21,11 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -106,30 +105,22 @@ void BM_PedigreeCellsEmptiedFontCache(benchmark::State& state)
 }
 BENCHMARK(BM_PedigreeCellsEmptiedFontCache)->Unit(benchmark::kMillisecond);
 
-// The processor time the process has used, in seconds (all its threads, user and system).
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // The first page a new process lays out and draws, the application started: the cells
 // laid out, then drawn; then the same page again. The processor time of each page is
 // reported too: a busy machine disturbs it less than the clock.
 void DrawFirstPage(CFreshTimings& timings)
 {
     PedigreePage page;
-    const double startCpu = ProcessorSeconds();
+    const double startCpu = CFreshTimings::ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     page.DrawCells(false);
     const auto laidOut = std::chrono::steady_clock::now();
     page.DrawCells();
     const auto drawn = std::chrono::steady_clock::now();
-    const double drawnCpu = ProcessorSeconds();
+    const double drawnCpu = CFreshTimings::ProcessorSeconds();
     page.DrawCells();
     const auto again = std::chrono::steady_clock::now();
-    const double againCpu = ProcessorSeconds();
+    const double againCpu = CFreshTimings::ProcessorSeconds();
     auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     // Laying out again in the first drawing costs what the warm page's layout costs.
     timings.Add("first_page", seconds(start, drawn));
@@ -156,16 +147,11 @@ const bool s_bFirstPageAfterWindowRegistered =
             timings.Fail("the main window did not open");
             return;
         }
-        program.m_pMainWnd->ShowWindow(SW_SHOW);
-        program.m_pMainWnd->UpdateWindow();
-        QApplication::processEvents();
-        const auto shown = std::chrono::steady_clock::now();
-        AfxPumpUntilIdle();
-        const auto idle = std::chrono::steady_clock::now();
+        const CShownMainWindow shown = ShowMainWindowAndIdle(*program.m_pMainWnd, start);
         DrawFirstPage(timings);
         // After the page's, whose time is the round's.
-        timings.Add("window_shown", std::chrono::duration<double>(shown - start).count());
-        timings.Add("idle_pass", std::chrono::duration<double>(idle - shown).count());
+        timings.Add("window_shown", shown.dShownSeconds);
+        timings.Add("idle_pass", shown.dIdleSeconds);
         program.m_pMainWnd->DestroyWindow();
         program.m_pMainWnd = nullptr;
     });

@@ -10,6 +10,7 @@
 #include "platform/gui/list_box.h"
 #include "render/error_and_warnings_dlg.h"
 #include "storage/reg.h"
+#include "tests/app/import_gedcom_answer.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -50,14 +51,7 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
 
     // The import dialog: the file typed into its edit, Enter presses Import.
     bool bImportShown = false;
-    AfxPushModalAnswer("Import GEDCOM", [&](CWnd* dlg) {
-        bImportShown = true;
-        dlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, path.c_str());
-        dlg->GetDlgItem(IDC_IMPORT_FILE_NAME)->SetFocus();
-        PumpEventsFor(20);
-        EXPECT_TRUE(PressKeyIn("Import GEDCOM", Qt::Key_Return));
-        return AFX_MODAL_KEEP_OPEN;
-    });
+    AnswerImportGedcomWithEnter(path, &bImportShown);
     std::vector<std::string> shown;
     std::string count;
     QImage picture;

@@ -6,6 +6,7 @@
 #include "document/kn_doc.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_ids.h"
+#include "tests/app/import_gedcom_answer.h"
 #include "tests/app/lower_pane.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
@@ -42,13 +43,7 @@ TEST(LowerPaneAfterImport, ShowsTheAnimalAndOffersPrintOnceTheWarningsAreRead)
                                              "0 @A@ INDI\n1 NAME Wren /Hollowmere/\n1 SEX F\n"
                                              "0 @B@ INDI\n1 NAME Wren /Hollowmere/\n1 SEX F\n0 TRLR\n";
     CImportDlg::s_bLegalWarningShown = TRUE;
-    AfxPushModalAnswer("Import GEDCOM", [&](CWnd* dlg) {
-        dlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, path.c_str());
-        dlg->GetDlgItem(IDC_IMPORT_FILE_NAME)->SetFocus();
-        PumpEventsFor(20);
-        EXPECT_TRUE(PressKeyIn("Import GEDCOM", Qt::Key_Return));
-        return AFX_MODAL_KEEP_OPEN;
-    });
+    AnswerImportGedcomWithEnter(path);
     AfxPushModalAnswer("Display Imported Columns", [](CWnd*) { return IDNO; });
     bool bWarned = false;
     AfxPushModalAnswer("GEDCOM Import", [&](CWnd*) {

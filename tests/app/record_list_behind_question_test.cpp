@@ -11,6 +11,7 @@
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_col_item.h"
+#include "tests/app/import_gedcom_answer.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -52,13 +53,7 @@ void ImportTwoAnimals(CMainFrame& frame, const std::function<void()>& during)
            "0 @B@ INDI\n1 NAME Rook /Hollowmere/\n1 SEX M\n"
            "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n0 TRLR\n";
     CImportDlg::s_bLegalWarningShown = TRUE;
-    AfxPushModalAnswer("Import GEDCOM", [&](CWnd* dlg) {
-        dlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, path.c_str());
-        dlg->GetDlgItem(IDC_IMPORT_FILE_NAME)->SetFocus();
-        PumpEventsFor(20);
-        EXPECT_TRUE(PressKeyIn("Import GEDCOM", Qt::Key_Return));
-        return AFX_MODAL_KEEP_OPEN;
-    });
+    AnswerImportGedcomWithEnter(path);
     AfxPushModalAnswer("Display Imported Columns", [&](CWnd*) {
         if (during)
             during();

@@ -74,21 +74,24 @@ TEST_F(ImportColumnDialogs, AGedcomColumnTakesItsTag)
     EXPECT_STREQ("_KENNEL", pDialog->m_strTag);
 }
 
+// The column dialog of each field family, by the caption it shows.
+struct ColumnDialog {
+    const char* name;
+    std::function<CFieldVal*()> field;
+    const char* caption;
+};
+const ColumnDialog kColumnDialogs[] = {
+    {"number", [] { return new CIntFieldVal(g_int_u1); }, "Import Field"},
+    {"date", [] { return new CDateFieldVal(a_date_birth); }, "Import Date Field"},
+    {"text", [] { return new CTextFieldVal(a_str_name); }, "Import Text Field"},
+    {"flag", [] { return new CBOOLFieldVal(g_flag_u1); }, "Import Field"},
+};
+
 // Every column dialog asked for a GEDCOM tag says under the tag's box what form a tag
 // takes and gives an example, in full and over no other control.
 TEST_F(ImportColumnDialogs, AGedcomColumnShowsTheFormOfItsTagWithAnExample)
 {
-    const struct {
-        const char* name;
-        std::function<CFieldVal*()> field;
-        const char* caption;
-    } dialogs[] = {
-        {"number", [] { return new CIntFieldVal(g_int_u1); }, "Import Field"},
-        {"date", [] { return new CDateFieldVal(a_date_birth); }, "Import Date Field"},
-        {"text", [] { return new CTextFieldVal(a_str_name); }, "Import Text Field"},
-        {"flag", [] { return new CBOOLFieldVal(g_flag_u1); }, "Import Field"},
-    };
-    for (const auto& d : dialogs) {
+    for (const ColumnDialog& d : kColumnDialogs) {
         SCOPED_TRACE(d.name);
         std::unique_ptr<CFieldVal> field(d.field());
         std::unique_ptr<CImportTextItemDlg> pDialog(
@@ -134,19 +137,9 @@ TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
 {
     const struct {
         const char* name;
-        std::function<CFieldVal*()> field;
-        const char* caption;
-    } dialogs[] = {
-        {"number", [] { return new CIntFieldVal(g_int_u1); }, "Import Field"},
-        {"date", [] { return new CDateFieldVal(a_date_birth); }, "Import Date Field"},
-        {"text", [] { return new CTextFieldVal(a_str_name); }, "Import Text Field"},
-        {"flag", [] { return new CBOOLFieldVal(g_flag_u1); }, "Import Field"},
-    };
-    const struct {
-        const char* name;
         UINT flags;
     } modes[] = {{"delimited", 0}, {"fixed_width", IMPORTITEM_FIXED_WIDTH}, {"gedcom", IMPORTITEM_GEDCOM}};
-    for (const auto& d : dialogs) {
+    for (const ColumnDialog& d : kColumnDialogs) {
         for (const auto& mode : modes) {
             SCOPED_TRACE(std::string(d.name) + " " + mode.name);
             std::unique_ptr<CFieldVal> field(d.field());

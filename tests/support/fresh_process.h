@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -55,6 +56,14 @@ public:
     // A figure that is not a time (a count, a peak of memory): reported under its name as
     // it is, averaged over the rounds.
     void Note(const char* pszName, double dValue) { m_figures.emplace_back(pszName, dValue); }
+    // The processor time the process has used, in seconds (all its threads, user and
+    // system): a busy machine disturbs it less than the clock.
+    static double ProcessorSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
     // The most memory the process has held so far, in MB: the high-water mark of its own
     // memory since it started this program (the resource usage's maximum would carry the
     // starting process's over the start).
