@@ -7,34 +7,39 @@
 #    dialog, drawing or toolkit header included there, directly or through a header it
 #    includes, is not found and fails the build. Preprocessing alone sees every
 #    include, takes a fraction of a compile, and its output is never linked. The
-#    import engine is checked so too, with the folders of the record types and of the
-#    interchange beside: it runs without a window, over whatever decisions it is given.
-# 2. Every program on a layer without the window half (the record engine's and the
-#    values' test programs, the fuzz targets of the engine's readers) is checked once
-#    linked: it needs no Qt library and holds no application object (no CWinApp). A
-#    program that fails the check fails the build.
+#    import engine is checked so too, with the record types and the interchange beside
+#    (less their window parts): it runs without a window, over whatever decisions it is
+#    given.
+# 2. Every program on a layer without the window half (the record engine's, the import
+#    engine's and the values' test programs, the fuzz targets of the engine's readers)
+#    is checked once linked: it needs no Qt library and holds no application object (no
+#    CWinApp). A program that fails the check fails the build.
 
 # stirpex_headless_check(<name> [ALSO <folder>...] [SOURCES <file>...])
 #   Checks the sources (default: every source of the folder <name>) against the
-#   record engine's roots and the ALSO folders whole.
+#   record engine's roots and the ALSO folders, less the headers of the sources that
+#   a layer above builds (stirpex_layer's EXCLUDE).
 function(stirpex_headless_check name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ALSO;SOURCES")
   set(root ${STIRPEX_INCLUDE_ROOTS}/headless_${name})
   file(REMOVE_RECURSE ${root})
-  foreach(whole IN ITEMS platform/core storage fields ${arg_ALSO})
-    get_filename_component(parent ${root}/${whole} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${whole} ${root}/${whole} SYMBOLIC)
-  endforeach()
-  # the foundation's headers, less those of its window part
-  set(window_headers ${STIRPEX_FOUNDATION_WINDOW_PART})
-  list(TRANSFORM window_headers REPLACE "\\.cpp$" ".h")
-  file(GLOB foundation_headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/foundation/*.h)
-  file(MAKE_DIRECTORY ${root}/foundation)
-  foreach(header IN LISTS foundation_headers)
-    if(NOT header IN_LIST window_headers)
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+  # Each folder whole, or header by header less the headers of its sources that a layer
+  # above builds (the window parts of the foundation, the record types, the interchange).
+  get_property(window_headers GLOBAL PROPERTY STIRPEX_EXCLUDED_HEADERS)
+  foreach(folder IN ITEMS platform/core foundation storage fields ${arg_ALSO})
+    file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    set(kept ${headers})
+    list(REMOVE_ITEM kept ${window_headers})
+    if(kept STREQUAL headers)
+      get_filename_component(parent ${root}/${folder} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+      continue()
     endif()
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header IN LISTS kept)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+    endforeach()
   endforeach()
 
   if(arg_SOURCES)

@@ -11,7 +11,6 @@
 #include "platform/core/win_types.h"
 
 class CConfigObject;
-class CContactEnt;
 class CEntConfig;
 class CKnDoc;
 class CStringArray;
@@ -69,15 +68,6 @@ public:
     // defined. Stand-in: none.
     virtual void AddAnimalBuiltInForms(CEntConfig& /*config*/) {}
     virtual void AddContactBuiltInForms(CEntConfig& /*config*/) {}
-    // A contact's associated-animals field code: the list for the key; FALSE when the
-    // key is none of them. Stand-in: none is.
-    virtual BOOL AssociatedAnimalsText(const CContactEnt& /*contact*/, LPCTSTR /*pszKey*/, CString& /*strText*/)
-    {
-        return FALSE;
-    }
-    // The title of an associated-animals list for a name field code and style.
-    // Stand-in: none.
-    virtual CString AssociatedAnimalsTitle(LPCTSTR /*pszNameFieldCode*/, int /*nStyle*/) { return CString(); }
 };
 
 // Interchange: the imports and the export that the documents layer's commands, its

@@ -4,7 +4,6 @@
 #include "document/document_command_ids.h"
 #include "document/document_errors.h"
 #include "document/document_hooks.h"
-#include "document/ent_configs.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_import_cmds.h"
@@ -21,6 +20,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "records/contact_title_map_mgr.h"
+#include "records/ent_configs.h"
 #include "records/kn_doc_record_cmds.h"
 #include "ui/message_box.h"
 
@@ -87,18 +87,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-void InitRegister(CKnDoc& doc, CReg& reg, const CEntConfig& config)
-{
-    const CRuntimeClass* pClass = config.m_pEntClass != nullptr ? config.m_pEntClass : RUNTIME_CLASS(CGenericEnt);
-    CEnt* pPrototype = static_cast<CEnt*>(pClass->CreateObject());
-    if (pPrototype == nullptr) {
-        pClass = RUNTIME_CLASS(CGenericEnt);
-        pPrototype = new CGenericEnt;
-    }
-    const int nPosition = doc.AddReg(&reg);
-    reg.Init(&config, pClass, pPrototype, nPosition);
-}
-
 CConfigObject* NewTitleHighLight() { return GetDocumentOutputLayer().CreateTitleHighLight(); }
 
 } // namespace
@@ -114,8 +102,8 @@ CKnDoc::CKnDoc()
     m_pContactTitles = new CContactTitleMapMgr;
     m_pContactTitles->SetKnDocument(this);
     AddCollection(m_pContactTitles);
-    InitRegister(*this, m_contacts, GetEntConfig(FALSE));
-    InitRegister(*this, m_animals, GetEntConfig(TRUE));
+    InitRegisterRecords(m_contacts, GetEntConfig(FALSE), AddReg(&m_contacts));
+    InitRegisterRecords(m_animals, GetEntConfig(TRUE), AddReg(&m_animals));
 }
 
 CKnDoc::~CKnDoc() = default;

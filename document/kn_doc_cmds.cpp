@@ -11,7 +11,7 @@
 #include "fields/ent_match_data.h"
 #include "foundation/links.h"
 #include "foundation/string_array_codec.h"
-#include "foundation/text_operations.h"
+#include "foundation/text_utilities.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "records/contact_ent.h"

@@ -6,6 +6,11 @@
 
 #include "platform/core/afx.h"
 
+// Mode flags of a text import column (its description, its dialog): a column of a
+// fixed-width file, with its position; a GEDCOM column, with its tag.
+#define IMPORTITEM_FIXED_WIDTH 0x01
+#define IMPORTITEM_GEDCOM 0x02
+
 struct CTextImportOptions {
     int m_nCase = 0;
     CString m_strSplit;

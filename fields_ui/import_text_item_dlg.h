@@ -38,10 +38,6 @@
 // Under the tag of a GEDCOM column: the form a tag takes, with an example.
 #define IDC_IMPORT_GEDCOM_TAG_HINT 39736
 
-// Mode flags of the column dialogs.
-#define IMPORTITEM_FIXED_WIDTH 0x01
-#define IMPORTITEM_GEDCOM 0x02
-
 // The longest line of a fixed-width file.
 #define IMPORT_MAX_LINE_LENGTH 2048
 

@@ -37,5 +37,5 @@ BOOL ParseAssociatedAnimalsCode(CAssociatedAnimalsQuery& query, LPCTSTR pszCodeN
 // The table for the contact; empty for no record.
 CString BuildAssociatedAnimalsTable(const CAssociatedAnimalsQuery& query, CReg* pContacts, DWORD nContact);
 // What the contact record answers for a field code of the list (installed as
-// CDocumentFormsLayer::AssociatedAnimalsText); FALSE when the key is none of them.
+// CContactAnimalLists::AssociatedAnimalsText); FALSE when the key is none of them.
 BOOL GetAssociatedAnimalsFieldText(const CContactEnt& contact, LPCTSTR pszKey, CString& strText);

@@ -10,6 +10,7 @@
 #include "forms/form_template_library.h"
 #include "forms/pedigree_built_in_forms.h"
 #include "forms/special_field_codes.h"
+#include "records/contact_animal_lists.h"
 #include "records/contact_ent.h"
 
 namespace {
@@ -24,6 +25,11 @@ public:
     void ReloadStyleConfigs(CReg* pRegister) override { ReloadAnimalStyleConfigs(pRegister); }
     void AddAnimalBuiltInForms(CEntConfig& config) override { ::AddAnimalBuiltInForms(config); }
     void AddContactBuiltInForms(CEntConfig& config) override { RegisterAssociatedAnimalsTemplate(config); }
+};
+
+// A contact's lists of its animals, for the record types.
+class CFormsContactAnimalLists : public CContactAnimalLists {
+public:
     BOOL AssociatedAnimalsText(const CContactEnt& contact, LPCTSTR pszKey, CString& strText) override
     {
         return GetAssociatedAnimalsFieldText(contact, pszKey, strText);
@@ -40,6 +46,8 @@ void InstallFormsLayer()
 {
     static CDatabaseFormsLayer s_documentForms;
     InstallDocumentFormsLayer(&s_documentForms);
+    static CFormsContactAnimalLists s_contactAnimalLists;
+    InstallContactAnimalLists(&s_contactAnimalLists);
     InstallFormCollectionKinds();
 }
 

@@ -41,8 +41,6 @@ inline void LoadUserTerminology() { LoadOrSaveUserTerminology(TRUE); }
 inline void SaveUserTerminology() { LoadOrSaveUserTerminology(FALSE); }
 // The defined terms whose values differ from their defaults.
 void CollectChangedTerms(CNamedStringMap& map);
-// Offers a database's stored terms to the user and applies them on Yes.
-void ApplyDatabaseTerminology(const CNamedStringMap& map);
 
 // Index of a token in the term definition list (-1 when not defined).
 int FindDefinedTerm(const char* token);

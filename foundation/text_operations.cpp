@@ -24,19 +24,6 @@ CFixedStringBuffer<2000> WrapText(char leading, const char* text, char trailing)
 
 CFixedStringBuffer<2000> MakeFieldCode(const char* name) { return WrapText('<', name, '>'); }
 
-CString JoinWithSpaces(const char* a, const char* b, const char* c)
-{
-    CString out;
-    for (const char* part : {a, b, c}) {
-        if (part == nullptr || *part == '\0')
-            continue;
-        if (!out.IsEmpty())
-            out += ' ';
-        out += part;
-    }
-    return out;
-}
-
 void CollapseSpaces(CString& text)
 {
     CString out;

@@ -14,8 +14,6 @@ class COleDataSource;
 CFixedStringBuffer<2000> WrapText(char leading, const char* text, char trailing);
 // The mark-up field code of a field name: "<Name>".
 CFixedStringBuffer<2000> MakeFieldCode(const char* name);
-// The non-empty texts separated by single blanks.
-CString JoinWithSpaces(const char* a, const char* b, const char* c);
 // Every run of blanks (character 32 only) becomes one blank.
 void CollapseSpaces(CString& text);
 // Every "\n" gets a "\r" in front (even one that already has one).

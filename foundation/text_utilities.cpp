@@ -267,3 +267,16 @@ BOOL LookupTitleWord(CString& word)
     word = g_aContactTitles[i];
     return TRUE;
 }
+
+CString JoinWithSpaces(const char* a, const char* b, const char* c)
+{
+    CString out;
+    for (const char* part : {a, b, c}) {
+        if (part == nullptr || *part == '\0')
+            continue;
+        if (!out.IsEmpty())
+            out += ' ';
+        out += part;
+    }
+    return out;
+}

@@ -22,6 +22,8 @@ BOOL ParseModeLetterNWT(const char* text, UINT* mode);
 // 0x10 year, 0x08 the time of day (after ", ").
 CString FormatCurrentTimeParts(UINT flags);
 
+// The non-empty texts separated by single blanks.
+CString JoinWithSpaces(const char* a, const char* b, const char* c);
 void RemoveChars(CString& text, const char* set);
 void RemoveChar(CString& text, char character);
 void RemoveCharsInPlace(char* text, const char* set);

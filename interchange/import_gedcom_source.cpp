@@ -1,7 +1,5 @@
 #include "interchange/import_gedcom_source.h"
 
-#include "document/kn_doc.h"
-#include "document/kn_doc_settings.h"
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/field_val.h"
@@ -12,9 +10,6 @@
 #include "storage/reg.h"
 
 namespace {
-
-// The place of "MRUImportGedcomOptions" among the document's option texts.
-constexpr int kOptionsText = 3;
 
 // The first reading of a large file, which finds the parents, says how far it is.
 const char kReadingFile[] = "Reading the file";
@@ -45,10 +40,8 @@ void MakeFixedItem(CImportTextItem& item, CReg& animals, EField nField, EField n
 
 } // namespace
 
-CImportGedcomSource::CImportGedcomSource(CKnDoc& doc) : m_document(doc)
+CImportGedcomSource::CImportGedcomSource(CReg& animals) : m_animals(animals)
 {
-    m_options.LoadFromString(doc.GetKnDocSettings().m_optionTexts[kOptionsText]);
-    CReg& animals = doc.GetAnimals();
     MakeFixedItem(m_sireItem, animals, a_refanimal_father, a_str_name);
     MakeFixedItem(m_damItem, animals, a_refanimal_mother, a_str_name);
     MakeFixedItem(m_nameItem, animals, a_str_name, field_none);
@@ -58,11 +51,6 @@ CImportGedcomSource::CImportGedcomSource(CKnDoc& doc) : m_document(doc)
 }
 
 CImportGedcomSource::~CImportGedcomSource() = default;
-
-void CImportGedcomSource::SaveOptions()
-{
-    m_document.GetKnDocSettings().m_optionTexts[kOptionsText] = m_options.SaveToString();
-}
 
 void CImportGedcomSource::BuildTagFieldList(CFieldArray& fields, const CReg& animals)
 {
@@ -87,7 +75,7 @@ CString CImportGedcomSource::OpenSource(LPCTSTR pszFileName)
     if (!m_reader.Open(pszFileName, strError, m_nPieceBytes))
         return strError;
 
-    CReg& animals = m_document.GetAnimals();
+    CReg& animals = m_animals;
     CFieldArray allowed;
     BuildTagFieldList(allowed, animals);
     m_tagItems.clear();

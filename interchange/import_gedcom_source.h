@@ -31,11 +31,14 @@ class CReg;
 
 class CImportGedcomSource : public CImportSource {
 public:
-    // The import into the database's animals, with the options the database keeps.
+    // The import into the database's animals, with the options the database keeps
+    // (import_gedcom_source_settings.cpp).
     explicit CImportGedcomSource(CKnDoc& doc);
+    // The import into the animals, with the default options, which no settings keep.
+    explicit CImportGedcomSource(CReg& animals);
     ~CImportGedcomSource() override;
 
-    // Keeps the options in the database's settings.
+    // Keeps the options in the database's settings (when it has a database's).
     void SaveOptions();
     // The animals' fields a tag column may fill: the importable ones but name, sex, sire
     // and dam, which every individual brings.
@@ -70,7 +73,9 @@ private:
     // Decodes the text into the item; FALSE when the user cancelled the import.
     BOOL Decode(CImportTextItem& item, const CString& strText, BOOL& bCancel);
 
-    CKnDoc& m_document;
+    CReg& m_animals;
+    // The database whose settings keep the options; null when none do.
+    CKnDoc* m_pDocument = nullptr;
     CGedcomReader m_reader;
     std::map<CString, CString> m_childToFather;
     std::map<CString, CString> m_childToMother;

@@ -6,7 +6,6 @@
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
 #include "foundation/string_utils.h"
-#include "interchange/import_lookup_tables.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
 #include "platform/core/scope_exit.h"
@@ -33,6 +32,8 @@ const char kDecodeError[] =
 constexpr int kLinkingMessageItems = 500;
 
 } // namespace
+
+void (*CImportRun::s_pfnClearLookupTables)() = nullptr;
 
 CImportRun::CImportRun(CRegDocBase* pDoc, CImportSource* pSource, CImportDecisions* pDecisions)
     : m_pOptions(nullptr), m_pDocument(pDoc), m_nRegisterIndex(-1), m_pRegister(nullptr), m_bShowSummary(TRUE),
@@ -77,8 +78,12 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 {
     // A lookup table is read once a run, afresh each run: a file changed since the last
     // run is read as it is now, and no table outlives the run that read it.
-    ClearImportLookupTables();
-    ScopeExit clearLookupTables([] { ClearImportLookupTables(); });
+    const auto clearLookupTables = [] {
+        if (s_pfnClearLookupTables != nullptr)
+            s_pfnClearLookupTables();
+    };
+    clearLookupTables();
+    ScopeExit clearLookupTablesAtEnd(clearLookupTables);
     m_pSource->m_pReadingRun = this;
     if (m_pOptions == nullptr)
         m_pOptions = m_pSource->GetOptions();

@@ -156,6 +156,10 @@ public:
 
     // The note shown while the indexes are built after that many record changes.
     static CString GetIndexBuildingNote(int nChanges);
+    // Forgets the lookup tables read for text columns, at a run's start and end, so that
+    // each run reads a table as it is then; the interchange layer that reads them
+    // installs it (InstallInterchangeLayer). Null: no table is read.
+    static void (*s_pfnClearLookupTables)();
 
     CImportOptions* m_pOptions;
     CRegDocBase* m_pDocument;

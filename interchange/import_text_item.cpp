@@ -4,17 +4,14 @@
 #include "fields/field_array.h"
 #include "fields/field_val.h"
 #include "fields/ignore_field_val.h"
-#include "fields_ui/field_editor_table.h"
-#include "fields_ui/import_text_item_dlg.h"
+#include "fields/text_import_options.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utilities.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_key_match.h"
-#include "platform/gui/dialog.h"
 #include "storage/reg.h"
 
 #include <set>
-#include <typeinfo>
 
 IMPLEMENT_DYNAMIC(CImportTextItem, CCloneableObject)
 
@@ -188,30 +185,9 @@ CString CImportTextItem::GetDescription(int nModeFlags, CReg& reg, BOOL bNameOnl
     return strText;
 }
 
-BOOL CImportTextItem::Edit(int nModeFlags, CReg& reg, CWnd* pParent)
+CReg* CImportTextItem::GetValueRegister(CReg& reg) const
 {
-    if (m_pPrototype == nullptr)
-        return FALSE;
-    CReg* pEditorReg = IsLinkField(reg, m_nField) ? reg.GetLinkedRegister(m_nField) : &reg;
-    std::unique_ptr<CDialog> pDialog(CreateImportItemDlg(*m_pPrototype, pParent, pEditorReg));
-    auto* pEditor = dynamic_cast<CImportTextItemDlg*>(pDialog.get());
-    if (pEditor == nullptr)
-        return FALSE;
-    const BOOL bOwnEditor = typeid(*pEditor) != typeid(CImportTextItemDlg);
-    if ((nModeFlags & (IMPORTITEM_FIXED_WIDTH | IMPORTITEM_GEDCOM)) == 0 && !bOwnEditor)
-        return TRUE;
-    pEditor->m_nModeFlags = nModeFlags;
-    pEditor->m_nColumn = m_nColumn;
-    pEditor->m_nWidth = m_nWidth;
-    pEditor->m_strOptions = m_strParameters;
-    pEditor->m_strTag = m_strTag;
-    if (pEditor->DoModal() != IDOK)
-        return FALSE;
-    m_nWidth = pEditor->m_nWidth;
-    m_nColumn = pEditor->m_nColumn;
-    m_strParameters = pEditor->m_strOptions;
-    m_strTag = pEditor->m_strTag;
-    return TRUE;
+    return IsLinkField(reg, m_nField) ? reg.GetLinkedRegister(m_nField) : &reg;
 }
 
 BOOL CImportTextItem::IsPositionValid() const

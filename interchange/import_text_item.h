@@ -54,8 +54,11 @@ public:
     // then, unless bNameOnly, the position (fixed width, nModeFlags bit 0), the tag
     // (GEDCOM, bit 1) and the description of the parameters.
     CString GetDescription(int nModeFlags, CReg& reg, BOOL bNameOnly) const;
-    // Runs the column's editor; TRUE when the user confirmed (or there is nothing to set).
+    // Runs the column's editor (import_text_item_edit.cpp); TRUE when the user confirmed
+    // (or there is nothing to set).
     BOOL Edit(int nModeFlags, CReg& reg, CWnd* pParent);
+    // The register whose field the column's value is: the linked one for a link column.
+    CReg* GetValueRegister(CReg& reg) const;
     // Column at least 1, width 1 to 1,024 and column + width at most 2,048.
     BOOL IsPositionValid() const;
     BOOL IsIgnore() const { return m_nField == IMPORT_IGNORE_FIELD; }

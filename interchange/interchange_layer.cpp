@@ -7,6 +7,7 @@
 #include "interchange/import_commands.h"
 #include "interchange/import_lookup_tables.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_run.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
 
@@ -36,6 +37,7 @@ public:
 void InstallInterchangeLayer()
 {
     CTextFieldVal::s_pfnLookupImportText = &LookupImportText;
+    CImportRun::s_pfnClearLookupTables = &ClearImportLookupTables;
     InstallImportLayoutCollectionKind();
     static CDatabaseInterchangeLayer s_documentInterchange;
     InstallDocumentInterchangeLayer(&s_documentInterchange);

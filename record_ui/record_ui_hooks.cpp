@@ -14,7 +14,9 @@
 #include "storage/reg_index.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
+#include "ui/progress_wnd.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +32,12 @@ class CRecordEngineBoxes : public CRecordEngineUi {
 public:
     void BeginBusy() override { AfxDoWaitCursor(1); }
     void EndBusy() override { AfxDoWaitCursor(-1); }
+    void BeginLongJob(const char* pszText) override
+    {
+        m_pLongJob = std::make_unique<CProgressWnd>();
+        m_pLongJob->Show(AfxGetMainWnd(), 0xFFFF, nullptr, pszText, PWF_ICON);
+    }
+    void EndLongJob() override { m_pLongJob.reset(); }
     BOOL AskLengthySearch(int nRecords) override
     {
         // Whoever switched the question off wants the search, whatever answer it kept.
@@ -57,6 +65,9 @@ public:
         if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
             pMain->PostMessage(WM_COMMAND, ID_SHOW_DAMAGED_RECORDS, 0);
     }
+
+private:
+    std::unique_ptr<CProgressWnd> m_pLongJob;
 };
 
 BOOL s_bShowing = FALSE;

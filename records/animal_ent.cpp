@@ -1,12 +1,12 @@
 #include "records/animal_ent.h"
 
-#include "document/ent_configs.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_reg_transient_state.h"
+#include "records/ent_configs.h"
 #include "records/inbreeding_text.h"
 #include "storage/reg.h"
 

@@ -7,15 +7,16 @@
 #include "foundation/string_splitting.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_utilities.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_text_reader.h"
 #include "storage/storage_errors.h"
-#include "ui/progress_wnd.h"
+
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CAnimalRegTransientState, CRegTransientState)
 
@@ -143,15 +144,13 @@ void CAnimalRegTransientState::BuildLinkageTable()
 {
     if (m_pRegister == nullptr || m_pRegister->GetAllocationMap().GetCount() <= 0 || m_committedMothers.GetCount() != 0)
         return;
-    std::unique_ptr<CProgressWnd> pProgress;
-    if (m_pRegister->GetAllocationMap().GetCount() > kProgressRecords) {
-        pProgress = std::make_unique<CProgressWnd>();
-        pProgress->Show(AfxGetMainWnd(), 0xFFFF, nullptr,
-                        "Building sire/dam linkage table. This is a one-time only operation that is required after "
-                        "opening an old database.\n... please wait",
-                        PWF_ICON);
-    }
+    const BOOL bTold = m_pRegister->GetAllocationMap().GetCount() > kProgressRecords;
+    if (bTold)
+        GetRecordEngineUi().BeginLongJob("Building sire/dam linkage table. This is a one-time only operation that is "
+                                         "required after opening an old database.\n... please wait");
     RebuildLinks();
+    if (bTold)
+        GetRecordEngineUi().EndLongJob();
 }
 
 // ---- storing and loading
@@ -344,8 +343,9 @@ void CAnimalRegTransientState::FillSuggestionLists()
     if (m_pRegister == nullptr)
         return;
     const BOOL bWait = m_pRegister->GetAllocationMap().GetCount() > kWaitCursorRecords;
+    std::optional<CBusyIndicator> busy;
     if (bWait)
-        AfxDoWaitCursor(1);
+        busy.emplace();
     const struct {
         EField nField;
         CStringArray* pList;
@@ -368,8 +368,6 @@ void CAnimalRegTransientState::FillSuggestionLists()
         // Sorted, the first of the texts the folded compare finds equal stays.
         SortUniqueStringsFolded(*lists[i].pList, FALSE);
     }
-    if (bWait)
-        AfxDoWaitCursor(-1);
 }
 
 void CAnimalRegTransientState::AddSuggestions(DWORD nRecord)

@@ -7,7 +7,6 @@
 #include "fields/field_family_support.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_ent.h"
-#include "records/kn_doc_record_cmds.h"
 #include "storage/reg.h"
 
 #include <iterator>

@@ -1,15 +1,14 @@
 #include "records/contact_ent.h"
 
-#include "document/document_hooks.h"
-
-#include "document/ent_configs.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
-#include "foundation/text_operations.h"
+#include "foundation/text_utilities.h"
+#include "records/contact_animal_lists.h"
 #include "records/contact_reg_transient_state.h"
+#include "records/ent_configs.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 
@@ -94,7 +93,7 @@ CString CContactEnt::GetFieldTextByName(LPCTSTR pszKey) const
     if (strcasecmp(pszKey, "BredCount") == 0)
         return GetBackrefCountText(c_brc_bred);
     CString strList;
-    if (GetDocumentFormsLayer().AssociatedAnimalsText(*this, pszKey, strList))
+    if (GetContactAnimalLists().AssociatedAnimalsText(*this, pszKey, strList))
         return strList;
     return CEnt::GetFieldTextByName(pszKey);
 }
@@ -103,7 +102,7 @@ CString CContactEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& 
 {
     CString strList;
     if (pszKey != nullptr && params.GetSize() > 0 &&
-        GetDocumentFormsLayer().AssociatedAnimalsText(*this, CString(pszKey) + "," + params.GetAt(0), strList))
+        GetContactAnimalLists().AssociatedAnimalsText(*this, CString(pszKey) + "," + params.GetAt(0), strList))
         return strList;
     return GetFieldTextByName(pszKey);
 }
@@ -113,7 +112,7 @@ CString CContactEnt::GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LP
 {
     if (nTemplateKind != 0)
         return CString();
-    return GetDocumentFormsLayer().AssociatedAnimalsTitle("<FullName>", nStyle);
+    return GetContactAnimalLists().AssociatedAnimalsTitle("<FullName>", nStyle);
 }
 
 BOOL CContactEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const

@@ -40,7 +40,7 @@ public:
     // The associated-animals codes take their sort column as the first parameter.
     CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const override;
     // The table of the animals a contact owns or has bred ("<OwnedBy,Name>" ...) comes
-    // from the forms layer (CDocumentFormsLayer::AssociatedAnimalsText).
+    // from the forms layer (CContactAnimalLists, contact_animal_lists.h).
     // The document forms' list of the contact's animals: the heading for "<FullName>" and
     // the style, made by the forms layer; empty for other template kinds.
     CString GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LPCTSTR pszExtra) const override;

@@ -4,10 +4,12 @@
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
 #include "foundation/string_utils.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_text_reader.h"
+
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CContactRegTransientState, CRegTransientState)
 
@@ -36,8 +38,9 @@ void CContactRegTransientState::FillTitles()
         return;
     CRegMap& map = m_pRegister->GetAllocationMap();
     const BOOL bWait = map.GetCount() > kWaitCursorRecords;
+    std::optional<CBusyIndicator> busy;
     if (bWait)
-        AfxDoWaitCursor(1);
+        busy.emplace();
     CStringArray texts;
     CollectDistinctTexts(*m_pRegister, c_str_title, texts);
     for (CString& strTitle : texts) {
@@ -46,8 +49,6 @@ void CContactRegTransientState::FillTitles()
             m_titles.Add(strTitle);
     }
     SortUniqueStringsFolded(m_titles, FALSE);
-    if (bWait)
-        AfxDoWaitCursor(-1);
 }
 
 void CContactRegTransientState::AddTitleOf(DWORD nRecord)

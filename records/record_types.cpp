@@ -1,18 +1,11 @@
 #include "records/record_types.h"
 
 #include "document/document_hooks.h"
-
-#include "document/ent_configs.h"
-#include "fields/field_family_support.h"
 #include "record_ui/record_commands.h"
-#include "records/animal_config.h"
 #include "records/animal_ent_ui.h"
-#include "records/contact_config.h"
 #include "records/contact_ent_ui.h"
+#include "records/ent_configs.h"
 #include "records/multiple_entry_op_dlg.h"
-
-
-BOOL AreRecordTypesDefined() { return GetEntConfig(TRUE).m_bFinished; }
 
 void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
 {
@@ -25,13 +18,7 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
     RegisterContactMenuImages();
     if (AreRecordTypesDefined())
         return;
-    CEntConfig& contacts = GetEntConfig(FALSE);
-    DefineContactConfig(contacts);
-    GetDocumentFormsLayer().AddContactBuiltInForms(contacts);
-    DefineAnimalConfig(GetEntConfig(TRUE), contacts, pszDefaultMissingAs);
+    DefineRecordDictionaries(pszDefaultMissingAs);
+    GetDocumentFormsLayer().AddContactBuiltInForms(GetEntConfig(FALSE));
     GetDocumentFormsLayer().AddAnimalBuiltInForms(GetEntConfig(TRUE));
-    // A value shown without its register (a field code, an exported cell) still
-    // speaks its field's own words: "Male", not the plain flag's "Yes".
-    RegisterFieldConfig(&contacts);
-    RegisterFieldConfig(&GetEntConfig(TRUE));
 }

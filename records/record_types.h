@@ -4,12 +4,11 @@
 // records and are set up by them.
 #pragma once
 
-#include "platform/core/core.h"
+#include "records/record_dictionaries.h"
 
-// Builds the contact dictionary and then the animal dictionary (GetEntConfig). A second
-// call does nothing. pszDefaultMissingAs is the "DefaultMissingAs" preference.
+// Builds the contact dictionary and then the animal dictionary (DefineRecordDictionaries)
+// with their built-in form templates and forms, which come from the forms layer
+// (CDocumentFormsLayer, installed before the record types are defined), and registers
+// the records' windows. A second call registers the windows only. pszDefaultMissingAs is
+// the "DefaultMissingAs" preference.
 void DefineRecordTypes(LPCTSTR pszDefaultMissingAs = nullptr);
-
-// The built-in form templates and forms of each dictionary come from the forms layer
-// (CDocumentFormsLayer), which is installed before the record types are defined.
-BOOL AreRecordTypesDefined();

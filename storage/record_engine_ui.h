@@ -1,7 +1,7 @@
-// What the record engine asks of the user interface above it: that it is busy, one
-// question (before a lengthy search) and three reports (duplicates found by the
-// background index verification, damaged data in memory, a damaged record met while
-// reading). The engine sits below every window, so it reaches them only through this
+// What the record engine asks of the user interface above it: that it is busy (or at a
+// long job, told in a window), one question (before a lengthy search) and three reports
+// (duplicates found by the background index verification, damaged data in memory, a
+// damaged record met while reading). The engine sits below every window, so it reaches them only through this
 // interface, which the records' user interface installs once at start-up
 // (InstallRecordUi, record_ui/record_ui_hooks.h). Until then, and in the engine's own
 // tests and headless runs, a stand-in answers: it shows nothing, and a search goes on.
@@ -18,6 +18,10 @@ public:
     // A long job begins or ends on the user's thread (a wait cursor); the calls nest.
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+    // A job that takes long once (a table an old database lacks, built on first use)
+    // begins or ends: a window says what it does while it runs.
+    virtual void BeginLongJob(const char* /*pszText*/) {}
+    virtual void EndLongJob() {}
     // Whether a search through so many records that the index cannot narrow goes on.
     virtual BOOL AskLengthySearch(int /*nRecords*/) { return TRUE; }
     // The background verification found an index listing a record twice; the indexes are

@@ -2,7 +2,6 @@
 // versions, a save failing at each file step, autosave, the backup reminder, the close
 // question and the end of a session.
 #include "document/backup_dlgs.h"
-#include "document/ent_configs.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
@@ -12,6 +11,7 @@
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/view.h"
+#include "records/ent_configs.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"

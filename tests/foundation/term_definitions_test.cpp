@@ -1,5 +1,6 @@
 #include "foundation/term_definitions.h"
 
+#include "foundation/database_terminology.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
 #include "platform/core/registry.h"

@@ -22,8 +22,6 @@ TEST(TextOperations, Building)
     EXPECT_STREQ("<Name>", MakeFieldCode("Name").GetText());
     EXPECT_STREQ("<>", MakeFieldCode(nullptr).GetText());
     EXPECT_STREQ("x", WrapText('\0', "x", '\0').GetText());
-    EXPECT_STREQ("Mr Smith", (const char*)JoinWithSpaces("Mr", "", "Smith"));
-    EXPECT_STREQ("", (const char*)JoinWithSpaces(nullptr, "", nullptr));
     CString spaced = "a  b\t\t c   ";
     CollapseSpaces(spaced);
     EXPECT_STREQ("a b\t\t c ", (const char*)spaced);

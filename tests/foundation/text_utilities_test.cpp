@@ -104,6 +104,12 @@ TEST(TextUtilitiesTest, RemovingAndTrimming)
     EXPECT_STREQ(" a b ", (const char*)ws);
 }
 
+TEST(TextUtilitiesTest, JoiningWithSpaces)
+{
+    EXPECT_STREQ("Mr Smith", (const char*)JoinWithSpaces("Mr", "", "Smith"));
+    EXPECT_STREQ("", (const char*)JoinWithSpaces(nullptr, "", nullptr));
+}
+
 TEST(TextUtilitiesTest, TextCase)
 {
     struct Case {

@@ -7,7 +7,6 @@
 
 #include "document/reg_doc.h"
 #include "interchange/import_gedcom_dlg.h"
-#include "interchange/scripted_import_decisions.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
 
@@ -310,27 +309,6 @@ TEST_F(GedcomImport, AUtf8FileWithAStrayByteKeepsItsAccents)
                                                    "1 byte that is not valid UTF-8 was replaced by \"?\"."};
         EXPECT_EQ(expected, g_shownWarnings);
     }
-}
-
-TEST_F(GedcomImport, EachOpeningFindsOnlyItsOwnFamilies)
-{
-    const std::string strFirst = Write("first.ged", "0 @K@ INDI\n1 NAME Kit\n0 @P@ INDI\n1 NAME Pa\n"
-                                                    "0 @F@ FAM\n1 HUSB @P@\n1 CHIL @K@\n");
-    const std::string strSecond = Write("second.ged", "0 @K@ INDI\n1 NAME Kat\n0 @Q@ INDI\n1 NAME Ma\n");
-    CImportGedcomSource source(Doc());
-    CScriptedImportDecisions decisions;
-    CImportRun run(&Doc(), &source, &decisions);
-    ASSERT_TRUE(source.OpenSource(strFirst.c_str()).IsEmpty());
-    EXPECT_EQ("@P@", std::string(source.FatherOf("@K@").GetString()));
-    EXPECT_EQ("Pa", std::string(source.NameOf("@P@").GetString()));
-    ASSERT_TRUE(source.OpenSource(strSecond.c_str()).IsEmpty());
-    EXPECT_EQ("", std::string(source.FatherOf("@K@").GetString()));
-    EXPECT_EQ("", std::string(source.NameOf("@P@").GetString()));
-    EXPECT_EQ("Kat", std::string(source.NameOf("@K@").GetString()));
-
-    CBoxScript boxes;
-    const CString strMissing = source.OpenSource("/nowhere/tree.ged");
-    EXPECT_EQ("Failed to open file /nowhere/tree.ged for read access.", std::string(strMissing.GetString()));
 }
 
 TEST_F(GedcomImport, TagColumnsFillTheirFields)

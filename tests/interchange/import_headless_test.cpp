@@ -441,18 +441,6 @@ TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
     EXPECT_EQ("Text Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
 }
 
-TEST_F(HeadlessImport, AGedcomFileRunsWithoutItsDialog)
-{
-    CBoxScript boxes;
-    CImportGedcomSource source(Doc());
-    const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/555SAMPLE.GED";
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
-    EXPECT_EQ(3, AnimalCount());
-    EXPECT_EQ("Robert Eugene Williams", LinkedName(Animal("Joe Williams"), a_refanimal_father));
-    EXPECT_EQ("Mary Ann Wilson", LinkedName(Animal("Joe Williams"), a_refanimal_mother));
-    ExpectNothingShown(boxes);
-}
-
 // A family tree with namesakes among its individuals and individuals without a name: the
 // GEDCOM source alone imports the same animals, renames the same namesakes and skips the
 // same records, as the GEDCOM dialog.

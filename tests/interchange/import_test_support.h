@@ -14,6 +14,7 @@
 #include "platform/gui/modal_answers.h"
 #include "storage/reg_index.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/import_engine/record_types_database.h"
 #include "tests/interchange/import_test_format.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
@@ -53,26 +54,14 @@ protected:
     // The record of that name in the register's "d-uniq" index (the first), or NO_RECORD.
     static DWORD FindByText(CReg& reg, EField nField, const char* pszText)
     {
-        const CRegMap& map = reg.GetAllocationMap();
-        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
-            if (reg.GetEnt(n)->GetFieldText(nField) == pszText)
-                return n;
-        return NO_RECORD;
+        return FindRecordByText(reg, nField, pszText);
     }
     DWORD Animal(const char* pszName) { return FindByText(Animals(), a_str_name, pszName); }
     DWORD Contact(const char* pszSurname) { return FindByText(Contacts(), c_str_surname, pszSurname); }
     int AnimalCount() { return Animals().GetAllocationMap().GetCount(); }
     int ContactCount() { return Contacts().GetAllocationMap().GetCount(); }
     // The name of the animal a link of an animal points to ("" when not set).
-    std::string LinkedName(DWORD nAnimal, EField nLink)
-    {
-        const DWORD nTarget = Animals().GetEnt(nAnimal)->GetRefField(nLink);
-        if (nTarget == NO_RECORD)
-            return "";
-        CReg& target = nLink == a_refanimal_father || nLink == a_refanimal_mother ? Animals() : Contacts();
-        const EField nName = &target == &Animals() ? a_str_name : c_str_surname;
-        return target.GetEnt(nTarget)->GetFieldText(nName).GetString();
-    }
+    std::string LinkedName(DWORD nAnimal, EField nLink) { return LinkedRecordName(Animals(), nAnimal, nLink); }
     // Every record of the index in order is a record of the register, each once.
     static bool IndexIsSound(CReg& reg, const char* pszIndex)
     {

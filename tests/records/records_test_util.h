@@ -4,10 +4,10 @@
 // stored through the edit cycle.
 #pragma once
 
-#include "document/ent_configs.h"
 #include "document/kn_doc.h"
 #include "fields/field_array.h"
 #include "foundation/term_definitions.h"
+#include "records/ent_configs.h"
 #include "records/record_types.h"
 #include "storage/ent.h"
 #include "storage/reg.h"

@@ -10,8 +10,14 @@
 #include "fields/ent_config.h"
 #include "storage/ent.h"
 
+class CReg;
+
 // The animals' dictionary (TRUE) or the contacts' (FALSE).
 CEntConfig& GetEntConfig(BOOL bAnimals);
+
+// Gives the register, at nPosition among its document's, the dictionary's records: its
+// record class, or CGenericEnt when it names none or that class cannot be made.
+void InitRegisterRecords(CReg& reg, const CEntConfig& config, int nPosition);
 
 class CGenericEnt : public CEnt {
     DECLARE_DYNCREATE(CGenericEnt)
