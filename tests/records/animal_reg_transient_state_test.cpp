@@ -10,12 +10,14 @@
 #include "storage/reg_field_val_getter.h"
 #include "tests/records/breeding_database.h"
 #include "tests/records/pedigree_test_util.h"
+#include "tests/support/record_engine_ui_override.h"
 #include "tests/support/scratch_directory.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -267,6 +269,45 @@ TEST_F(AnimalLinkageTest, TheTableIsBuiltOnceForAnOlderDatabase)
     auto pEmpty = NewDatabase();
     AnimalState(*pEmpty).BuildLinkageTable();
     EXPECT_EQ(0u, AnimalState(*pEmpty).GetCommittedFathers().GetCount());
+}
+
+// Building the table of a large register is a long job that the user interface is told
+// of with its text (the program shows it in a window while the table is built); a
+// smaller register's is built without a word.
+TEST_F(AnimalLinkageTest, ALargeRegistersTableIsBuiltAsALongJob)
+{
+    class CLongJobs : public CRecordEngineUiOverride {
+    public:
+        void BeginLongJob(const char* pszText) override
+        {
+            texts.emplace_back(pszText);
+            ++nOpen;
+        }
+        void EndLongJob() override { --nOpen; }
+        std::vector<std::string> texts;
+        int nOpen = 0;
+    };
+    auto pDoc = NewDatabase();
+    for (int i = 0; i < 1000; ++i)
+        AddAnimal(*pDoc, ("Dog " + std::to_string(i)).c_str(), 1);
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    for (const bool bLarge : {false, true}) {
+        SCOPED_TRACE(bLarge ? "1,001 animals" : "1,000 animals");
+        const DWORD nPup = bLarge ? AddAnimal(*pDoc, "Pup", 1, 0) : NO_RECORD;
+        CLongJobs jobs;
+        state.Clear();
+        state.BuildLinkageTable();
+        EXPECT_EQ(0, jobs.nOpen);
+        if (!bLarge) {
+            EXPECT_TRUE(jobs.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, jobs.texts.size());
+        EXPECT_EQ("Building sire/dam linkage table. This is a one-time only operation that is required after "
+                  "opening an old database.\n... please wait",
+                  jobs.texts[0]);
+        EXPECT_EQ(0u, state.GetFather(nPup));
+    }
 }
 
 TEST_F(AnimalLinkageTest, TitlesBreedsAndVarietiesInUse)

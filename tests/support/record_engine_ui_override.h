@@ -21,6 +21,8 @@ public:
 
     void BeginBusy() override { Previous().BeginBusy(); }
     void EndBusy() override { Previous().EndBusy(); }
+    void BeginLongJob(const char* pszText) override { Previous().BeginLongJob(pszText); }
+    void EndLongJob() override { Previous().EndLongJob(); }
     BOOL AskLengthySearch(int nRecords) override
     {
         return askLengthySearch ? askLengthySearch(nRecords) : Previous().AskLengthySearch(nRecords);
