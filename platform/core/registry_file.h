@@ -9,7 +9,8 @@
 //   written to a new temporary file in the same folder, flushed to disk,
 //   renamed over the file, and the folder flushed (CSaveFile). A crash at any point
 //   leaves either the old or the new file, never a torn one; temporary files
-//   left by a crashed writer are removed by the next writer. A settings file
+//   left by a crashed writer are removed by the next writer, never one that a
+//   write in progress holds (in a copy that names the file otherwise, say). A settings file
 //   that is a symbolic link is written through the link: the file it leads
 //   to is replaced, the link stays. The lock is waited for a bounded time
 //   (a hung copy of the program must not hang this one); then the write
@@ -86,7 +87,6 @@ private:
     bool WriteTree(const RegistryKeyNode& tree);
     void SetAside(const std::string& reason);
     int LockFile();
-    void RemoveStaleTemporaries();
 
     std::string m_path;
     bool m_pathResolved = false;

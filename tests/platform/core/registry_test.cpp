@@ -2,6 +2,7 @@
 #include "platform/core/file_faults.h"
 #include "platform/core/registry.h"
 #include "platform/core/registry_file.h"
+#include "platform/core/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,33 @@ TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
     EXPECT_EQ(GetString(key, "Value"), "second");
     RegCloseKey(key);
     EXPECT_TRUE(Reports().empty());
+}
+
+// A write clears what a settings save that stopped left beside the file, but never the
+// temporary file of a save still in progress (in another copy of the program that reaches
+// the file by another name, say), which holds it until it ends.
+TEST_F(RegistryTest, AWriteRemovesOnlyTheTemporaryFilesNoSaveHolds)
+{
+    HKEY key = Create("Software\\Temporaries");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    const fs::path leftover = m_dir / "registry.txt.tmp-a1b2c3";
+    WriteFile(leftover, "left by a copy that was killed");
+    CSaveFile running;
+    ASSERT_TRUE(running.OpenNative(m_file.string()));
+    running.Write("running", 7);
+    const fs::path held = running.GetFilePath().GetString();
+    ASSERT_EQ(held.parent_path(), m_dir);
+
+    ASSERT_EQ(SetString(key, "Value", "after"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(ReadFile(held), "running");
+    running.Abort();
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+    RegCloseKey(key);
+    Reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Temporaries", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "after");
+    RegCloseKey(key);
 }
 
 // A damaged file in a folder that cannot be changed stays as it is; the user is
