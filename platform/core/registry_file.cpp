@@ -249,7 +249,9 @@ void RegistryFile::SetAside(const std::string& reason)
 
 int RegistryFile::LockFile()
 {
-    const std::string lockPath = m_path + ".lock";
+    // Beside the file the path leads to: a copy that names it through a link and one
+    // that names it itself take the same lock.
+    const std::string lockPath = TargetPath() + ".lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_ioError = ErrnoText("Cannot lock", lockPath);
@@ -279,10 +281,10 @@ int RegistryFile::LockFile()
 
 bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
 {
-    // The save clears the temporary files that stopped writers left, and only those: a
-    // copy of the program that reaches the file by another name takes another lock, and
-    // its save in progress holds its temporary file until it ends. Through a symbolic
-    // link the file it leads to is replaced, beside itself.
+    // The save clears the temporary files that stopped writers left, and only those that
+    // no save holds: the settings lock alone does not keep them from one that does not
+    // share it (its lock file removed meanwhile, say). Through a symbolic link the file it
+    // leads to is replaced, beside itself.
     const std::string target = TargetPath();
     const std::string text = FormatRegistryText(tree);
     CSaveFile file;

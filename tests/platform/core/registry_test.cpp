@@ -72,6 +72,13 @@ protected:
     AfxReportErrorHook m_oldReport = nullptr;
     // Drops everything read so that the next call reads the file again.
     void Reload() { AfxRegistryUseFile(m_file.c_str()); }
+    // Makes the settings file a link to "synced/settings.txt" (in a synchronised folder, say).
+    void LinkToSyncedFile()
+    {
+        fs::create_directories(m_dir / "synced");
+        fs::create_symlink("synced/settings.txt", m_file);
+        Reload();
+    }
 
     HKEY Create(LPCTSTR path)
     {
@@ -363,9 +370,7 @@ TEST_F(RegistryTest, ALockHeldByAHungCopyIsWaitedForABoundedTime)
 // a link: the file it leads to is written.
 TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
 {
-    fs::create_directories(m_dir / "synced");
-    fs::create_symlink("synced/settings.txt", m_file);
-    Reload();
+    LinkToSyncedFile();
     HKEY key = Create("Software\\Linked");
     ASSERT_EQ(SetString(key, "Value", "first"), ERROR_SUCCESS);
     ASSERT_EQ(SetString(key, "Value", "second"), ERROR_SUCCESS);
@@ -380,9 +385,30 @@ TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
     EXPECT_TRUE(Reports().empty());
 }
 
+// Copies of the program that reach the settings file by different names (one through a
+// link, one by the file's own name) take the same lock, so that neither loses the other's
+// changes.
+TEST_F(RegistryTest, ALinkedSettingsFileIsLockedWhereItLeads)
+{
+    LinkToSyncedFile();
+    HKEY key = Create("Software\\Linked");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    // the other copy, in the middle of its write
+    const int other = ::open((m_dir / "synced" / "settings.txt.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    RegistryFile::SetLockWait(300);
+    EXPECT_EQ(SetString(key, "Value", "blocked"), ERROR_REGISTRY_IO_FAILED);
+    ::close(other);
+    EXPECT_EQ(SetString(key, "Value", "after"), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "after");
+    RegCloseKey(key);
+    EXPECT_FALSE(fs::exists(m_dir / "registry.txt.lock"));
+}
+
 // A write clears what a settings save that stopped left beside the file, but never the
-// temporary file of a save still in progress (in another copy of the program that reaches
-// the file by another name, say), which holds it until it ends.
+// temporary file of a save still in progress, which holds it until it ends, whatever
+// locks the two writers took.
 TEST_F(RegistryTest, AWriteRemovesOnlyTheTemporaryFilesNoSaveHolds)
 {
     HKEY key = Create("Software\\Temporaries");
