@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -27,12 +26,6 @@ std::string DirectoryOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // mkdir -p, private to the user as a settings folder should be.
@@ -256,7 +249,9 @@ void RegistryFile::SetAside(const std::string& reason)
 
 int RegistryFile::LockFile()
 {
-    const std::string lockPath = m_path + ".lock";
+    // Beside the file the path leads to: a copy that names it through a link and one
+    // that names it itself take the same lock.
+    const std::string lockPath = TargetPath() + ".lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_ioError = ErrnoText("Cannot lock", lockPath);
@@ -284,27 +279,12 @@ int RegistryFile::LockFile()
     return -1;
 }
 
-void RegistryFile::RemoveStaleTemporaries()
-{
-    const std::string target = TargetPath();
-    const std::string dir = DirectoryOf(target);
-    const std::string prefix = BaseNameOf(target) + ".tmp-";
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr)
-        return;
-    while (const dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
-            ::unlink((dir + "/" + e->d_name).c_str());
-    }
-    ::closedir(d);
-}
-
 bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
 {
-    // Only ever called with the lock held, so no other writer's temporary
-    // file can be in progress.
-    RemoveStaleTemporaries();
-    // Through a symbolic link the file it leads to is replaced, beside itself.
+    // The save clears the temporary files that stopped writers left, and only those that
+    // no save holds: the settings lock alone does not keep them from one that does not
+    // share it (its lock file removed meanwhile, say). Through a symbolic link the file it
+    // leads to is replaced, beside itself.
     const std::string target = TargetPath();
     const std::string text = FormatRegistryText(tree);
     CSaveFile file;

@@ -3,13 +3,15 @@
 //
 // - Location: the file named by $STIRPEX_REGISTRY, else
 //   $XDG_CONFIG_HOME/stirpex/registry.txt, else ~/.config/stirpex/registry.txt.
-// - Writing: under an exclusive advisory lock (flock on "<file>.lock") the
-//   file is read again, the change is applied to what is on disk now (so two
-//   running programs never lose each other's changes), and the whole tree is
-//   written to a new temporary file in the same folder, flushed to disk,
-//   renamed over the file, and the folder flushed (CSaveFile). A crash at any point
-//   leaves either the old or the new file, never a torn one; temporary files
-//   left by a crashed writer are removed by the next writer. A settings file
+// - Writing: under an exclusive advisory lock (flock on "<file>.lock", beside
+//   the file its symbolic links lead to, so that every name of the file takes
+//   the same lock) the file is read again, the change is applied to what is on
+//   disk now (so two running programs never lose each other's changes), and
+//   the whole tree is written to a new temporary file in the same folder,
+//   flushed to disk, renamed over the file, and the folder flushed
+//   (CSaveFile). A crash at any point leaves either the old or the new file,
+//   never a torn one; temporary files left by a crashed writer are removed by
+//   the next writer, never one that a write in progress holds. A settings file
 //   that is a symbolic link is written through the link: the file it leads
 //   to is replaced, the link stays. The lock is waited for a bounded time
 //   (a hung copy of the program must not hang this one); then the write
@@ -86,7 +88,6 @@ private:
     bool WriteTree(const RegistryKeyNode& tree);
     void SetAside(const std::string& reason);
     int LockFile();
-    void RemoveStaleTemporaries();
 
     std::string m_path;
     bool m_pathResolved = false;

@@ -1,6 +1,7 @@
 #include "platform/core/save_file.h"
 
 #include "platform/core/file_faults.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/scope_exit.h"
 
 #include <cerrno>
@@ -239,7 +240,9 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
 {
     if (m_fd >= 0 || !m_nativeTemporary.empty())
         RollBack();
-    m_nativeTarget = target;
+    // Through a symbolic link the file it leads to is replaced, beside itself: the link
+    // stays a link. Errors name the file as the caller gave it.
+    m_nativeTarget = LinkedFilePath(target);
     m_strTarget = CStringFromUtf8(target);
     auto fail = [&](int err) {
         if (error != nullptr) {
@@ -255,18 +258,23 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
         return fail(err);
 
     struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (::lstat(m_nativeTarget.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        // A link that cannot be followed (a loop, a folder that is not there): the rename
+        // would put a plain file in its place.
+        return fail(::stat(target.c_str(), &existing) != 0 ? errno : ELOOP);
+    }
+    const bool replacing = ::stat(m_nativeTarget.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
     // What stopped saves of this target left goes, whatever temporary name this save
     // takes: a copy killed mid-way leaves a file as big as the database.
-    RemoveLeftoverTemporaries(target);
+    RemoveLeftoverTemporaries(m_nativeTarget);
     int fd = -1;
     if (pTemporary != nullptr) {
         m_nativeTemporary = *pTemporary;
         fd = CreateLockedTemporary(m_nativeTemporary, newFileMode & 07777, m_lockFd);
     } else {
-        fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary, m_lockFd);
+        fd = CreateTemporaryBeside(m_nativeTarget, newFileMode & 07777, m_nativeTemporary, m_lockFd);
     }
     if (fd < 0) {
         const int err = errno;

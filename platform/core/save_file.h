@@ -13,6 +13,12 @@
 // opening one first removes the temporary files of the same target that no save
 // holds: those of saves that stopped before their end (the program killed mid-way).
 //
+// A target reached through a symbolic link (of its own or of a folder on its way) is
+// saved into the file the link leads to, with the temporary file beside that file: the
+// link stays a link. A link whose file is not there yet makes that file; a link that
+// cannot be followed (a loop, a folder that is not there) is refused, and nothing is
+// written.
+//
 // The new file takes the permissions of the file it replaces, and those of a
 // new file (less the umask) when there is none. Its steps go through the file
 // layer, so its test switch (file_faults.h) can make any of them fail.
@@ -38,8 +44,8 @@ public:
     // Open for a path in the file system's own text (UTF-8), which may hold
     // characters that Windows-1252 names cannot (a settings folder, say).
     BOOL OpenNative(const std::string& target, CFileException* error = nullptr, unsigned newFileMode = 0666);
-    // A save of `target` through the temporary file `temporary` (in the target's folder),
-    // which must not exist yet. The save holds a lock on that file until it ends, so that
+    // A save of `target` through the temporary file `temporary` (in the folder of the file
+    // the target leads to), which must not exist yet. The save holds a lock on that file until it ends, so that
     // another program's FreeTemporary waits for it instead of taking it for a leftover.
     BOOL OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error = nullptr,
                            unsigned newFileMode = 0666);
@@ -65,7 +71,8 @@ public:
     // up to `waitMilliseconds`. FALSE when the name is still taken.
     static BOOL FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds);
 
-    // The file being saved (GetFilePath is the temporary file while open).
+    // The file being saved, as the caller named it (GetFilePath is the temporary file while
+    // open).
     const CString& GetTargetPath() const { return m_strTarget; }
 
 private:
@@ -75,7 +82,7 @@ private:
                        unsigned newFileMode);
 
     CString m_strTarget;
-    std::string m_nativeTarget;    // m_strTarget as the file system spells it
+    std::string m_nativeTarget;    // the file m_strTarget leads to, as the file system spells it
     std::string m_nativeTemporary; // empty when no save is in progress
     bool m_bFinished = false;      // the temporary file is complete and closed
     int m_lockFd = -1;             // holds the lock on a named temporary file until the save ends

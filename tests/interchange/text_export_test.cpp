@@ -14,6 +14,10 @@
 #include "storage/ent_scope.h"
 #include "tests/support/progress_recorder.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -455,6 +459,30 @@ TEST_F(TextExportLines, ACancelStopsAfterTheRecordItArrivedAt)
     }));
     EXPECT_EQ(1, nLines);
     EXPECT_EQ(2, progress.m_nMax);
+}
+
+// An export to a file reached through a symbolic link (in a synchronised folder, say) goes
+// into the file the link leads to; the link stays a link.
+TEST_F(TextExportLines, AnExportThroughALinkWritesTheFileItLeadsTo)
+{
+    char folder[] = "/tmp/stirpex-export-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    const std::filesystem::path dir = folder;
+    std::filesystem::create_directory(dir / "synced");
+    std::ofstream(dir / "synced" / "animals.csv") << "old";
+    std::filesystem::create_symlink("synced/animals.csv", dir / "animals.csv");
+    m_list.RemoveAll();
+    m_list.Add(m_nRex);
+    CEntScope scope;
+    scope.SetRecordList(&Animals(), &m_list);
+    CTextExportWriter writer(Animals(), Columns(CExportTextFileLayout::QUOTATION_NONE, {ColumnText("RegNo")}, FALSE));
+    int nError = -1;
+    EXPECT_EQ(CTextExportWriter::DONE, writer.WriteFile(scope, (dir / "animals.csv").c_str(), nullptr, &nError));
+    EXPECT_EQ(0, nError);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "animals.csv"));
+    std::ifstream in(dir / "synced" / "animals.csv");
+    EXPECT_EQ(std::string("007\n"), std::string(std::istreambuf_iterator<char>(in), {}));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

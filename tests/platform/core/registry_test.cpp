@@ -2,6 +2,7 @@
 #include "platform/core/file_faults.h"
 #include "platform/core/registry.h"
 #include "platform/core/registry_file.h"
+#include "platform/core/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,13 @@ protected:
     AfxReportErrorHook m_oldReport = nullptr;
     // Drops everything read so that the next call reads the file again.
     void Reload() { AfxRegistryUseFile(m_file.c_str()); }
+    // Makes the settings file a link to "synced/settings.txt" (in a synchronised folder, say).
+    void LinkToSyncedFile()
+    {
+        fs::create_directories(m_dir / "synced");
+        fs::create_symlink("synced/settings.txt", m_file);
+        Reload();
+    }
 
     HKEY Create(LPCTSTR path)
     {
@@ -362,9 +370,7 @@ TEST_F(RegistryTest, ALockHeldByAHungCopyIsWaitedForABoundedTime)
 // a link: the file it leads to is written.
 TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
 {
-    fs::create_directories(m_dir / "synced");
-    fs::create_symlink("synced/settings.txt", m_file);
-    Reload();
+    LinkToSyncedFile();
     HKEY key = Create("Software\\Linked");
     ASSERT_EQ(SetString(key, "Value", "first"), ERROR_SUCCESS);
     ASSERT_EQ(SetString(key, "Value", "second"), ERROR_SUCCESS);
@@ -377,6 +383,54 @@ TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
     EXPECT_EQ(GetString(key, "Value"), "second");
     RegCloseKey(key);
     EXPECT_TRUE(Reports().empty());
+}
+
+// Copies of the program that reach the settings file by different names (one through a
+// link, one by the file's own name) take the same lock, so that neither loses the other's
+// changes.
+TEST_F(RegistryTest, ALinkedSettingsFileIsLockedWhereItLeads)
+{
+    LinkToSyncedFile();
+    HKEY key = Create("Software\\Linked");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    // the other copy, in the middle of its write
+    const int other = ::open((m_dir / "synced" / "settings.txt.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    RegistryFile::SetLockWait(300);
+    EXPECT_EQ(SetString(key, "Value", "blocked"), ERROR_REGISTRY_IO_FAILED);
+    ::close(other);
+    EXPECT_EQ(SetString(key, "Value", "after"), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "after");
+    RegCloseKey(key);
+    EXPECT_FALSE(fs::exists(m_dir / "registry.txt.lock"));
+}
+
+// A write clears what a settings save that stopped left beside the file, but never the
+// temporary file of a save still in progress, which holds it until it ends, whatever
+// locks the two writers took.
+TEST_F(RegistryTest, AWriteRemovesOnlyTheTemporaryFilesNoSaveHolds)
+{
+    HKEY key = Create("Software\\Temporaries");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    const fs::path leftover = m_dir / "registry.txt.tmp-a1b2c3";
+    WriteFile(leftover, "left by a copy that was killed");
+    CSaveFile running;
+    ASSERT_TRUE(running.OpenNative(m_file.string()));
+    running.Write("running", 7);
+    const fs::path held = running.GetFilePath().GetString();
+    ASSERT_EQ(held.parent_path(), m_dir);
+
+    ASSERT_EQ(SetString(key, "Value", "after"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(ReadFile(held), "running");
+    running.Abort();
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+    RegCloseKey(key);
+    Reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Temporaries", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "after");
+    RegCloseKey(key);
 }
 
 // A damaged file in a folder that cannot be changed stays as it is; the user is

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,10 +45,11 @@ protected:
         return text.str();
     }
     void Put(const char* name, const std::string& text) const { std::ofstream(Native(name), std::ios::binary) << text; }
-    std::vector<std::string> Names() const
+    // What the test's folder (or a folder in it) holds.
+    std::vector<std::string> Names(const std::string& inFolder = std::string()) const
     {
         std::vector<std::string> names;
-        if (DIR* folder = ::opendir(m_dir.c_str())) {
+        if (DIR* folder = ::opendir((inFolder.empty() ? m_dir : m_dir + "/" + inFolder).c_str())) {
             while (const dirent* entry = ::readdir(folder))
                 if (entry->d_name[0] != '.')
                     names.emplace_back(entry->d_name);
@@ -392,6 +395,91 @@ TEST_F(SaveFileTest, ASaveHoldsItsTemporaryFileUntilItEnds)
     file.Commit();
     EXPECT_FALSE(held(Path("doc.bin")));
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+}
+
+// A file reached through a symbolic link (in a synchronised folder, say) is saved into the
+// file the link leads to, as the user meant: the link stays a link, the file keeps its
+// permissions, and the temporary file is made beside that file, on its file system. A link
+// whose file is not there yet makes that file.
+TEST_F(SaveFileTest, ASaveThroughALinkWritesTheFileItLeadsTo)
+{
+    ::mkdir(Native("synced").c_str(), 0755);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // name, where it leads
+        const char* file;                                       // what the last link leads to
+        bool existing;
+    } cases[] = {
+        {"relative link", {{"doc.bin", "synced/real.bin"}}, "synced/real.bin", true},
+        {"absolute link", {{"doc.bin", "@/synced/real.bin"}}, "synced/real.bin", true},
+        {"link to a link", {{"doc.bin", "middle.bin"}, {"middle.bin", "synced/real.bin"}}, "synced/real.bin", true},
+        {"link through a linked folder", {{"doc.bin", "sync/real.bin"}, {"sync", "synced"}}, "synced/real.bin", true},
+        {"dangling link", {{"doc.bin", "synced/new.bin"}}, "synced/new.bin", false},
+        {"dangling link to a link",
+         {{"doc.bin", "@/middle.bin"}, {"middle.bin", "synced/new.bin"}},
+         "synced/new.bin",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + m_dir + "'/* && mkdir '" + m_dir + "/synced'").c_str());
+        for (const auto& [name, leadsTo] : c.links) {
+            const std::string text = leadsTo[0] == '@' ? m_dir + leadsTo.substr(1) : leadsTo;
+            ASSERT_EQ(::symlink(text.c_str(), Native(name.c_str()).c_str()), 0);
+        }
+        if (c.existing) {
+            Put(c.file, "old");
+            ::chmod(Native(c.file).c_str(), 0640);
+        }
+        const mode_t mask = ::umask(022);
+        EXPECT_EQ(Save(), CFileException::none);
+        ::umask(mask);
+        for (const auto& [name, leadsTo] : c.links) {
+            struct stat st {};
+            EXPECT_TRUE(::lstat(Native(name.c_str()).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << name;
+        }
+        EXPECT_EQ(Contents(c.file), "new contents");
+        EXPECT_EQ(Mode(c.file), c.existing ? 0640u : 0644u);
+        std::vector<std::string> expected = {"synced"};
+        for (const auto& link : c.links)
+            expected.push_back(link.first);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(), expected);
+        const std::string file = c.file;
+        EXPECT_EQ(Names("synced"), std::vector<std::string>{file.substr(file.find('/') + 1)});
+    }
+}
+
+// A link that cannot be followed (a loop, a folder that is not there) is refused: nothing
+// is written, and the link stays as it was.
+TEST_F(SaveFileTest, ALinkThatCannotBeFollowedIsRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;
+        int cause;
+    } cases[] = {
+        {"link to itself", {{"doc.bin", "doc.bin"}}, CFileException::badPath},
+        {"loop of two", {{"doc.bin", "other.bin"}, {"other.bin", "doc.bin"}}, CFileException::badPath},
+        {"folder not there", {{"doc.bin", "missing/doc.bin"}}, CFileException::fileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + m_dir + "'/*").c_str());
+        std::vector<std::string> expected;
+        for (const auto& [name, leadsTo] : c.links) {
+            ASSERT_EQ(::symlink(leadsTo.c_str(), Native(name.c_str()).c_str()), 0);
+            expected.push_back(name);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Save(), c.cause);
+        EXPECT_EQ(Names(), expected);
+        for (const auto& [name, leadsTo] : c.links) {
+            char text[256] = {};
+            EXPECT_EQ(::readlink(Native(name.c_str()).c_str(), text, sizeof text - 1), ssize_t(leadsTo.size()));
+            EXPECT_EQ(std::string(text), leadsTo);
+        }
+    }
 }
 
 // A save through a fixed temporary name holds it until the save ends: another save in

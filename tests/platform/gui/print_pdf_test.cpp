@@ -11,11 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -226,6 +228,34 @@ TEST(PrintPdf, AFailedFileStepKeepsTheExistingFile)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
     AfxFailNthFileCall(0);
+}
+
+// A PDF printed to a file reached through a symbolic link (in a synchronised folder, say)
+// goes into the file the link leads to; the link stays a link.
+TEST(PrintPdf, PrintingThroughALinkWritesTheFileItLeadsTo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("synced"));
+    const QString target = dir.filePath("synced/pedigree.pdf");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const std::string nativeTarget = target.toStdString();
+    ASSERT_EQ(::chmod(nativeTarget.c_str(), 0640), 0);
+    const QString link = dir.filePath("pedigree.pdf");
+    ASSERT_TRUE(QFile::link("synced/pedigree.pdf", link));
+    std::vector<BYTE> block = DefaultSettings();
+    EXPECT_GT(PrintPages(link, 1, reinterpret_cast<DEVMODE*>(block.data())), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    struct stat st {};
+    ASSERT_EQ(::stat(nativeTarget.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.filePath("synced")).entryList(QDir::Files | QDir::Hidden), QStringList{"pedigree.pdf"});
 }
 
 TEST(PrintPdf, SettingsRecordsAreValidatedWhenReadBack)
