@@ -272,4 +272,46 @@ TEST_F(ImportColumnDialogs, AFlagColumnTakesPatternsWithoutColons)
     EXPECT_EQ(falseShown + ":Yes, Y, Ja", pDialog->m_strOptions);
 }
 
+// The labels over a flag column's patterns name each setting by the field's word, in
+// quotes; a flag without a word for not set (an empty one, or none) names that state as
+// its conditions do, unquoted, never as an empty pair of quotes.
+TEST_F(ImportColumnDialogs, AFlagColumnNamesTheSettingEachPatternListMeans)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> words;
+        const char* labels[3];
+    } cases[] = {
+        {"empty_not_set_word",
+         {"&No", "&Yes", ""},
+         {"Patterns that mean 'No':", "Patterns that mean 'Yes':", "Patterns that mean not set:"}},
+        {"no_not_set_word",
+         {"&Female", "&Male"},
+         {"Patterns that mean 'Female':", "Patterns that mean 'Male':", "Patterns that mean not set:"}},
+        {"a_not_set_word",
+         {"&No", "&Yes", "&Unknown"},
+         {"Patterns that mean 'No':", "Patterns that mean 'Yes':", "Patterns that mean 'Unknown':"}},
+    };
+    const int kLabels[3] = {IDC_IMPORT_FALSE_LABEL, IDC_IMPORT_TRUE_LABEL, IDC_IMPORT_NOT_SET_LABEL};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringArray words, altWords;
+        for (const char* word : c.words)
+            words.Add(word);
+        altWords.Add("No,N");
+        altWords.Add("Yes,Y");
+        CImportTextItemDlg_BOOL dialog(nullptr, words, altWords);
+        CString shown[3];
+        AfxPushModalAnswer("Import Field", [&](CWnd* pDlg) {
+            for (int i = 0; i < 3; ++i)
+                shown[i] = ItemText(pDlg, kLabels[i]);
+            KeepPicture(pDlg, std::string("flag_column_") + c.name);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_STREQ(c.labels[i], shown[i]) << "label " << i;
+    }
+}
+
 } // namespace
