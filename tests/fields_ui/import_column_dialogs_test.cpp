@@ -10,6 +10,8 @@
 #include "fields_ui/import_text_item_dlg.h"
 #include "foundation/date_format.h"
 #include "platform/gui/combo_box.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/win_app.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,17 +134,57 @@ TEST_F(ImportColumnDialogs, AGedcomColumnShowsTheFormOfItsTagWithAnExample)
     }
 }
 
+// The program's main window while it lasts: one that answers the help command, as the
+// program's does, so that dialogs show their Help buttons.
+class CHelpAnsweringMainWindow {
+public:
+    CHelpAnsweringMainWindow() : m_pBefore(AfxGetApp()->m_pMainWnd)
+    {
+        m_pFrame->Create(nullptr, "Kennel");
+        AfxGetApp()->m_pMainWnd = m_pFrame;
+    }
+    ~CHelpAnsweringMainWindow()
+    {
+        AfxGetApp()->m_pMainWnd = m_pBefore;
+        m_pFrame->DestroyWindow();
+    }
+    CHelpAnsweringMainWindow(const CHelpAnsweringMainWindow&) = delete;
+    CHelpAnsweringMainWindow& operator=(const CHelpAnsweringMainWindow&) = delete;
+
+private:
+    class CFrame : public CFrameWnd {
+    public:
+        BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+        {
+            return (nID == ID_HELP && nCode == CN_COMMAND) || CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        }
+    };
+    CWnd* m_pBefore;
+    CFrame* m_pFrame = new CFrame; // deletes itself when its window goes
+};
+
 // The OK, Cancel and Help buttons of every column dialog, in every mode, lie clear of
-// every other control: the last box of a dialog ends above them.
+// every other control (the last box of a dialog ends above them) and of each other: a
+// gap parts each button shown from the next.
 TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
 {
+    // Each mode with the Help button hidden, and shown as the program's main window gives it.
     const struct {
         const char* name;
         UINT flags;
-    } modes[] = {{"delimited", 0}, {"fixed_width", IMPORTITEM_FIXED_WIDTH}, {"gedcom", IMPORTITEM_GEDCOM}};
+        bool bHelp;
+    } modes[] = {{"delimited", 0, false},
+                 {"fixed_width", IMPORTITEM_FIXED_WIDTH, false},
+                 {"gedcom", IMPORTITEM_GEDCOM, false},
+                 {"delimited with help", 0, true},
+                 {"fixed_width with help", IMPORTITEM_FIXED_WIDTH, true},
+                 {"gedcom with help", IMPORTITEM_GEDCOM, true}};
     for (const ColumnDialog& d : kColumnDialogs) {
         for (const auto& mode : modes) {
             SCOPED_TRACE(std::string(d.name) + " " + mode.name);
+            std::optional<CHelpAnsweringMainWindow> helpAnswered;
+            if (mode.bHelp)
+                helpAnswered.emplace();
             std::unique_ptr<CFieldVal> field(d.field());
             std::unique_ptr<CImportTextItemDlg> pDialog(
                 static_cast<CImportTextItemDlg*>(CreateImportItemDlg(*field, nullptr, &t.reg)));
@@ -170,8 +213,18 @@ TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
                                                std::to_string(pChild->GetDlgCtrlID()));
                     }
                 }
+                std::vector<CRect> shown;
+                for (const int nButton : buttons)
+                    if (CWnd* pButton = pDlg->GetDlgItem(nButton); pButton != nullptr && pButton->IsWindowVisible())
+                        shown.push_back(placeOf(pButton));
+                std::sort(shown.begin(), shown.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+                for (size_t i = 1; i < shown.size(); ++i)
+                    if (shown[i].left <= shown[i - 1].right)
+                        overlaps.push_back("a button from " + std::to_string(shown[i - 1].left) + " to " +
+                                           std::to_string(shown[i - 1].right) + " touches the next, from " +
+                                           std::to_string(shown[i].left));
                 if (mode.flags == 0)
-                    KeepPicture(pDlg, std::string("column_dialog_buttons_") + d.name);
+                    KeepPicture(pDlg, std::string("column_dialog_buttons_") + d.name + (mode.bHelp ? "_help" : ""));
                 return IDCANCEL;
             });
             EXPECT_EQ(IDCANCEL, pDialog->DoModal());
