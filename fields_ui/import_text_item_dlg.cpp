@@ -2,6 +2,7 @@
 
 #include "fields/bool_field_val.h"
 #include "fields/date_field_val.h"
+#include "fields/field_match_data.h"
 #include "foundation/date_format.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/data_exchange.h"
@@ -189,7 +190,14 @@ BOOL CImportTextItemDlg_BOOL::OnInitDialog()
     for (int i = 0; i < 3; ++i) {
         CString strFormat, strText;
         GetDlgItemText(kLabels[i], strFormat);
-        strText.Format(strFormat, LPCTSTR(CBOOLFieldVal::GetPlainWord(m_words, i)));
+        CString strWord = CBOOLFieldVal::GetPlainWord(m_words, i);
+        // A flag without a word for not set has its patterns named as its conditions
+        // name that state, unquoted: an empty word in quotes reads as a fault.
+        if (i == 2 && strWord.IsEmpty()) {
+            strFormat.Replace("'%s'", "%s");
+            strWord = GetMatchModeText(MATCH_MODE_NOT_SET);
+        }
+        strText.Format(strFormat, LPCTSTR(strWord));
         SetDlgItemText(kLabels[i], strText);
     }
     return TRUE;

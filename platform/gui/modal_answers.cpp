@@ -89,6 +89,13 @@ void AfxSetUnansweredModalResult(BOOL bEnable, int nResult)
     g_unansweredResult = nResult;
 }
 
+BOOL AfxGetUnansweredModalResult(int* pnResult)
+{
+    if (pnResult != nullptr)
+        *pnResult = g_unansweredResult;
+    return g_unansweredEnabled;
+}
+
 int AfxGetUnansweredModalCount() { return g_unansweredCount; }
 
 CStringArray& AfxGetAnsweredModalTexts()

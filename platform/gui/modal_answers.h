@@ -28,6 +28,8 @@ int AfxGetModalAnswerCount();
 // When set, a modal window that finds no scripted answer ends at once with
 // this result instead of waiting for the user (headless runs); counted.
 void AfxSetUnansweredModalResult(BOOL bEnable, int nResult = 2);
+// Whether that is set, and the result it ends such a window with.
+BOOL AfxGetUnansweredModalResult(int* pnResult);
 int AfxGetUnansweredModalCount();
 // Texts of the windows answered so far, in order (caption, then contents).
 CStringArray& AfxGetAnsweredModalTexts();

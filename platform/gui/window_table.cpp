@@ -701,6 +701,22 @@ bool QtWindowEventFilter::eventFilter(QObject* watched, QEvent* e)
 
 static LPARAM PointParam(const QPoint& p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
 
+// The modifiers held once a key has gone down or up. A modifier key's own modifier
+// follows whether the key went down or up: window systems differ in whether a key event
+// carries the state before the key or after it, and the event's bit alone would leave a
+// released Shift held for every key after.
+static Qt::KeyboardModifiers ModifiersAfterKey(const QKeyEvent& key)
+{
+    Qt::KeyboardModifier own = Qt::NoModifier;
+    switch (key.key()) {
+        case Qt::Key_Shift: own = Qt::ShiftModifier; break;
+        case Qt::Key_Control: own = Qt::ControlModifier; break;
+        case Qt::Key_Alt: own = Qt::AltModifier; break;
+        default: return key.modifiers();
+    }
+    return key.type() == QEvent::KeyPress ? key.modifiers() | own : key.modifiers() & ~own;
+}
+
 bool AfxPreTranslateInput(MSG* pMsg);
 
 bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
@@ -777,7 +793,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             if (isControl && widget->window() != rec->outer->window() && widget->window()->windowType() == Qt::Popup)
                 return false;
             auto* ke = static_cast<QKeyEvent*>(e);
-            g_afxKeyModifiers = ke->modifiers();
+            g_afxKeyModifiers = ModifiersAfterKey(*ke);
             UINT vk = AfxVirtualKeyFromQt(ke->key(), ke->modifiers());
             bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
             bool down = e->type() == QEvent::KeyPress;

@@ -25,6 +25,7 @@
 #include "platform/gui/window_qt.h"
 #include "record_ui/reg_index_dlg.h"
 #include "render/text_style_dlg.h"
+#include "tests/app/found_help_files.h"
 #include "tests/app/kennel_contents.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/box_text.h"
@@ -688,10 +689,7 @@ TEST_F(DatabaseCommandsWindow, TheTutorialButtonAndTheHelpOfTheFirstQuestionOpen
     else
         unsetenv("XDG_DATA_HOME");
     g_strProgramFolder = savedFolder;
-    g_aTutorials.RemoveAll();
-    g_strUserGuidePdf.Empty();
-    g_strUserGuideHelpFile.Empty();
-    CKnDoc::s_strImportingTutorialPath.Empty();
+    ForgetFoundHelpFiles();
     m_pFrame->RebuildMainMenu();
 }
 

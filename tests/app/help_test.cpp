@@ -25,6 +25,7 @@
 #include "records/animal_ancestors_page.h"
 #include "render/guide_text.h"
 #include "render/printer_config_dlg.h"
+#include "tests/app/found_help_files.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -82,11 +83,7 @@ protected:
         g_strProgramFolder = m_savedFolder;
         g_strProgramName = m_savedName;
         g_bAmericanEnglish = m_savedWording;
-        g_aTutorials.RemoveAll();
-        CKnDoc::s_strImportingTutorialPath.Empty();
-        g_strUserGuidePdf.Empty();
-        g_strUserGuideHelpFile.Empty();
-        g_strPdfReferencePath.Empty();
+        ForgetFoundHelpFiles();
     }
     static std::string Shown()
     {

@@ -18,6 +18,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/work_area.h"
 #include "render/guide_text.h"
+#include "tests/app/found_help_files.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/source_folders.h"
@@ -66,10 +67,7 @@ protected:
         CMainFrame::s_bFirstActivation = TRUE;
         g_bForceMainWinSize = FALSE;
         g_bDocFormDesignMode = FALSE;
-        g_aTutorials.RemoveAll();
-        g_strUserGuidePdf.Empty();
-        g_strUserGuideHelpFile.Empty();
-        g_strPdfReferencePath.Empty();
+        ForgetFoundHelpFiles();
         AfxClearModalAnswers();
         AfxGetAnsweredModalTexts().RemoveAll();
         // The test owns its database; closing the window must not delete it.

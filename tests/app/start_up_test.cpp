@@ -43,6 +43,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/box_text.h"
+#include "tests/support/test_in_new_process.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/matrix_window_settings.h"
@@ -882,10 +883,24 @@ TEST(IdleAndKeys, TheIdlePassPreparesTheFirstPageFontsOnceTheMainWindowShows)
     EXPECT_FALSE(fontsLeft) << "with the fonts all prepared";
 }
 
+// Set in the new process that runs the first chart's test: the process's first chart is
+// prepared once, by whichever test shows animals first in a process that runs them all.
+constexpr const char* FIRST_CHART_CHILD = "STIRPEX_FIRST_CHART_CHILD";
+
 // A first pedigree chart is prepared in the idle pass only once the main window shows a
 // database with animals.
 TEST(IdleAndKeys, TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals)
 {
+    EXPECT_TRUE(RunTestInNewProcess("IdleAndKeysChild.TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals",
+                                    {{FIRST_CHART_CHILD, "1"}}));
+}
+
+TEST(IdleAndKeysChild, TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals)
+{
+    if (std::getenv(FIRST_CHART_CHILD) == nullptr)
+        GTEST_SKIP()
+            << "runs in the new process that IdleAndKeys.TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals "
+               "starts";
     CKnApp& program = StartedProgram();
     AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
     program.OnFileNew();

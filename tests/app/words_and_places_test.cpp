@@ -28,6 +28,7 @@
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
 #include "render/guide_writer.h"
+#include "tests/app/found_help_files.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -179,6 +180,8 @@ protected:
     {
         g_bDocFormDesignMode = FALSE;
         AfxClearModalAnswers();
+        // Some tests search for the guides as the start-up does.
+        ForgetFoundHelpFiles();
     }
     CKnDoc* Database() const { return dynamic_cast<CKnDoc*>(m_frame->GetActiveDocument()); }
 

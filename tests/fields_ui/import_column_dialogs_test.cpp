@@ -10,6 +10,8 @@
 #include "fields_ui/import_text_item_dlg.h"
 #include "foundation/date_format.h"
 #include "platform/gui/combo_box.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/win_app.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,17 +134,57 @@ TEST_F(ImportColumnDialogs, AGedcomColumnShowsTheFormOfItsTagWithAnExample)
     }
 }
 
+// The program's main window while it lasts: one that answers the help command, as the
+// program's does, so that dialogs show their Help buttons.
+class CHelpAnsweringMainWindow {
+public:
+    CHelpAnsweringMainWindow() : m_pBefore(AfxGetApp()->m_pMainWnd)
+    {
+        m_pFrame->Create(nullptr, "Kennel");
+        AfxGetApp()->m_pMainWnd = m_pFrame;
+    }
+    ~CHelpAnsweringMainWindow()
+    {
+        AfxGetApp()->m_pMainWnd = m_pBefore;
+        m_pFrame->DestroyWindow();
+    }
+    CHelpAnsweringMainWindow(const CHelpAnsweringMainWindow&) = delete;
+    CHelpAnsweringMainWindow& operator=(const CHelpAnsweringMainWindow&) = delete;
+
+private:
+    class CFrame : public CFrameWnd {
+    public:
+        BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+        {
+            return (nID == ID_HELP && nCode == CN_COMMAND) || CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        }
+    };
+    CWnd* m_pBefore;
+    CFrame* m_pFrame = new CFrame; // deletes itself when its window goes
+};
+
 // The OK, Cancel and Help buttons of every column dialog, in every mode, lie clear of
-// every other control: the last box of a dialog ends above them.
+// every other control (the last box of a dialog ends above them) and of each other: a
+// gap parts each button shown from the next.
 TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
 {
+    // Each mode with the Help button hidden, and shown as the program's main window gives it.
     const struct {
         const char* name;
         UINT flags;
-    } modes[] = {{"delimited", 0}, {"fixed_width", IMPORTITEM_FIXED_WIDTH}, {"gedcom", IMPORTITEM_GEDCOM}};
+        bool bHelp;
+    } modes[] = {{"delimited", 0, false},
+                 {"fixed_width", IMPORTITEM_FIXED_WIDTH, false},
+                 {"gedcom", IMPORTITEM_GEDCOM, false},
+                 {"delimited with help", 0, true},
+                 {"fixed_width with help", IMPORTITEM_FIXED_WIDTH, true},
+                 {"gedcom with help", IMPORTITEM_GEDCOM, true}};
     for (const ColumnDialog& d : kColumnDialogs) {
         for (const auto& mode : modes) {
             SCOPED_TRACE(std::string(d.name) + " " + mode.name);
+            std::optional<CHelpAnsweringMainWindow> helpAnswered;
+            if (mode.bHelp)
+                helpAnswered.emplace();
             std::unique_ptr<CFieldVal> field(d.field());
             std::unique_ptr<CImportTextItemDlg> pDialog(
                 static_cast<CImportTextItemDlg*>(CreateImportItemDlg(*field, nullptr, &t.reg)));
@@ -170,8 +213,18 @@ TEST_F(ImportColumnDialogs, TheButtonsLieClearOfEveryBox)
                                                std::to_string(pChild->GetDlgCtrlID()));
                     }
                 }
+                std::vector<CRect> shown;
+                for (const int nButton : buttons)
+                    if (CWnd* pButton = pDlg->GetDlgItem(nButton); pButton != nullptr && pButton->IsWindowVisible())
+                        shown.push_back(placeOf(pButton));
+                std::sort(shown.begin(), shown.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+                for (size_t i = 1; i < shown.size(); ++i)
+                    if (shown[i].left <= shown[i - 1].right)
+                        overlaps.push_back("a button from " + std::to_string(shown[i - 1].left) + " to " +
+                                           std::to_string(shown[i - 1].right) + " touches the next, from " +
+                                           std::to_string(shown[i].left));
                 if (mode.flags == 0)
-                    KeepPicture(pDlg, std::string("column_dialog_buttons_") + d.name);
+                    KeepPicture(pDlg, std::string("column_dialog_buttons_") + d.name + (mode.bHelp ? "_help" : ""));
                 return IDCANCEL;
             });
             EXPECT_EQ(IDCANCEL, pDialog->DoModal());
@@ -270,6 +323,48 @@ TEST_F(ImportColumnDialogs, AFlagColumnTakesPatternsWithoutColons)
     EXPECT_TRUE(colon.bStillOpen);
     EXPECT_EQ(UINT(IDC_IMPORT_TRUE_PATTERNS), colon.nFocus);
     EXPECT_EQ(falseShown + ":Yes, Y, Ja", pDialog->m_strOptions);
+}
+
+// The labels over a flag column's patterns name each setting by the field's word, in
+// quotes; a flag without a word for not set (an empty one, or none) names that state as
+// its conditions do, unquoted, never as an empty pair of quotes.
+TEST_F(ImportColumnDialogs, AFlagColumnNamesTheSettingEachPatternListMeans)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> words;
+        const char* labels[3];
+    } cases[] = {
+        {"empty_not_set_word",
+         {"&No", "&Yes", ""},
+         {"Patterns that mean 'No':", "Patterns that mean 'Yes':", "Patterns that mean not set:"}},
+        {"no_not_set_word",
+         {"&Female", "&Male"},
+         {"Patterns that mean 'Female':", "Patterns that mean 'Male':", "Patterns that mean not set:"}},
+        {"a_not_set_word",
+         {"&No", "&Yes", "&Unknown"},
+         {"Patterns that mean 'No':", "Patterns that mean 'Yes':", "Patterns that mean 'Unknown':"}},
+    };
+    const int kLabels[3] = {IDC_IMPORT_FALSE_LABEL, IDC_IMPORT_TRUE_LABEL, IDC_IMPORT_NOT_SET_LABEL};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringArray words, altWords;
+        for (const char* word : c.words)
+            words.Add(word);
+        altWords.Add("No,N");
+        altWords.Add("Yes,Y");
+        CImportTextItemDlg_BOOL dialog(nullptr, words, altWords);
+        CString shown[3];
+        AfxPushModalAnswer("Import Field", [&](CWnd* pDlg) {
+            for (int i = 0; i < 3; ++i)
+                shown[i] = ItemText(pDlg, kLabels[i]);
+            KeepPicture(pDlg, std::string("flag_column_") + c.name);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_STREQ(c.labels[i], shown[i]) << "label " << i;
+    }
 }
 
 } // namespace

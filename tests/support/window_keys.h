@@ -5,8 +5,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
+// Qt's own delivery of a key from the window system (as its test library uses it).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 // Qt's own delivery of a key to the shortcuts of a window (as its test library uses it).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
@@ -21,8 +26,32 @@ inline QWidget* VisibleWindowTitled(const char* windowTitle)
     return window;
 }
 
+// The modifier keys held with a key let go after it, Shift, then Ctrl, then Alt, each
+// released from the window system where the keyboard's focus is, as a person lets go,
+// with the modifiers still held after it: a modifier left held would stay down for every
+// window (and every test) after, in the program's record of the keys and in Qt's own.
+inline void ReleaseModifierKeys(QWidget* focus, Qt::KeyboardModifiers held)
+{
+    const struct {
+        Qt::KeyboardModifier modifier;
+        int key;
+    } kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+    for (const auto& m : kModifierKeys) {
+        if (!(held & m.modifier))
+            continue;
+        held &= ~m.modifier;
+        QWindow* window = focus != nullptr ? focus->window()->windowHandle() : nullptr;
+        if (window == nullptr)
+            window = QGuiApplication::focusWindow();
+        if (window != nullptr)
+            qt_handleKeyEvent(window, QEvent::KeyRelease, m.key, held);
+    }
+}
+
 // A Qt key (with Qt modifiers) pressed and released on this widget, as the window system
-// delivers it: first to the window's shortcuts (mnemonics), then to the widget.
+// delivers it: first to the window's shortcuts (mnemonics), then to the widget; the
+// modifiers are let go after the key.
 inline void PressKeyOn(QWidget* focus, int qtKey, int qtModifiers = 0)
 {
     const Qt::KeyboardModifiers modifiers(qtModifiers);
@@ -43,8 +72,10 @@ inline void PressKeyOn(QWidget* focus, int qtKey, int qtModifiers = 0)
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(focus, &press);
     }
+    const QPointer<QWidget> stillThere(focus);
     QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
     QCoreApplication::sendEvent(focus, &release);
+    ReleaseModifierKeys(stillThere, modifiers);
     QCoreApplication::processEvents();
 }
 
@@ -91,6 +122,7 @@ inline bool TypeAtTheFocus(const char* text)
         QKeyEvent release(QEvent::KeyRelease, key, typed.isUpper() ? Qt::ShiftModifier : Qt::NoModifier,
                           QString(typed));
         QCoreApplication::sendEvent(focus, &release);
+        ReleaseModifierKeys(focus, typed.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
     QCoreApplication::processEvents();
     return true;

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -244,6 +246,32 @@ BEGIN
     EDITTEXT 7422, 0, 0, 186, 50, ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL
 END
 )";
+
+// A modifier key pressed reads as down and, let go, as up, whichever state of the
+// modifiers its events carry: here the state after the key (as Qt keeps it off screen),
+// for which Qt reports the key's own modifier the other way round.
+TEST_F(DialogKeysTest, AModifierKeyReadsUpOnceLetGo)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifier modifier;
+        int vk;
+    } keys[] = {{"Shift", Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT},
+                {"Ctrl", Qt::Key_Control, Qt::ControlModifier, VK_CONTROL},
+                {"Alt", Qt::Key_Alt, Qt::AltModifier, VK_MENU}};
+    Focus(7405);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QWindow* window = QApplication::focusWidget()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        qt_handleKeyEvent(window, QEvent::KeyPress, k.key, k.modifier);
+        EXPECT_LT(::GetKeyState(k.vk), 0) << "held";
+        qt_handleKeyEvent(window, QEvent::KeyRelease, k.key, Qt::NoModifier);
+        EXPECT_GE(::GetKeyState(k.vk), 0) << "let go";
+    }
+}
 
 class CNotesDlg : public CDialog {
 public:

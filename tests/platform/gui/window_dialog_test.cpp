@@ -487,6 +487,33 @@ TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
     EXPECT_EQ(::MessageBox(nullptr, "Done.", "Caption", MB_OK), IDOK);
 }
 
+// A test's guard ends its unanswered windows with Cancel while it lasts; once it goes, an
+// unanswered window is treated as it was before, so that a test after it that answers
+// its windows by hand is not answered Cancel.
+TEST(ModalWindowsGuard, WindowsAfterTheGuardAreTreatedAsBeforeIt)
+{
+    int nResultAtStart = IDCANCEL;
+    const BOOL bEnabledAtStart = AfxGetUnansweredModalResult(&nResultAtStart);
+    const struct {
+        BOOL bEnabled;
+        int nResult;
+    } before[] = {{FALSE, IDCANCEL}, {TRUE, IDOK}};
+    for (const auto& b : before) {
+        SCOPED_TRACE(b.bEnabled ? "ended with OK before" : "waiting before");
+        AfxSetUnansweredModalResult(b.bEnabled, b.nResult);
+        {
+            CModalWindowsGuard guard;
+            int nResult = 0;
+            EXPECT_TRUE(AfxGetUnansweredModalResult(&nResult));
+            EXPECT_EQ(IDCANCEL, nResult);
+        }
+        int nResult = 0;
+        EXPECT_EQ(b.bEnabled, AfxGetUnansweredModalResult(&nResult));
+        EXPECT_EQ(b.nResult, nResult);
+    }
+    AfxSetUnansweredModalResult(bEnabledAtStart, nResultAtStart);
+}
+
 // A message box of a kind shows that kind's picture beside its text (a range message of a
 // dialog's validation, say), and one without a kind leaves no place for a picture.
 TEST_F(DialogTest, AMessageBoxShowsThePictureOfItsKind)
