@@ -3,8 +3,12 @@
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
 #include "platform/gui/dc.h"
+#include "render/common_characters.h"
 #include "render/sample_canvas.h"
+#include "render/typesetter_cache.h"
 #include "storage/reg.h"
+
+#include <cstring>
 
 namespace {
 
@@ -45,13 +49,35 @@ BOOL CFirstChartPreparation::PrepareNext()
             m_pBox->DiscardLayout();
             m_pBox->MeasureContent(m_pAnimals, nullptr, m_pCanvas->GetDC(), CHART_WIDTH, CHART_HEIGHT, -1, 0);
         }
-    } else if (m_pCanvas->CanDraw() && m_pBox->m_measureLayout.m_bValid) {
-        const CRect chart(0, 0, CHART_WIDTH, CHART_HEIGHT);
-        m_pBox->Draw(m_pAnimals, m_pCanvas->GetDC(), 0, 0, chart, chart, BOX_DRAW_CONTENT | BOX_DRAW_PRINTER, 0, chart);
-    }
+    } else if (step == 2) {
+        if (m_pCanvas->CanDraw() && m_pBox->m_measureLayout.m_bValid) {
+            const CRect chart(0, 0, CHART_WIDTH, CHART_HEIGHT);
+            CDC* dc = m_pCanvas->GetDC();
+            m_pBox->Draw(m_pAnimals, dc, 0, 0, chart, chart, BOX_DRAW_CONTENT | BOX_DRAW_PRINTER, 0, chart);
+            if (const auto* fonts = dynamic_cast<const CTypesetterCacheInfo*>(dc->m_pTypesetterCache))
+                m_nFonts = fonts->GetDrawFontCount();
+        }
+    } else
+        DrawCommonCharacters(step - STEPS);
     if (IsDone())
         Finish();
     return !IsDone();
+}
+
+void CFirstChartPreparation::DrawCommonCharacters(int font)
+{
+    // Drawn as the chart's texts are, over what is there at whole pixels, so that the
+    // glyphs made are those a chart would make.
+    CDC* dc = m_pCanvas->GetDC();
+    auto* fonts = dynamic_cast<CTypesetterCacheInfo*>(dc->m_pTypesetterCache);
+    if (fonts == nullptr || font >= fonts->GetDrawFontCount())
+        return;
+    CFont* previous = dc->SelectObject(fonts->GetDrawFont(font));
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    for (const char* characters : COMMON_CHARACTER_GROUPS)
+        dc->TextOut(0, 0, characters, static_cast<int>(std::strlen(characters)));
+    dc->SetBkMode(previousMode);
+    dc->SelectObject(previous);
 }
 
 void CFirstChartPreparation::Finish()
