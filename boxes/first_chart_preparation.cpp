@@ -2,6 +2,7 @@
 
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
+#include "platform/core/small_object_pool.h"
 #include "platform/gui/dc.h"
 #include "render/common_characters.h"
 #include "render/sample_canvas.h"
@@ -21,6 +22,10 @@ const int GENERATIONS = 8;
 
 // The side of the bitmap the chart is drawn on, in pixels.
 const int BITMAP_SIZE = 64;
+
+// The fresh memory of each kind the record engine's pool makes resident: about twice
+// what the records and values of a chart of ancestors not yet read take.
+const size_t FRESH_MEMORY = size_t(1) << 20;
 
 BOOL s_bPrepared = FALSE;
 
@@ -57,7 +62,9 @@ BOOL CFirstChartPreparation::PrepareNext()
             if (const auto* fonts = dynamic_cast<const CTypesetterCacheInfo*>(dc->m_pTypesetterCache))
                 m_nFonts = fonts->GetDrawFontCount();
         }
-    } else
+    } else if (step == 3)
+        CSmallObjectPool::PrepareFreshMemory(FRESH_MEMORY);
+    else
         DrawCommonCharacters(step - STEPS);
     if (IsDone())
         Finish();

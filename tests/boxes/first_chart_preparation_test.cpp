@@ -86,7 +86,7 @@ TEST(FirstChartPreparationChild, DrawsTheChart)
         int steps = 0;
         while (PrepareFirstChart(animals) && steps < 100)
             ++steps;
-        EXPECT_GT(steps, 2) << "the chart's three steps and one for each font it drew with, the last answering "
+        EXPECT_GT(steps, 3) << "the chart's four steps and one for each font it drew with, the last answering "
                                "that none remain";
         EXPECT_TRUE(IsFirstChartPrepared());
     }
