@@ -2,9 +2,14 @@
 
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
+#include "platform/core/small_object_pool.h"
 #include "platform/gui/dc.h"
+#include "render/common_characters.h"
 #include "render/sample_canvas.h"
+#include "render/typesetter_cache.h"
 #include "storage/reg.h"
+
+#include <cstring>
 
 namespace {
 
@@ -17,6 +22,10 @@ const int GENERATIONS = 8;
 
 // The side of the bitmap the chart is drawn on, in pixels.
 const int BITMAP_SIZE = 64;
+
+// The fresh memory of each kind the record engine's pool makes resident: about twice
+// what the records and values of a chart of ancestors not yet read take.
+const size_t FRESH_MEMORY = size_t(1) << 20;
 
 BOOL s_bPrepared = FALSE;
 
@@ -45,13 +54,37 @@ BOOL CFirstChartPreparation::PrepareNext()
             m_pBox->DiscardLayout();
             m_pBox->MeasureContent(m_pAnimals, nullptr, m_pCanvas->GetDC(), CHART_WIDTH, CHART_HEIGHT, -1, 0);
         }
-    } else if (m_pCanvas->CanDraw() && m_pBox->m_measureLayout.m_bValid) {
-        const CRect chart(0, 0, CHART_WIDTH, CHART_HEIGHT);
-        m_pBox->Draw(m_pAnimals, m_pCanvas->GetDC(), 0, 0, chart, chart, BOX_DRAW_CONTENT | BOX_DRAW_PRINTER, 0, chart);
-    }
+    } else if (step == 2) {
+        if (m_pCanvas->CanDraw() && m_pBox->m_measureLayout.m_bValid) {
+            const CRect chart(0, 0, CHART_WIDTH, CHART_HEIGHT);
+            CDC* dc = m_pCanvas->GetDC();
+            m_pBox->Draw(m_pAnimals, dc, 0, 0, chart, chart, BOX_DRAW_CONTENT | BOX_DRAW_PRINTER, 0, chart);
+            if (const auto* fonts = dynamic_cast<const CTypesetterCacheInfo*>(dc->m_pTypesetterCache))
+                m_nFonts = fonts->GetDrawFontCount();
+        }
+    } else if (step == 3)
+        CSmallObjectPool::PrepareFreshMemory(FRESH_MEMORY);
+    else
+        DrawCommonCharacters(step - STEPS);
     if (IsDone())
         Finish();
     return !IsDone();
+}
+
+void CFirstChartPreparation::DrawCommonCharacters(int font)
+{
+    // Drawn as the chart's texts are, over what is there at whole pixels, so that the
+    // glyphs made are those a chart would make.
+    CDC* dc = m_pCanvas->GetDC();
+    auto* fonts = dynamic_cast<CTypesetterCacheInfo*>(dc->m_pTypesetterCache);
+    if (fonts == nullptr || font >= fonts->GetDrawFontCount())
+        return;
+    CFont* previous = dc->SelectObject(fonts->GetDrawFont(font));
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    for (const char* characters : COMMON_CHARACTER_GROUPS)
+        dc->TextOut(0, 0, characters, static_cast<int>(std::strlen(characters)));
+    dc->SetBkMode(previousMode);
+    dc->SelectObject(previous);
 }
 
 void CFirstChartPreparation::Finish()

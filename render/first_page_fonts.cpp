@@ -1,6 +1,7 @@
 #include "render/first_page_fonts.h"
 
 #include "platform/gui/dc.h"
+#include "render/common_characters.h"
 #include "render/sample_canvas.h"
 #include "render/text_style.h"
 #include "render/typesetter.h"
@@ -15,11 +16,6 @@ const int PRINTER_RESOLUTION = 600;
 
 // The side of the bitmap the samples are drawn on, in pixels.
 const int SAMPLE_BITMAP_SIZE = 64;
-
-// The characters most texts are made of, a few to a sample so that each slice
-// of the idle pass stays short.
-const char* const COMMON_CHARACTERS[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz",
-                                         "0123456789 .,:;-/()'&"};
 
 } // namespace
 
@@ -57,7 +53,7 @@ std::vector<FIRST_PAGE_SAMPLE> CFirstPageFonts::StandardSamples()
     CString defaultStyle;
     styles.Lookup("Default", defaultStyle);
     for (const char* variant : {"", "{b+}", "{i+}", "{b+}{s+}", "{h-2}"}) {
-        for (const char* characters : COMMON_CHARACTERS) {
+        for (const char* characters : COMMON_CHARACTER_GROUPS) {
             // Small capitals change only the small letters; the capitals are bold's.
             const bool smallCaps = std::string(variant).find("{s+}") != std::string::npos;
             if (smallCaps && !(characters[0] >= 'a' && characters[0] <= 'z'))

@@ -83,6 +83,8 @@ public:
     // makes new sizes), never `inUse`, the one the caller has selected.
     CFont* DrawFont(const LOGFONT& logFont, const CFont* inUse);
     int GetDrawFontCount() const { return static_cast<int>(m_drawFonts.size()); }
+    // A drawing font made before, the oldest first.
+    CFont* GetDrawFont(int index) const { return &m_drawFonts.at(static_cast<size_t>(index))->font; }
     static constexpr size_t DRAW_FONT_LIMIT = 64;
 
 private:

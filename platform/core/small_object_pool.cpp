@@ -1,7 +1,9 @@
 #include "platform/core/small_object_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -28,6 +30,8 @@ void CSmallObjectPool::Free(void* pMemory, size_t) { ::operator delete(pMemory);
 void* CSmallObjectPool::AllocateSlots(size_t nBytes) { return ::operator new(nBytes); }
 
 void CSmallObjectPool::FreeSlots(void* pMemory, size_t) { ::operator delete(pMemory); }
+
+size_t CSmallObjectPool::PrepareFreshMemory(size_t) { return 0; }
 
 #else
 
@@ -288,9 +292,39 @@ void FreeTo(void* pMemory, size_t nBytes)
         GiveBatchToStock(KIND, k);
 }
 
+// Makes the whole pages of [pStart, pEnd) resident: in one call where the system can,
+// else a page at a time. The memory is no piece's yet, so writing to it changes none.
+size_t MakeResident(char* pStart, char* pEnd)
+{
+    const auto nPage = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t nStart = (reinterpret_cast<std::uintptr_t>(pStart) + nPage - 1) & ~(nPage - 1);
+    const std::uintptr_t nEnd = reinterpret_cast<std::uintptr_t>(pEnd) & ~(nPage - 1);
+    if (nEnd <= nStart)
+        return 0;
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_POPULATE_WRITE) == 0)
+        return nEnd - nStart;
+#endif
+    for (std::uintptr_t nAt = nStart; nAt < nEnd; nAt += nPage)
+        *reinterpret_cast<volatile char*>(nAt) = 0;
+    return nEnd - nStart;
+}
+
 } // namespace
 
 const bool CSmallObjectPool::POOLS_MEMORY = true;
+
+size_t CSmallObjectPool::PrepareFreshMemory(size_t nBytes)
+{
+    size_t nPrepared = 0;
+    for (size_t nKind = 0; nKind < POOL_KINDS; ++nKind) {
+        CStock& stock = Stock(EPoolKind(nKind));
+        const std::lock_guard<std::mutex> hold(stock.lock);
+        if (stock.pCarve != nullptr)
+            nPrepared += MakeResident(stock.pCarve, stock.pCarve + std::min(nBytes, stock.nCarveLeft));
+    }
+    return nPrepared;
+}
 
 void* CSmallObjectPool::Allocate(size_t nBytes) { return AllocateFrom<POOL_OBJECTS>(nBytes); }
 

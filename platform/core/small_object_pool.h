@@ -29,4 +29,10 @@ public:
     // over the register, which would step over the arrays between them.
     static void* AllocateSlots(size_t nBytes);
     static void FreeSlots(void* pMemory, size_t nBytes);
+
+    // Makes the memory that the next new pieces of each kind are carved from resident,
+    // up to nBytes a kind within the block being carved: each fresh page costs a fault
+    // when first touched (dearer still in a virtual machine), which an idle moment can
+    // pay ahead of the work that needs it. Answers the bytes made resident.
+    static size_t PrepareFreshMemory(size_t nBytes);
 };

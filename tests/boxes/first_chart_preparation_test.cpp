@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,10 +58,21 @@ std::vector<BYTE> DrawChart(CReg* animals, DWORD record)
     return bits;
 }
 
+// The steps of a preparation of its own for the newest animal, to the end.
+int OwnPreparationSteps(CReg* animals)
+{
+    CFirstChartPreparation preparation(animals, DWORD(animals->GetAllocationMap().GetHighestNumber()));
+    int steps = 1;
+    while (preparation.PrepareNext() && steps < 100)
+        ++steps;
+    return steps;
+}
+
 } // namespace
 
 // In a new process only: the chart of the sample pedigree's sire (the preparation draws
-// the newest animal's, the subject's), prepared first when asked.
+// the newest animal's, the subject's), prepared first when asked; then every animal
+// renamed, so that the chart drawn has letters the prepared one had not.
 TEST(FirstChartPreparationChild, DrawsTheChart)
 {
     if (std::getenv(CHILD_OUTPUT) == nullptr)
@@ -74,7 +86,15 @@ TEST(FirstChartPreparationChild, DrawsTheChart)
         int steps = 0;
         while (PrepareFirstChart(animals) && steps < 100)
             ++steps;
-        EXPECT_EQ(steps, 2) << "three steps, the last answering that none remain";
+        EXPECT_GT(steps, 3) << "the chart's four steps and one for each font it drew with, the last answering "
+                               "that none remain";
+        EXPECT_TRUE(IsFirstChartPrepared());
+    }
+    for (const auto& [name, record] : pedigree.records) {
+        std::string renamed = name == "Subject" ? "Zephyr" : "Wyn" + name.substr(3);
+        std::replace(renamed.begin(), renamed.end(), 'F', 'k');
+        std::replace(renamed.begin(), renamed.end(), 'M', 'q');
+        Update(*doc, *animals, record, [&](CEnt& ent) { ent.SetTextField(a_str_name, renamed.c_str()); });
     }
     const std::vector<BYTE> bits = DrawChart(animals, pedigree.records.at(pedigree.names.at("F")));
     ASSERT_TRUE(WriteAnswerBytes(CHILD_OUTPUT, bits));
@@ -114,7 +134,7 @@ TEST(FirstChartPreparationChild, WaitsForAnimalsAndEndsOnce)
     int steps = 1;
     while (PrepareFirstChart(&second->GetAnimals()) && steps < 100)
         ++steps;
-    EXPECT_EQ(steps, 3) << "another database's animals start it again";
+    EXPECT_EQ(steps, OwnPreparationSteps(&second->GetAnimals())) << "another database's animals start it again";
     EXPECT_TRUE(IsFirstChartPrepared());
     EXPECT_FALSE(PrepareFirstChart(&second->GetAnimals())) << "done once and for all";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -172,5 +174,43 @@ TEST(SmallObjectPool, PiecesGivenBackInAnyOrderComeBackInTheOrderOfTheirAddresse
             }
             EXPECT_EQ(nStepsDown, 0u) << kind.pszName << ", " << nBytes << " bytes";
         }
+    }
+}
+
+// Fresh memory made resident ahead is carved from without a fault for each page it
+// reaches, in either kind; pieces from it keep what is written to them.
+TEST(SmallObjectPool, FreshMemoryMadeResidentAheadIsCarvedWithoutFaults)
+{
+    if (!CSmallObjectPool::POOLS_MEMORY)
+        GTEST_SKIP() << "every piece comes from the heap";
+    constexpr size_t kBytes = 64;
+    constexpr size_t kWanted = size_t(256) << 10;
+    for (const CPoolKind& kind : kKinds) {
+        // A piece first, so that the kind has a block being carved.
+        void* pFirst = kind.pfnAllocate(kBytes);
+        // A new process's blocks have room for it in either kind (whole pages of it: the
+        // one carving had begun is left out).
+        ASSERT_GE(CSmallObjectPool::PrepareFreshMemory(kWanted), kWanted - 4096) << kind.pszName;
+        // Half of it, which leaves room for the page carving had begun.
+        const size_t nPieces = kWanted / 2 / kBytes;
+        std::vector<void*> pieces;
+        pieces.reserve(nPieces);
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        for (size_t i = 0; i < nPieces; ++i) {
+            pieces.push_back(kind.pfnAllocate(kBytes));
+            std::memset(pieces.back(), int(i & 0xff), kBytes);
+        }
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        EXPECT_LT(after.ru_minflt - before.ru_minflt, 4) << kind.pszName << ": " << nPieces << " pieces";
+        for (size_t i = 0; i < nPieces; ++i) {
+            const auto* p = static_cast<const unsigned char*>(pieces[i]);
+            ASSERT_TRUE(std::all_of(p, p + kBytes, [i](unsigned char b) { return b == (i & 0xff); }))
+                << kind.pszName << ", piece " << i;
+        }
+        for (void* pMemory : pieces)
+            kind.pfnFree(pMemory, kBytes);
+        kind.pfnFree(pFirst, kBytes);
     }
 }
