@@ -25,6 +25,10 @@ namespace {
 constexpr WORD kItemVectorMagic = 0xFD01;
 constexpr WORD kItemVectorVersion = 0;
 
+// log2 of the pages in a group that turns as a whole: 32 pages, about the square root
+// of the pages of the largest index (a million record numbers).
+constexpr int kGroupPageShift = 5;
+
 // A page read from a file may not be larger than this; real vectors use 4096 bytes.
 // Without the limit a damaged block could ask for gigabytes before a byte is read.
 constexpr DWORD kMaxStoredPageSize = 1u << 20;
@@ -131,15 +135,43 @@ void CItemVector::NormalizePage(DWORD nPage)
     m_pnPageRotation[nPage] = 0;
 }
 
+void CItemVector::NormalizeGroup(DWORD nGroup)
+{
+    if (m_pnGroupRotation == nullptr || nGroup >= m_nGroupRotationEntries || m_pnGroupRotation[nGroup] == 0)
+        return;
+    // Only full groups turn: every page of this one is there and full.
+    const DWORD nFirst = nGroup << m_nGroupShift;
+    const DWORD nItems = ItemsPerGroup();
+    std::vector<BYTE> items(size_t(nItems) * m_nItemSize);
+    for (DWORD j = 0; j < nItems;) {
+        const BYTE* pRun = nullptr;
+        const DWORD nRun = std::min(RunAt(nFirst + j, &pRun), nItems - j);
+        std::memcpy(items.data() + size_t(j) * m_nItemSize, pRun, size_t(nRun) * m_nItemSize);
+        j += nRun;
+    }
+    m_pnGroupRotation[nGroup] = 0;
+    const size_t nPageBytes = size_t(m_nItemsPerPage) * m_nItemSize;
+    const DWORD nFirstPage = nGroup << kGroupPageShift;
+    for (DWORD p = 0; p < (DWORD(1) << kGroupPageShift); ++p) {
+        m_pnPageRotation[nFirstPage + p] = 0;
+        std::memcpy(m_ppPages[nFirstPage + p], items.data() + p * nPageBytes, nPageBytes);
+    }
+}
+
 void CItemVector::NormalizePages()
 {
     if (m_pnPageRotation == nullptr)
         return;
+    for (DWORD g = 0; g < m_nGroupRotationEntries; ++g)
+        NormalizeGroup(g);
     for (DWORD p = 0; p < m_nPageCount; ++p)
         NormalizePage(p);
     std::free(m_pnPageRotation);
     m_pnPageRotation = nullptr;
     m_nRotationEntries = 0;
+    std::free(m_pnGroupRotation);
+    m_pnGroupRotation = nullptr;
+    m_nGroupRotationEntries = 0;
 }
 
 void CItemVector::CoverPagesWithRotations()
@@ -155,6 +187,16 @@ void CItemVector::CoverPagesWithRotations()
     m_pnPageRotation = static_cast<DWORD*>(p);
     std::fill(m_pnPageRotation + m_nRotationEntries, m_pnPageRotation + nEntries, 0u);
     m_nRotationEntries = nEntries;
+    // A group entry for every group the page entries reach.
+    const DWORD nGroups = (nEntries >> kGroupPageShift) + 1;
+    if (nGroups > m_nGroupRotationEntries) {
+        void* q = std::realloc(m_pnGroupRotation, size_t(nGroups) * sizeof(DWORD));
+        if (q == nullptr)
+            AfxThrowMemoryException();
+        m_pnGroupRotation = static_cast<DWORD*>(q);
+        std::fill(m_pnGroupRotation + m_nGroupRotationEntries, m_pnGroupRotation + nGroups, 0u);
+        m_nGroupRotationEntries = nGroups;
+    }
 }
 
 void CItemVector::Init()
@@ -201,6 +243,12 @@ void CItemVector::Resize(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZ
 void CItemVector::ResizeByOne(DWORD nCount, BOOL bZeroFill)
 {
     if (m_pnPageRotation != nullptr && m_nItemsPerPage != 0) {
+        // A group that will hold the last item is not full, or may not stay so: it
+        // stands in order, as the pages do.
+        if (m_nCount != 0)
+            NormalizeGroup((m_nCount - 1) >> m_nGroupShift);
+        if (nCount != 0)
+            NormalizeGroup((nCount - 1) >> m_nGroupShift);
         // The last page's items and its zero-filled tail are handled by slot.
         if (m_nPageCount != 0)
             NormalizePage(m_nPageCount - 1);
@@ -329,6 +377,7 @@ void CItemVector::UpdatePageShift()
         if (m_nItemsPerPage == (1u << nShift))
             m_nPageShift = nShift;
     }
+    m_nGroupShift = m_nPageShift >= 0 ? m_nPageShift + kGroupPageShift : 0;
 }
 
 void CItemVector::GrowByOne(BOOL bZeroFill) { ResizeByOne(m_nCount + 1, bZeroFill); }
@@ -353,6 +402,101 @@ void CItemVector::InsertAt(DWORD nIndex, const void* pSource)
         std::memset(GetAt(nIndex), 0, m_nItemSize);
 }
 
+void CItemVector::MoveInsidePage(DWORD nPage, DWORD nFrom, DWORD nItems, bool bUp)
+{
+    const DWORD s = m_nItemSize;
+    const DWORD d = m_nItemsPerPage;
+    BYTE* pPage = m_ppPages[nPage];
+    auto at = [&](DWORD nSlot) { return pPage + size_t(nSlot) * s; };
+    // The page stays turned: the items move as at most two runs and one item across
+    // the page's physical end.
+    const DWORD nRotation = m_pnPageRotation[nPage];
+    if (bUp) {
+        const DWORD nStart = (nFrom + nRotation) & (d - 1);
+        if (nStart + nItems < d) {
+            std::memmove(at(nStart + 1), at(nStart), size_t(nItems) * s);
+            return;
+        }
+        const DWORD nToEnd = d - nStart;
+        std::memmove(at(1), at(0), size_t(nItems - nToEnd) * s);
+        std::memcpy(at(0), at(d - 1), s);
+        std::memmove(at(nStart + 1), at(nStart), size_t(nToEnd - 1) * s);
+        return;
+    }
+    // Down: the items at nFrom .. nFrom + nItems - 1 move one slot lower.
+    const DWORD nTarget = (nFrom - 1 + nRotation) & (d - 1);
+    if (nTarget + nItems < d) {
+        std::memmove(at(nTarget), at(nTarget + 1), size_t(nItems) * s);
+        return;
+    }
+    const DWORD nToEnd = d - 1 - nTarget;
+    std::memmove(at(nTarget), at(nTarget + 1), size_t(nToEnd) * s);
+    std::memcpy(at(d - 1), at(0), s);
+    std::memmove(at(0), at(1), size_t(nItems - nToEnd - 1) * s);
+}
+
+void CItemVector::ShiftUpInGroup(DWORD nGroup, DWORD a, DWORD b)
+{
+    const DWORD s = m_nItemSize;
+    const DWORD d = m_nItemsPerPage;
+    const DWORD nGroupMask = ItemsPerGroup() - 1;
+    const DWORD nRotation = m_pnGroupRotation[nGroup];
+    const DWORD nFirstPage = nGroup << kGroupPageShift;
+    // From the top down, a page at a time: a page moved whole turns by one slot, the
+    // item leaving a page's top enters the next page's bottom.
+    for (DWORD j = b; j > a;) {
+        const DWORD nTop = (j - 1 + nRotation) & nGroupMask;
+        const DWORD nPage = nFirstPage + (nTop >> m_nPageShift);
+        const DWORD nHigh = nTop & (d - 1);
+        const DWORD nRun = std::min(nHigh + 1, j - a);
+        const DWORD nLow = nHigh + 1 - nRun;
+        DWORD nInside = nRun;
+        j -= nRun;
+        if (nHigh == d - 1) {
+            const DWORD nNext = nFirstPage + (((nTop + 1) & nGroupMask) >> m_nPageShift);
+            CopyItem(ItemOfPage(nNext, 0), ItemOfPage(nPage, d - 1), s);
+            --nInside;
+            if (nLow == 0) {
+                m_pnPageRotation[nPage] = (m_pnPageRotation[nPage] + d - 1) & (d - 1);
+                continue;
+            }
+        }
+        if (nInside != 0)
+            MoveInsidePage(nPage, nLow, nInside, true);
+    }
+}
+
+void CItemVector::ShiftDownInGroup(DWORD nGroup, DWORD a, DWORD b)
+{
+    const DWORD s = m_nItemSize;
+    const DWORD d = m_nItemsPerPage;
+    const DWORD nGroupMask = ItemsPerGroup() - 1;
+    const DWORD nRotation = m_pnGroupRotation[nGroup];
+    const DWORD nFirstPage = nGroup << kGroupPageShift;
+    // As ShiftUpInGroup, from the bottom up.
+    for (DWORD j = a + 1; j <= b;) {
+        const DWORD nBottom = (j + nRotation) & nGroupMask;
+        const DWORD nPage = nFirstPage + (nBottom >> m_nPageShift);
+        const DWORD nLow = nBottom & (d - 1);
+        const DWORD nRun = std::min(d - nLow, b + 1 - j);
+        DWORD nInside = nRun;
+        DWORD nFrom = nLow;
+        j += nRun;
+        if (nLow == 0) {
+            const DWORD nPrevious = nFirstPage + (((nBottom + nGroupMask) & nGroupMask) >> m_nPageShift);
+            CopyItem(ItemOfPage(nPrevious, d - 1), ItemOfPage(nPage, 0), s);
+            --nInside;
+            ++nFrom;
+            if (nRun == d) {
+                m_pnPageRotation[nPage] = (m_pnPageRotation[nPage] + 1) & (d - 1);
+                continue;
+            }
+        }
+        if (nInside != 0)
+            MoveInsidePage(nPage, nFrom, nInside, false);
+    }
+}
+
 void CItemVector::OpenGap(DWORD nIndex)
 {
     if (m_nCount < 2 || nIndex + 1 >= m_nCount)
@@ -361,24 +505,25 @@ void CItemVector::OpenGap(DWORD nIndex)
     const DWORD d = m_nItemsPerPage;
     const DWORD nLast = m_nCount - 1;
     const DWORD pFirst = nIndex / d;
-    if (m_nPageShift >= 0 && nLast / d > pFirst + 1) {
-        // Each full page between turns by one slot to take the item of the page before
-        // it; only the first and the last page shift their items.
-        const DWORD pLast = nLast / d;
+    if (m_nPageShift >= 0 && (m_pnPageRotation != nullptr || nLast / d > pFirst + 1)) {
+        // Groups between turn whole; the first and the last shift their items, turning
+        // the pages between.
         CoverPagesWithRotations();
-        NormalizePage(pFirst);
-        NormalizePage(pLast);
-        BYTE* pLastPage = m_ppPages[pLast];
-        std::memmove(pLastPage + s, pLastPage, size_t(nLast % d) * s);
-        std::memcpy(pLastPage, ItemOfPage(pLast - 1, d - 1), s);
-        for (DWORD p = pLast - 1; p > pFirst; --p) {
-            m_pnPageRotation[p] = (m_pnPageRotation[p] + d - 1) & (d - 1);
-            CopyItem(ItemOfPage(p, 0), ItemOfPage(p - 1, d - 1), s);
+        const DWORD nGroupMask = ItemsPerGroup() - 1;
+        const DWORD gFirst = nIndex >> m_nGroupShift;
+        for (DWORD g = nLast >> m_nGroupShift;; --g) {
+            const DWORD nFrom = g == gFirst ? nIndex & nGroupMask : 0;
+            if (g == nLast >> m_nGroupShift)
+                ShiftUpInGroup(g, nFrom, nLast & nGroupMask);
+            else if (nFrom == 0)
+                m_pnGroupRotation[g] = (m_pnGroupRotation[g] + nGroupMask) & nGroupMask;
+            else
+                ShiftUpInGroup(g, nFrom, nGroupMask);
+            if (g == gFirst)
+                return;
+            // The item leaving the group before enters this one at its start.
+            CopyItem(GetAt(g << m_nGroupShift), GetAt((g << m_nGroupShift) - 1), s);
         }
-        BYTE* pFirstPage = m_ppPages[pFirst];
-        const DWORD nStart = nIndex % d;
-        std::memmove(pFirstPage + size_t(nStart + 1) * s, pFirstPage + size_t(nStart) * s, size_t(d - 1 - nStart) * s);
-        return;
     }
     for (DWORD p = pFirst; p <= nLast / d; ++p)
         NormalizePage(p);
@@ -402,22 +547,24 @@ void CItemVector::CloseGap(DWORD nIndex)
     const DWORD nLast = m_nCount - 1;
     const DWORD pLast = nLast / d;
     const DWORD pFirst = nIndex / d;
-    if (m_nPageShift >= 0 && pLast > pFirst + 1) {
+    if (m_nPageShift >= 0 && (m_pnPageRotation != nullptr || pLast > pFirst + 1)) {
         // As in OpenGap, the other way round.
         CoverPagesWithRotations();
-        NormalizePage(pFirst);
-        NormalizePage(pLast);
-        BYTE* pFirstPage = m_ppPages[pFirst];
-        const DWORD nStart = nIndex % d;
-        std::memmove(pFirstPage + size_t(nStart) * s, pFirstPage + size_t(nStart + 1) * s, size_t(d - 1 - nStart) * s);
-        std::memcpy(pFirstPage + size_t(d - 1) * s, ItemOfPage(pFirst + 1, 0), s);
-        for (DWORD p = pFirst + 1; p < pLast; ++p) {
-            m_pnPageRotation[p] = (m_pnPageRotation[p] + 1) & (d - 1);
-            CopyItem(ItemOfPage(p, d - 1), ItemOfPage(p + 1, 0), s);
+        const DWORD nGroupMask = ItemsPerGroup() - 1;
+        const DWORD gLast = nLast >> m_nGroupShift;
+        for (DWORD g = nIndex >> m_nGroupShift;; ++g) {
+            const DWORD nFrom = g == nIndex >> m_nGroupShift ? nIndex & nGroupMask : 0;
+            if (g == gLast) {
+                ShiftDownInGroup(g, nFrom, nLast & nGroupMask);
+                return;
+            }
+            if (nFrom == 0)
+                m_pnGroupRotation[g] = (m_pnGroupRotation[g] + 1) & nGroupMask;
+            else
+                ShiftDownInGroup(g, nFrom, nGroupMask);
+            // The first item of the next group enters this one at its end.
+            CopyItem(GetAt(((g + 1) << m_nGroupShift) - 1), GetAt((g + 1) << m_nGroupShift), s);
         }
-        BYTE* pLastPage = m_ppPages[pLast];
-        std::memmove(pLastPage, pLastPage + s, size_t(nLast % d) * s);
-        return;
     }
     for (DWORD p = pFirst; p <= pLast; ++p)
         NormalizePage(p);
@@ -483,6 +630,12 @@ void CItemVector::CopyFrom(const CItemVector& other)
                 AfxThrowMemoryException();
             std::copy(other.m_pnPageRotation, other.m_pnPageRotation + other.m_nRotationEntries, m_pnPageRotation);
             m_nRotationEntries = other.m_nRotationEntries;
+            m_pnGroupRotation = static_cast<DWORD*>(std::malloc(size_t(other.m_nGroupRotationEntries) * sizeof(DWORD)));
+            if (m_pnGroupRotation == nullptr)
+                AfxThrowMemoryException();
+            std::copy(other.m_pnGroupRotation, other.m_pnGroupRotation + other.m_nGroupRotationEntries,
+                      m_pnGroupRotation);
+            m_nGroupRotationEntries = other.m_nGroupRotationEntries;
         }
         freeCopies.Dismiss();
     }
@@ -497,6 +650,23 @@ void CItemVector::CopyFrom(const CItemVector& other)
     m_ppPages = ppNew;
 }
 
+DWORD CItemVector::RunAt(DWORD nIndex, const BYTE** ppRun) const
+{
+    *ppRun = GetAt(nIndex);
+    const DWORD d = m_nItemsPerPage;
+    DWORD nRun = m_nCount - nIndex;
+    if (m_pnPageRotation == nullptr || m_nPageShift < 0)
+        return std::min(nRun, d - nIndex % d);
+    // Up to the end of the page in turned order, the physical end of the page, and the
+    // end of the group (the next group turns on its own).
+    const DWORD nGroupMask = ItemsPerGroup() - 1;
+    const DWORD nTurned = (nIndex & ~nGroupMask) | ((nIndex + m_pnGroupRotation[nIndex >> m_nGroupShift]) & nGroupMask);
+    const DWORD nSlot = (nTurned + m_pnPageRotation[nTurned >> m_nPageShift]) & (d - 1);
+    nRun = std::min(nRun, d - (nTurned & (d - 1)));
+    nRun = std::min(nRun, d - nSlot);
+    return std::min(nRun, ItemsPerGroup() - (nIndex & nGroupMask));
+}
+
 int CItemVector::Find(DWORD nValue) const
 {
     if (m_nItemSize != sizeof(DWORD) || m_ppPages == nullptr) {
@@ -506,23 +676,17 @@ int CItemVector::Find(DWORD nValue) const
         }
         return -1;
     }
-    // The record lists look numbers up in their unsorted tails all the time: a page is
-    // scanned as one run of words.
-    for (DWORD nFirst = 0; nFirst < m_nCount; nFirst += m_nItemsPerPage) {
-        // Pages come from the heap, so their words are aligned.
-        const DWORD nPage = nFirst / m_nItemsPerPage;
-        const DWORD* pPage = reinterpret_cast<const DWORD*>(m_ppPages[nPage]);
-        const DWORD nItems = std::min(m_nItemsPerPage, m_nCount - nFirst);
-        // A rotated page is whole: its items run from the first one's slot to the end of
-        // the page, then on from its start.
-        const DWORD nRotation = m_pnPageRotation != nullptr ? m_pnPageRotation[nPage] : 0;
-        const DWORD nTail = std::min(nItems, m_nItemsPerPage - nRotation);
-        const DWORD* pFound = std::find(pPage + nRotation, pPage + nRotation + nTail, nValue);
-        if (pFound != pPage + nRotation + nTail)
-            return int(nFirst + DWORD(pFound - (pPage + nRotation)));
-        pFound = std::find(pPage, pPage + (nItems - nTail), nValue);
-        if (pFound != pPage + (nItems - nTail))
-            return int(nFirst + nTail + DWORD(pFound - pPage));
+    // The record lists look numbers up in their unsorted tails all the time: items
+    // are scanned a run of words at a time. Pages come from the heap, so their words
+    // are aligned.
+    for (DWORD nFirst = 0; nFirst < m_nCount;) {
+        const BYTE* pRun = nullptr;
+        const DWORD nRun = RunAt(nFirst, &pRun);
+        const DWORD* pWords = reinterpret_cast<const DWORD*>(pRun);
+        const DWORD* pFound = std::find(pWords, pWords + nRun, nValue);
+        if (pFound != pWords + nRun)
+            return int(nFirst + DWORD(pFound - pWords));
+        nFirst += nRun;
     }
     return -1;
 }

@@ -3,8 +3,8 @@
 // Items live in separately allocated pages, so growing never moves stored items and
 // never needs one large block. Item i is in page i / itemsPerPage at byte offset
 // (i % itemsPerPage) * itemSize, except while an insertion or removal in the middle
-// has left full pages rotated (see GetAt); storing, copying runs out and any resize
-// by the caller put every page back in that order first.
+// has left full pages or full groups of pages turned (see GetAt); storing, copying runs
+// out and any resize by the caller put every page back in that order first.
 //
 // Stored block (little-endian):
 //   WORD  magic 0xFD01, WORD version 0,
@@ -60,12 +60,17 @@ public:
         // Lookups run in the inner loops of the token store and the indexes: the usual
         // power-of-two page takes a shift and a mask instead of a division.
         if (m_nPageShift >= 0) {
-            const DWORD nPage = nIndex >> m_nPageShift;
-            DWORD nSlot = nIndex & (m_nItemsPerPage - 1);
-            // A rotated page holds its first item at slot (rotation) and wraps around.
-            if (m_pnPageRotation != nullptr)
-                nSlot = (nSlot + m_pnPageRotation[nPage]) & (m_nItemsPerPage - 1);
-            return m_ppPages[nPage] + size_t(nSlot) * m_nItemSize;
+            if (m_pnPageRotation != nullptr) {
+                // A turned group holds its first item at its rotation and wraps around;
+                // inside it, each page turns on its own in the same way.
+                const DWORD nGroupMask = (DWORD(1) << m_nGroupShift) - 1;
+                const DWORD nTurned =
+                    (nIndex & ~nGroupMask) | ((nIndex + m_pnGroupRotation[nIndex >> m_nGroupShift]) & nGroupMask);
+                const DWORD nPage = nTurned >> m_nPageShift;
+                const DWORD nSlot = (nTurned + m_pnPageRotation[nPage]) & (m_nItemsPerPage - 1);
+                return m_ppPages[nPage] + size_t(nSlot) * m_nItemSize;
+            }
+            return m_ppPages[nIndex >> m_nPageShift] + size_t(nIndex & (m_nItemsPerPage - 1)) * m_nItemSize;
         }
         return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
     }
@@ -143,12 +148,34 @@ protected:
     // log2 of items per page when that is a power of two, else -1.
     int m_nPageShift = -1;
     // Per page, the slot holding its first item, or null while no page is rotated.
-    // Inserting or removing in the middle moves one item from each full page to the
-    // next instead of shifting all of them: such a page turns by one slot. Only
-    // power-of-two pages turn; the pages holding the insertion point and the last item
-    // are put back in order before their items shift.
+    // Inserting or removing in the middle moves one item from each page or group to the
+    // next instead of shifting all of them: such a page or group turns by one slot.
+    // Pages come in groups of a fixed power of two; a full group before the one holding the
+    // last item turns as a whole, so that an insertion touches the pages of two groups
+    // and one slot of each group in between, not every page after it. Only power-of-two
+    // pages turn; a group that is not full, and a page that is not, never stands turned.
     DWORD* m_pnPageRotation = nullptr;
     DWORD m_nRotationEntries = 0;
+    // Per group, the item offset inside the group that holds its first item; allocated
+    // with the page rotations.
+    DWORD* m_pnGroupRotation = nullptr;
+    DWORD m_nGroupRotationEntries = 0;
+    // log2 of items per group when pages can turn.
+    int m_nGroupShift = 0;
+
+    DWORD ItemsPerGroup() const { return DWORD(1) << m_nGroupShift; }
+    // Items a..b-1 of group g move one place up (the item at b is overwritten), or
+    // items a+1..b one place down (the item at a is overwritten).
+    void ShiftUpInGroup(DWORD nGroup, DWORD a, DWORD b);
+    void ShiftDownInGroup(DWORD nGroup, DWORD a, DWORD b);
+    // Items nFrom .. nFrom + nItems - 1 of a page, in its turned order, move one slot up
+    // or down inside it; the page keeps its rotation.
+    void MoveInsidePage(DWORD nPage, DWORD nFrom, DWORD nItems, bool bUp);
+    // Puts a turned group's items back in order, each of its pages too.
+    void NormalizeGroup(DWORD nGroup);
+    // Items from nIndex that lie one after another in memory: at least one, at most up
+    // to the count; the first is at *ppRun.
+    DWORD RunAt(DWORD nIndex, const BYTE** ppRun) const;
 };
 
 // Vectors of signed items; each fixed-size kind checks its item size on loading.

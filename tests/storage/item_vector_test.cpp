@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,102 @@ TEST(ItemVector, TurnedPagesMatchAVectorFilledInOrder)
         v.Resize(c.nItemSize, nBefore + 3, c.nPageSize, TRUE);
         plain.Resize(c.nItemSize, nBefore + 3, c.nPageSize, TRUE);
         EXPECT_EQ(StoreVector(v), StoreVector(plain));
+    }
+}
+
+// Runs of insertions and removals at the places where pages and groups of pages meet:
+// four items a page and 32 pages a group, so a group holds 128 items. After every step
+// the vector reads as a plain list does; at the end it finds, copies, assigns, stores
+// and loads as one filled in order.
+TEST(ItemVector, InsertionsAndRemovalsAtPageAndGroupEdgesMatchAPlainList)
+{
+    constexpr DWORD kPerPage = 4, kPerGroup = 128;
+    struct EdgeCase {
+        const char* name;
+        DWORD nStartCount;
+        // Where the next step acts, from the current count.
+        DWORD (*at)(DWORD nCount);
+    } edgeCases[] = {
+        {"single page, start", 3, [](DWORD) { return 0u; }},
+        {"single page, end", 3, [](DWORD n) { return n; }},
+        {"full pages, start", 4 * kPerPage, [](DWORD) { return 0u; }},
+        {"full pages, middle", 4 * kPerPage, [](DWORD n) { return n / 2; }},
+        {"full group, start", kPerGroup, [](DWORD) { return 0u; }},
+        {"full group, last item", kPerGroup, [](DWORD n) { return n - 1; }},
+        {"full group, end", kPerGroup, [](DWORD n) { return n; }},
+        {"one past a group, start", kPerGroup + 1, [](DWORD) { return 0u; }},
+        {"groups, start", 5 * kPerGroup, [](DWORD) { return 0u; }},
+        {"groups, second item", 5 * kPerGroup, [](DWORD) { return 1u; }},
+        {"groups, middle", 5 * kPerGroup + 7, [](DWORD n) { return n / 2; }},
+        {"groups, end", 5 * kPerGroup + 7, [](DWORD n) { return n; }},
+        {"groups, last item", 5 * kPerGroup + 7, [](DWORD n) { return n - 1; }},
+        {"groups, before a page edge", 5 * kPerGroup, [](DWORD) { return kPerPage - 1; }},
+        {"groups, at a page edge", 5 * kPerGroup, [](DWORD) { return 3 * kPerPage; }},
+        {"groups, before a group edge", 5 * kPerGroup, [](DWORD) { return 2 * kPerGroup - 1; }},
+        {"groups, at a group edge", 5 * kPerGroup, [](DWORD) { return 2 * kPerGroup; }},
+        {"groups, after a group edge", 5 * kPerGroup, [](DWORD) { return 2 * kPerGroup + 1; }},
+        {"groups, last group's edge", 5 * kPerGroup + 7, [](DWORD n) { return n - n % kPerGroup; }},
+        {"groups, one group from the end", 5 * kPerGroup + 7, [](DWORD n) { return n - kPerGroup; }},
+        {"groups, last page's edge", 5 * kPerGroup + 7, [](DWORD n) { return n - n % kPerPage; }},
+    };
+    enum EStep {
+        INSERT,
+        REMOVE,
+        ALTERNATE
+    };
+    for (const EdgeCase& c : edgeCases) {
+        for (EStep nStep : {INSERT, REMOVE, ALTERNATE}) {
+            SCOPED_TRACE(std::string(c.name) + (nStep == INSERT   ? ", inserting"
+                                                : nStep == REMOVE ? ", removing"
+                                                                  : ", both"));
+            CItemVector v;
+            v.Resize(4, 0, 16, TRUE);
+            std::vector<DWORD> model;
+            DWORD nNext = 1;
+            for (; nNext <= c.nStartCount; ++nNext) {
+                model.push_back(nNext);
+                v.InsertAt(v.GetCount(), &nNext);
+            }
+            // Enough steps to turn every page and group many times over.
+            for (int i = 0; i < 3 * int(kPerGroup); ++i) {
+                const bool bInsert = nStep == INSERT || (nStep == ALTERNATE && i % 3 != 2) || model.empty();
+                const DWORD nCount = DWORD(model.size());
+                DWORD nAt = std::min(c.at(std::max<DWORD>(nCount, 1)), nCount);
+                if (bInsert) {
+                    model.insert(model.begin() + nAt, nNext);
+                    v.InsertAt(nAt, &nNext);
+                    ++nNext;
+                } else {
+                    nAt = std::min(nAt, nCount - 1);
+                    model.erase(model.begin() + nAt);
+                    v.RemoveAt(nAt);
+                }
+                ASSERT_EQ(Contents(v), model) << "step " << i << " at " << nAt;
+            }
+            CItemVector plain;
+            plain.Resize(4, 0, 16, TRUE);
+            for (DWORD nValue : model)
+                plain.InsertAt(plain.GetCount(), &nValue);
+            for (DWORD nProbe : {0u, 1u, nNext - 1, nNext / 2, nNext})
+                EXPECT_EQ(v.Find(nProbe), plain.Find(nProbe)) << nProbe;
+            const CItemVector copy(v);
+            CItemVector assigned;
+            assigned.Resize(4, 9, 16, TRUE);
+            assigned = v;
+            EXPECT_EQ(Contents(copy), model);
+            EXPECT_EQ(Contents(assigned), model);
+            const Bytes stored = StoreVector(plain);
+            EXPECT_EQ(StoreVector(v), stored);
+            EXPECT_EQ(StoreVector(assigned), stored);
+            CItemVector loaded;
+            LoadFromBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+            EXPECT_EQ(Contents(loaded), model);
+            // Storing put the pages in order; the vector goes on from the same items.
+            const DWORD nValue = 0xABCDEF;
+            v.InsertAt(DWORD(model.size() / 2), &nValue);
+            model.insert(model.begin() + model.size() / 2, nValue);
+            EXPECT_EQ(Contents(v), model);
+        }
     }
 }
 
