@@ -66,6 +66,37 @@ void CImportPedigreeCheck::NoteOwnLink(int nRegister, DWORD nRecord, EField nLin
     m_ownLinks.push_back({nRegister, nRecord, nLink});
 }
 
+std::vector<std::vector<BYTE>> CImportPedigreeCheck::ReadParentSexes(CRegDocBase& doc) const
+{
+    std::vector<std::vector<BYTE>> sexes(m_noted.size());
+    for (const auto& [nRegister, nRecord] : m_linked) {
+        CAnimalRegTransientState* pPedigree = PedigreeOf(doc, nRegister, nRecord);
+        if (pPedigree == nullptr)
+            continue;
+        const DWORD nFather = pPedigree->GetFather(nRecord);
+        const DWORD nMother = pPedigree->GetMother(nRecord);
+        // An animal named as both parents is described from its record.
+        if (nFather != NO_RECORD && nFather == nMother)
+            continue;
+        std::vector<BYTE>& table = sexes[size_t(nRegister)];
+        for (const DWORD nParent : {nFather, nMother}) {
+            if (nParent == NO_RECORD)
+                continue;
+            if (nParent >= table.size())
+                table.resize(size_t(doc.GetReg(nRegister)->GetAllocationMap().GetHighestNumber()) + 1);
+            if (nParent < table.size())
+                table[nParent] = CAnimalRegTransientState::SEX_WANTED;
+        }
+    }
+    for (size_t r = 0; r < sexes.size(); ++r) {
+        if (sexes[r].empty())
+            continue;
+        if (auto* pPedigree = dynamic_cast<CAnimalRegTransientState*>(doc.GetReg(int(r))->GetTransientState()))
+            pPedigree->ReadSexes(sexes[r]);
+    }
+    return sexes;
+}
+
 void CImportPedigreeCheck::Report(CRegDocBase& doc, CStringArray& lines) const
 {
     for (const COwnLink& own : m_ownLinks) {
@@ -79,6 +110,7 @@ void CImportPedigreeCheck::Report(CRegDocBase& doc, CStringArray& lines) const
                        LinkWord(reg, own.nLink).GetString());
         lines.Add(strLine);
     }
+    const std::vector<std::vector<BYTE>> sexes = ReadParentSexes(doc);
     // Each loop is reported once, for the first animal of the run on it.
     std::set<std::pair<int, DWORD>> onReportedLoop;
     for (const auto& [nRegister, nRecord] : m_linked) {
@@ -92,12 +124,13 @@ void CImportPedigreeCheck::Report(CRegDocBase& doc, CStringArray& lines) const
             lines.Add("E" + pPedigree->DescribeParentSexConflict(nFather, nRecord, strWords));
         } else
             for (const EField nLink : {a_refanimal_father, a_refanimal_mother}) {
-                const CString strWrongSex = pPedigree->DescribeParentOfWrongSex(nRecord, nLink);
+                const CString strWrongSex =
+                    pPedigree->DescribeParentOfWrongSex(nRecord, nLink, &sexes[size_t(nRegister)]);
                 if (!strWrongSex.IsEmpty())
                     lines.Add("E" + strWrongSex);
             }
-        // The parents were read from their records: a large run names most of the
-        // register, which the cache would otherwise hold all at once.
+        // The records a finding names were read: a run with many findings would otherwise
+        // hold them all at once.
         reg.TrimRecordCache();
         // Only an animal that may be on a loop is walked: a large run links most of the
         // register, and each walk goes back through every ancestor.

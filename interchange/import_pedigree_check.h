@@ -36,6 +36,11 @@ public:
     void Report(CRegDocBase& doc, CStringArray& lines) const;
 
 private:
+    // By register, the sex of every parent of an animal the run linked, indexed by record
+    // number: read once in record-number order, where looking at the animals in the order
+    // the run linked them would read their parents from all over the register.
+    std::vector<std::vector<BYTE>> ReadParentSexes(CRegDocBase& doc) const;
+
     struct COwnLink {
         int nRegister;
         DWORD nRecord;

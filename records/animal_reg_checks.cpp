@@ -9,6 +9,7 @@
 #include "storage/consistency_check_list.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
+#include "storage/packed_record_reader.h"
 #include "storage/reg.h"
 
 namespace {
@@ -150,14 +151,46 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
     return pProgress == nullptr || !pProgress->IsCancelled();
 }
 
-CString CAnimalRegTransientState::DescribeParentOfWrongSex(DWORD nOffspring, EField nLink)
+void CAnimalRegTransientState::ReadSexes(std::vector<BYTE>& sexes)
+{
+    if (m_pRegister == nullptr)
+        return;
+    CFieldArray wanted;
+    wanted.Add(a_flag_male);
+    CPackedRecordReader reader(m_pRegister, wanted);
+    for (size_t n = 0; n < sexes.size(); ++n) {
+        if (sexes[n] != SEX_WANTED)
+            continue;
+        BOOL bLoaded = FALSE;
+        const CEnt* pEnt = m_pRegister->IsAllocated(DWORD(n)) ? reader.Read(DWORD(n), &bLoaded) : nullptr;
+        if (pEnt == nullptr)
+            sexes[n] = SEX_NO_RECORD;
+        else if (pEnt->IsFieldMissing(a_flag_male))
+            sexes[n] = SEX_UNKNOWN;
+        else
+            sexes[n] = pEnt->GetBOOLField(a_flag_male) ? SEX_MALE : SEX_FEMALE;
+    }
+}
+
+CString CAnimalRegTransientState::DescribeParentOfWrongSex(DWORD nOffspring, EField nLink,
+                                                           const std::vector<BYTE>* pSexes)
 {
     if (m_pRegister == nullptr || (nLink != a_refanimal_father && nLink != a_refanimal_mother))
         return CString();
     const DWORD nParent = nLink == a_refanimal_father ? GetFather(nOffspring) : GetMother(nOffspring);
-    const CEnt* pParent = nParent != NO_RECORD ? m_pRegister->GetEnt(nParent) : nullptr;
-    if (pParent == nullptr || pParent->IsFieldMissing(a_flag_male) ||
-        bool(pParent->GetBOOLField(a_flag_male)) == (nLink == a_refanimal_father))
+    if (nParent == NO_RECORD)
+        return CString();
+    BYTE nSex = pSexes != nullptr && nParent < pSexes->size() ? (*pSexes)[nParent] : BYTE(SEX_NOT_READ);
+    if (nSex == SEX_NOT_READ || nSex == SEX_WANTED) {
+        const CEnt* pParent = m_pRegister->GetEnt(nParent);
+        if (pParent == nullptr)
+            nSex = SEX_NO_RECORD;
+        else if (pParent->IsFieldMissing(a_flag_male))
+            nSex = SEX_UNKNOWN;
+        else
+            nSex = pParent->GetBOOLField(a_flag_male) ? SEX_MALE : SEX_FEMALE;
+    }
+    if (nSex != (nLink == a_refanimal_father ? SEX_FEMALE : SEX_MALE))
         return CString();
     const CEntConfig* pConfig = m_pRegister->GetConfig();
     return DescribeParentSexConflict(nParent, nOffspring, pConfig != nullptr ? pConfig->GetLinkWord(nLink) : CString());

@@ -107,9 +107,23 @@ public:
     // The parent sex check's finding for an animal that another names by the link words
     // ("'Ann' is female, but animal 'Cub' refers to it as sire").
     CString DescribeParentSexConflict(DWORD nParent, DWORD nOffspring, const CString& strLinkWords);
+    // What ReadSexes found of a record (SEX_WANTED: asked for, not read yet).
+    enum ESexRead : BYTE {
+        SEX_NOT_READ,
+        SEX_WANTED,
+        SEX_NO_RECORD,
+        SEX_UNKNOWN,
+        SEX_MALE,
+        SEX_FEMALE
+    };
+    // Fills in the sex of each record marked SEX_WANTED (the table is indexed by record
+    // number), reading them in record-number order from their bytes: a record that is
+    // not unpacked stays so.
+    void ReadSexes(std::vector<BYTE>& sexes);
     // The same finding for the animal's sire (a_refanimal_father) or dam (a_refanimal_mother)
-    // when that parent is known to be of the other sex; empty when it is not.
-    CString DescribeParentOfWrongSex(DWORD nOffspring, EField nLink);
+    // when that parent is known to be of the other sex; empty when it is not. The parent's
+    // sex comes from the table when ReadSexes read it there.
+    CString DescribeParentOfWrongSex(DWORD nOffspring, EField nLink, const std::vector<BYTE>* pSexes = nullptr);
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);

@@ -8,6 +8,7 @@
 #include "document/reg_doc.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_pedigree_check.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/opsx_ids.h"
 #include "storage/reg.h"
@@ -61,6 +62,17 @@ protected:
         g_listedFindings.clear();
         g_listCaptions.clear();
     }
+    // The animals imported by an automatic run into a fresh database; the run's outcome.
+    CImportRun::ERunOutcome ImportAnew(const std::vector<TestRow>& rows)
+    {
+        Restart();
+        CBoxScript boxes;
+        auto pDlg = MakeImport({AnimalPass(rows)});
+        pDlg->GetRun().m_bAutomatic = TRUE;
+        pDlg->UpdateData(FALSE);
+        pDlg->RunImport();
+        return pDlg->GetRun().GetRunOutcome();
+    }
     void ImportGedcom(const std::string& strText)
     {
         auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
@@ -106,20 +118,26 @@ protected:
     }
 };
 
+// Animals imported and the lines listed for them.
+struct PedigreeCase {
+    const char* pszName;
+    std::vector<TestRow> rows;
+    std::vector<std::string> expected;
+};
+
 const char kAnnBenLoop[] = "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben";
 const char kNarcissus[] =
     "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
 const char kAnnBoth[] = "E'Ann' is female, but animal 'Cub' refers to it as sire and dam";
 const char kAnnAsSire[] = "E'Ann' is female, but animal 'Cub' refers to it as sire";
+std::string AnnAsSireOf(const char* pszOffspring)
+{
+    return std::string("E'Ann' is female, but animal '") + pszOffspring + "' refers to it as sire";
+}
 
 TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
 {
-    struct Case {
-        const char* pszName;
-        std::vector<TestRow> rows;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
+    const PedigreeCase cases[] = {
         {"sound", {AnimalRow("Rex", "M"), AnimalRow("Pup", "F", "Rex")}, {}},
         {"a loop of two", {AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann")}, {kAnnBenLoop}},
         {"its own sire", {AnimalRow("Narcissus", "M", "Narcissus")}, {kNarcissus}},
@@ -142,15 +160,9 @@ TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
          {AnimalRow("A", "M", "B"), AnimalRow("B", "M", "C"), AnimalRow("C", "M", "A"), AnimalRow("D", "F", "A")},
          {"E'C' Circularity detected, G0-3: C-> A-> B-> C"}},
     };
-    for (const Case& c : cases) {
+    for (const PedigreeCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        Restart();
-        CBoxScript boxes;
-        auto pDlg = MakeImport({AnimalPass(c.rows)});
-        pDlg->GetRun().m_bAutomatic = TRUE;
-        pDlg->UpdateData(FALSE);
-        pDlg->RunImport();
-        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, ImportAnew(c.rows));
         EXPECT_EQ(c.expected, g_listedFindings);
     }
 }
@@ -184,6 +196,55 @@ TEST_F(ImportFindings, ListingTheFaultsKeepsTheRecordCacheToItsLimit)
     EXPECT_EQ(3 * kLitters, animals.GetAllocationMap().GetCount());
     EXPECT_TRUE(g_listedFindings.empty());
     EXPECT_LE(animals.GetUnpackedCount(), animals.GetCacheLimit());
+}
+
+// The closing check reads the parents' sexes once, in record-number order, from their
+// packed bytes: with the register packed, a run without findings leaves it so, and the
+// findings keep the order in which the run linked the animals (here the last first).
+TEST_F(ImportFindings, TheParentsAreLookedAtWithoutUnpackingThem)
+{
+    const PedigreeCase cases[] = {
+        {"parents of the right sex",
+         {AnimalRow("Rex", "M"), AnimalRow("Ann", "F"), AnimalRow("Pup", "F", "Rex", "Ann"),
+          AnimalRow("Cub", "M", "Rex")},
+         {}},
+        {"parents of unknown sex, and none",
+         {AnimalRow("Pat"), AnimalRow("Sam"), AnimalRow("Pup", "F", "Pat", "Sam"), AnimalRow("Lone", "M")},
+         {}},
+        {"a female as sire, a male as dam",
+         {AnimalRow("Ann", "F"), AnimalRow("Ben", "M"), AnimalRow("Cub", "M", "Ann"), AnimalRow("Pup", "F", "", "Ben"),
+          AnimalRow("Kit", "F", "Ann", "Ben")},
+         {AnnAsSireOf("Kit"), "E'Ben' is male, but animal 'Kit' refers to it as dam",
+          "E'Ben' is male, but animal 'Pup' refers to it as dam", kAnnAsSire}},
+        {"a loop and a female as sire",
+         {AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann"), AnimalRow("Cub", "M", "Ann")},
+         {kAnnAsSire, "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben"}},
+    };
+    for (const PedigreeCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportAnew(c.rows));
+        CReg& animals = *Doc().GetReg(1);
+        animals.SetCacheLimits(0, 0);
+        animals.TrimRecordCache(TRUE);
+        animals.SetCacheLimits(100000, 100000);
+        ASSERT_EQ(0, animals.GetUnpackedCount());
+        std::vector<DWORD> numbers;
+        const CRegMap& map = animals.GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
+            numbers.push_back(n);
+        CImportPedigreeCheck check;
+        for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+            check.NoteLinked(1, *it);
+        CStringArray lines;
+        check.Report(Doc(), lines);
+        std::vector<std::string> listed;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            listed.emplace_back(lines[i].GetString());
+        EXPECT_EQ(c.expected, listed);
+        if (c.expected.empty()) {
+            EXPECT_EQ(0, animals.GetUnpackedCount());
+        }
+    }
 }
 
 // A sire found by a text of its own (its registration number) that is the animal's own
