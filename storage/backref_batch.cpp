@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-// About a megabyte of entries at a time: the records of a large register link to far
-// fewer breeders and sires than that, and each is then visited once per batch.
-size_t CBackrefBatch::s_nEntriesPerBatch = 64 * 1024;
+// Four megabytes of entries at a time (the animals of a large import by the ten
+// thousand): a breeder or owner of many is then visited once for hundreds of them.
+size_t CBackrefBatch::s_nEntriesPerBatch = 256 * 1024;
 
 void CBackrefBatch::Gather(const CEnt& ent)
 {
