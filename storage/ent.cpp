@@ -831,7 +831,8 @@ void CEnt::CountBackrefsBySource(std::map<DWORD, int>& counts) const
     }
 }
 
-void CEnt::UpdateLinkedBackrefs(int nOp) const
+void CEnt::VisitLinkedRecords(void (*pfnVisit)(void* pContext, int nRegister, DWORD nRecord, int nSlot),
+                              void* pContext) const
 {
     if (m_pConfig == nullptr || m_pOwnerReg == nullptr)
         return;
@@ -845,8 +846,22 @@ void CEnt::UpdateLinkedBackrefs(int nOp) const
         int nTarget = m_pConfig->GetLinkTargetReg(nSlot);
         if (nTarget < 0)
             nTarget = m_pOwnerReg->GetRegisterPosition();
-        ChangeBackrefCount(nTarget, nLinked, nSlot, nOp);
+        pfnVisit(pContext, nTarget, nLinked, nSlot);
     }
+}
+
+void CEnt::UpdateLinkedBackrefs(int nOp) const
+{
+    struct CChange {
+        const CEnt* pEnt;
+        int nOp;
+    } change{this, nOp};
+    VisitLinkedRecords(
+        [](void* pContext, int nRegister, DWORD nRecord, int nSlot) {
+            const CChange& c = *static_cast<const CChange*>(pContext);
+            c.pEnt->ChangeBackrefCount(nRegister, nRecord, nSlot, c.nOp);
+        },
+        &change);
 }
 
 void CEnt::MarkLinkingRecordsChanged()

@@ -250,6 +250,10 @@ public:
     CString GetBackrefCountText(EField nBackrefField) const;
     void CountBackrefsBySource(std::map<DWORD, int>& counts) const;
     void UpdateLinkedBackrefs(int nOp) const;
+    // Calls pfnVisit with the register position and number of each record this one links
+    // to, and the link's slot: the records UpdateLinkedBackrefs changes.
+    void VisitLinkedRecords(void (*pfnVisit)(void* pContext, int nRegister, DWORD nRecord, int nSlot),
+                            void* pContext) const;
     void MarkLinkingRecordsChanged();
     void ReplaceLinksTo(DWORD nReplacement);
 

@@ -5,6 +5,8 @@
 // records added in the period gone, the allocation map as it was).
 #include "storage/reg_change_period.h"
 
+#include "storage/backref_batch.h"
+
 #include "fields/ent_config.h"
 #include "fields/field_ids.h"
 #include "fields/field_val.h"
@@ -12,6 +14,7 @@
 #include "foundation/progress_report.h"
 #include "platform/core/file.h"
 #include "platform/core/scope_exit.h"
+#include "storage/backref_batch.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
@@ -489,12 +492,14 @@ void CRegChangePeriod::EndStep(BOOL bCommit, int nStep, CProgressReport* pProgre
                         linkFields.Add(m_reg.GetConfig()->GetLinkFieldOfSlot(int(slots[s])));
                     links.emplace(&m_reg, linkFields);
                 }
+                // Their entries go to each linked record a batch at a time.
+                CBackrefBatch linked(m_reg);
                 for (int i = 0; i < m_added.GetCount(); ++i) {
                     const DWORD n = m_added.GetAt(i);
                     if (links.has_value()) {
                         BOOL bLoaded = FALSE;
                         if (const CEnt* pEnt = links->Read(n, &bLoaded))
-                            pEnt->UpdateLinkedBackrefs(1);
+                            linked.Gather(*pEnt);
                         TrimEvery100(nDone, TRUE);
                         continue;
                     }
@@ -512,6 +517,7 @@ void CRegChangePeriod::EndStep(BOOL bCommit, int nStep, CProgressReport* pProgre
                     }
                     TrimEvery100(nDone, TRUE);
                 }
+                linked.Apply();
                 m_added.RemoveAll();
                 m_addedToNotify.RemoveAll();
                 // Committed: a second round must not take these records again.

@@ -1,5 +1,7 @@
 #include "platform/core/small_object_pool.h"
 
+#include "platform/core/pool_chunk_stock.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -46,7 +48,7 @@ constexpr int kBatch = 256;
 // New memory is carved from blocks of this size, a few pieces at a time. A block is
 // one huge page where the system gives them: a large register fills hundreds of MB,
 // and touching each small page of it for the first time costs more than the records.
-constexpr size_t kBlockBytes = 2 * 1024 * 1024;
+constexpr size_t kBlockBytes = CPoolChunkStock::BLOCK_BYTES;
 constexpr int kCarved = 32;
 // A block's first bytes hold its number, so that a piece given up finds its chunk.
 constexpr size_t kBlockHeader = kGrain;
@@ -56,19 +58,8 @@ constexpr size_t kBlockHeader = kGrain;
 // order of their numbers. Handed out as they were freed, the values of one record would
 // lie further apart with every period, and every walk over the register would wait for
 // memory more; from one chunk at a time they lie as close as when first carved.
-constexpr size_t kChunkBytes = 64 * 1024;
-constexpr size_t kChunksPerBlock = kBlockBytes / kChunkBytes;
-
-struct CFreePiece {
-    CFreePiece* pNext;
-};
-
-// The pieces of one size given up to the stock: a list for each chunk of every block,
-// and which chunks hold any.
-struct CSizeStock {
-    std::vector<CFreePiece*> heads;
-    std::vector<std::uint64_t> held;
-};
+// (CPoolChunkStock keeps them so.)
+using CFreePiece = CPoolChunkStock::CFreePiece;
 
 // Each kind of memory has lists and blocks of its own: the slots of object arrays are
 // carved apart from the records and values, which stay as close together as the walks
@@ -83,81 +74,11 @@ enum EPoolKind : size_t {
 // from. Never destroyed: values may be dropped while the program's statics go.
 struct CStock {
     std::mutex lock;
-    CSizeStock sizes[kSizes];
+    CPoolChunkStock sizes[kSizes];
     std::vector<char*> blocks;
     char* pCarve = nullptr;
     size_t nCarveLeft = 0;
 };
-
-size_t ChunkOf(const CFreePiece* pPiece)
-{
-    const std::uintptr_t nAddress = reinterpret_cast<std::uintptr_t>(pPiece);
-    const std::uint32_t nBlock = *reinterpret_cast<const std::uint32_t*>(nAddress & ~std::uintptr_t(kBlockBytes - 1));
-    return size_t(nBlock) * kChunksPerBlock + (nAddress & (kBlockBytes - 1)) / kChunkBytes;
-}
-
-// Puts a list of pieces into the stock's lists by chunk; the stock is held.
-void GiveToStock(CSizeStock& size, CFreePiece* pPiece)
-{
-    while (pPiece != nullptr) {
-        CFreePiece* pNext = pPiece->pNext;
-        const size_t nChunk = ChunkOf(pPiece);
-        if (nChunk >= size.heads.size()) {
-            const size_t nChunks = (nChunk / kChunksPerBlock + 1) * kChunksPerBlock;
-            size.heads.resize(nChunks, nullptr);
-            size.held.resize((nChunks + 63) / 64, 0);
-        }
-        size.held[nChunk / 64] |= std::uint64_t(1) << (nChunk % 64);
-        pPiece->pNext = size.heads[nChunk];
-        size.heads[nChunk] = pPiece;
-        pPiece = pNext;
-    }
-}
-
-// Takes the lowest pieces of the first chunks that hold any, a batch where there are so
-// many, as one list in the order of their addresses; null when the stock holds none.
-// Each chunk's pieces are put in order by a bit for each grain of the chunk; those left
-// over stay in its list, in order too. The stock is held.
-CFreePiece* TakeChunks(CSizeStock& size, int& nCount)
-{
-    constexpr size_t kGrains = kChunkBytes / kGrain;
-    CFreePiece* pHead = nullptr;
-    CFreePiece** ppLink = &pHead;
-    nCount = 0;
-    for (size_t w = 0; w < size.held.size() && nCount < kBatch; ++w) {
-        while (size.held[w] != 0 && nCount < kBatch) {
-            const size_t nChunk = w * 64 + size_t(__builtin_ctzll(size.held[w]));
-            std::uint64_t present[kGrains / 64] = {};
-            const std::uintptr_t nChunkStart =
-                reinterpret_cast<std::uintptr_t>(size.heads[nChunk]) & ~std::uintptr_t(kChunkBytes - 1);
-            for (CFreePiece* p = size.heads[nChunk]; p != nullptr; p = p->pNext) {
-                const size_t nGrain = (reinterpret_cast<std::uintptr_t>(p) - nChunkStart) / kGrain;
-                present[nGrain / 64] |= std::uint64_t(1) << (nGrain % 64);
-            }
-            // The lowest pieces join the batch, the rest stay in the chunk's list.
-            CFreePiece** ppRest = &size.heads[nChunk];
-            for (size_t g = 0; g < kGrains / 64; ++g) {
-                for (std::uint64_t bits = present[g]; bits != 0; bits &= bits - 1) {
-                    CFreePiece* pPiece =
-                        reinterpret_cast<CFreePiece*>(nChunkStart + (g * 64 + size_t(__builtin_ctzll(bits))) * kGrain);
-                    if (nCount < kBatch) {
-                        *ppLink = pPiece;
-                        ppLink = &pPiece->pNext;
-                        ++nCount;
-                    } else {
-                        *ppRest = pPiece;
-                        ppRest = &pPiece->pNext;
-                    }
-                }
-            }
-            *ppRest = nullptr;
-            *ppLink = nullptr;
-            if (size.heads[nChunk] == nullptr)
-                size.held[w] &= ~(std::uint64_t(1) << (nChunk % 64));
-        }
-    }
-    return pHead;
-}
 
 CStock& Stock(EPoolKind nKind)
 {
@@ -184,7 +105,7 @@ struct CThreadEnd {
             CStock& stock = Stock(EPoolKind(nKind));
             const std::lock_guard<std::mutex> hold(stock.lock);
             for (size_t k = 0; k < kSizes; ++k) {
-                GiveToStock(stock.sizes[k], lists.pHeads[k]);
+                stock.sizes[k].Give(lists.pHeads[k]);
                 lists.pHeads[k] = nullptr;
                 lists.nCounts[k] = 0;
             }
@@ -205,7 +126,7 @@ void* TakeFromStock(EPoolKind nKind, size_t k)
     CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
     int nCount = 0;
-    if (CFreePiece* pTaken = TakeChunks(stock.sizes[k], nCount)) {
+    if (CFreePiece* pTaken = stock.sizes[k].Take(kBatch, nCount)) {
         lists.pHeads[k] = pTaken->pNext;
         lists.nCounts[k] = nCount - 1;
         return pTaken;
@@ -251,7 +172,7 @@ void GiveBatchToStock(EPoolKind nKind, size_t k)
     pLast->pNext = nullptr;
     CStock& stock = Stock(nKind);
     const std::lock_guard<std::mutex> hold(stock.lock);
-    GiveToStock(stock.sizes[k], pHead);
+    stock.sizes[k].Give(pHead);
 }
 
 template <EPoolKind KIND>
