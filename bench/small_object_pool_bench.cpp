@@ -39,8 +39,10 @@ void BM_RefillAfterShuffledFrees(benchmark::State& state)
         nTaken += double(freed.size());
         freed.resize(nPieces / 4);
     }
-    state.counters["ns_per_piece"] = benchmark::Counter(double(nPieces / 4) * double(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (nTaken == 0)
+        state.SkipWithError("no piece was freed and taken back");
+    state.counters["ns_per_piece"] =
+        benchmark::Counter(nTaken, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (void* pPiece : pieces)
         CSmallObjectPool::Free(pPiece, kPieceBytes);
 }
