@@ -5,6 +5,7 @@
 #include "fields/bool_field_replace_data.h"
 #include "fields/ent_config.h"
 #include "fields/field_family_support.h"
+#include "fields/field_match_data.h"
 #include "foundation/colour_codes.h"
 #include "foundation/string_splitting.h"
 #include "foundation/string_utils.h"
@@ -49,6 +50,17 @@ CString CBOOLFieldVal::GetPlainWord(const CStringArray& words, int n)
     CString strWord = words.GetAt(n);
     RemoveChar(strWord, '&');
     return strWord;
+}
+
+BOOL CBOOLFieldVal::HasSettingWord(const CStringArray& words, int n) { return !GetPlainWord(words, n).IsEmpty(); }
+
+CString CBOOLFieldVal::GetChoiceWord(const CStringArray& words, int n, BOOL bButton)
+{
+    if (n == 2 && !HasSettingWord(words, n))
+        return GetMatchModeText(MATCH_MODE_NOT_SET);
+    if (!bButton)
+        return GetPlainWord(words, n);
+    return n >= 0 && n < words.GetSize() ? words.GetAt(n) : CString();
 }
 
 void CBOOLFieldVal::SplitImportOptions(LPCTSTR pszOptions, CString parts[3])

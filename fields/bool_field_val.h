@@ -39,6 +39,13 @@ public:
     static BOOL IsFalseShownEmpty(CReg* pContext, EField nField);
     // Item n of a word list with every "&" removed (empty when the list is shorter).
     static CString GetPlainWord(const CStringArray& words, int n);
+    // Whether setting n (0 FALSE, 1 TRUE, 2 not set) has a word of its own: a flag may
+    // have none for not set.
+    static BOOL HasSettingWord(const CStringArray& words, int n);
+    // Setting n as a choice offered to the user: its word, "&" marks kept for a dialog
+    // button and removed otherwise; not set without a word of its own is named as the
+    // flag's conditions name that state, so that no choice reads as a blank.
+    static CString GetChoiceWord(const CStringArray& words, int n, BOOL bButton = FALSE);
     // The three parts of an import option text (FALSE, TRUE and not-set patterns).
     static void SplitImportOptions(LPCTSTR pszOptions, CString parts[3]);
 };

@@ -8,18 +8,15 @@
 
 namespace {
 
-// Item n of the words as a button caption ("&" marks kept); empty when missing.
-CString ButtonWord(const CStringArray& words, int n) { return n < words.GetSize() ? words[n] : CString(); }
-
 void SetPairCaptions(CWnd* pDialog, int nFirstId, const CStringArray& words)
 {
     CWnd* pFirst = pDialog->GetDlgItem(nFirstId);
     if (pFirst == nullptr)
         return;
-    pFirst->SetWindowText(ButtonWord(words, 0));
+    pFirst->SetWindowText(CBOOLFieldVal::GetChoiceWord(words, 0, TRUE));
     CWnd* pSecond = pFirst->GetWindow(GW_HWNDNEXT);
     if (pSecond != nullptr)
-        pSecond->SetWindowText(ButtonWord(words, 1));
+        pSecond->SetWindowText(CBOOLFieldVal::GetChoiceWord(words, 1, TRUE));
 }
 
 void EnablePair(CWnd* pDialog, int nFirstId, BOOL bEnable)
@@ -134,9 +131,9 @@ CBOOLFieldDlg::CBOOLFieldDlg(CWnd* pParent, const CStringArray& words)
 
 BOOL CBOOLFieldDlg::OnInitDialog()
 {
-    SetDlgItemText(IDC_BOOL_DLG_FALSE, ButtonWord(m_words, 0));
-    SetDlgItemText(IDC_BOOL_DLG_TRUE, ButtonWord(m_words, 1));
-    SetDlgItemText(IDC_BOOL_DLG_NOT_SET, ButtonWord(m_words, 2));
+    SetDlgItemText(IDC_BOOL_DLG_FALSE, CBOOLFieldVal::GetChoiceWord(m_words, 0, TRUE));
+    SetDlgItemText(IDC_BOOL_DLG_TRUE, CBOOLFieldVal::GetChoiceWord(m_words, 1, TRUE));
+    SetDlgItemText(IDC_BOOL_DLG_NOT_SET, CBOOLFieldVal::GetChoiceWord(m_words, 2, TRUE));
     return CMyDialog::OnInitDialog();
 }
 

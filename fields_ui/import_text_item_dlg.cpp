@@ -2,7 +2,6 @@
 
 #include "fields/bool_field_val.h"
 #include "fields/date_field_val.h"
-#include "fields/field_match_data.h"
 #include "foundation/date_format.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/data_exchange.h"
@@ -190,14 +189,10 @@ BOOL CImportTextItemDlg_BOOL::OnInitDialog()
     for (int i = 0; i < 3; ++i) {
         CString strFormat, strText;
         GetDlgItemText(kLabels[i], strFormat);
-        CString strWord = CBOOLFieldVal::GetPlainWord(m_words, i);
-        // A flag without a word for not set has its patterns named as its conditions
-        // name that state, unquoted: an empty word in quotes reads as a fault.
-        if (i == 2 && strWord.IsEmpty()) {
+        // A setting named without a word of its own is not quoted: quotes would read as its word.
+        if (!CBOOLFieldVal::HasSettingWord(m_words, i))
             strFormat.Replace("'%s'", "%s");
-            strWord = GetMatchModeText(MATCH_MODE_NOT_SET);
-        }
-        strText.Format(strFormat, LPCTSTR(strWord));
+        strText.Format(strFormat, LPCTSTR(CBOOLFieldVal::GetChoiceWord(m_words, i)));
         SetDlgItemText(kLabels[i], strText);
     }
     return TRUE;

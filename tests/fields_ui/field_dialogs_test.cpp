@@ -7,6 +7,7 @@
 #include "fields/date_field_match_data.h"
 #include "fields/date_field_replace_data.h"
 #include "fields/field_compare_data.h"
+#include "fields/field_family_support.h"
 #include "fields/int_field_match_data.h"
 #include "fields/int_field_val.h"
 #include "fields/ref_field_compare_data.h"
@@ -15,6 +16,7 @@
 #include "fields/text_field_replace_data.h"
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_match_data.h"
+#include "fields_ui/bool_field_editors.h"
 #include "fields_ui/field_dialog_ids.h"
 #include "fields_ui/field_editor_table.h"
 #include "fields_ui/field_match_dlg.h"
@@ -22,6 +24,7 @@
 #include "fields_ui/int_dlg.h"
 #include "fields_ui/ref_field_editors.h"
 #include "foundation/date_format.h"
+#include "records/animal_config.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
@@ -401,6 +404,75 @@ TEST_F(FieldDialogs, TextAndFlagValuesAreEditedInTheirDialogs)
     ASSERT_TRUE(EditFieldVal(flag, nullptr, &t.reg));
     EXPECT_TRUE(flag.IsSet());
     EXPECT_TRUE(flag.m_value);
+}
+
+// The Edit Field dialog of a flag offers its three settings by name: the field's own
+// words, and for a flag without a word for not set that state named as its conditions
+// name it, never an empty button. Each choice is stored and shown again when the dialog
+// reopens; the not-set one leaves the value not set.
+TEST_F(FieldDialogs, AFlagsEditFieldDialogNamesEachSettingAndStoresTheChosenOne)
+{
+    static CEntConfig s_flags;
+    if (!s_flags.m_boolFields.Contains(a_flag_male)) {
+        s_flags.AddBoolField(a_flag_male, 0x50E, "Sex\nSex\nSex\nSex\n4", &GetSexWords(), &GetSexAltWords(), -1, -1,
+                             -1);
+        s_flags.AddBoolField(a_flag_entire, 0x50E, "Status\nStatus\nStatus\nStatus\n4", &GetStatusWords(),
+                             &GetStatusAltWords(), -1, -1, -1);
+        s_flags.AddUserFlagFields();
+        s_flags.FinishFieldLists();
+    }
+    struct CFlagWordsInstalled {
+        const CEntConfig* (*pfnBefore)(CReg*, EField) = g_pfnFieldConfigOf;
+        CFlagWordsInstalled()
+        {
+            g_pfnFieldConfigOf = [](CReg*, EField) -> const CEntConfig* { return &s_flags; };
+        }
+        ~CFlagWordsInstalled() { g_pfnFieldConfigOf = pfnBefore; }
+    } installed;
+    const struct {
+        const char* name;
+        EField nField;
+        const char* choices[3];
+    } cases[] = {
+        {"user_flag", g_flag_u1, {"&No", "&Yes", "not set"}},
+        {"sex", a_flag_male, {"&Female", "&Male", "not set"}},
+        {"status", a_flag_entire, {"&Neutered/Spayed", "&Entire", "not set"}},
+    };
+    const UINT kButtons[3] = {IDC_BOOL_DLG_FALSE, IDC_BOOL_DLG_TRUE, IDC_BOOL_DLG_NOT_SET};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int nChoice = 0; nChoice < 3; ++nChoice) {
+            SCOPED_TRACE(nChoice);
+            CBOOLFieldVal flag(c.nField);
+            if (nChoice != 1)
+                flag.SetValue(nChoice == 0); // another setting than the one chosen
+            CString shown[3];
+            AfxPushModalAnswer("Edit Field", [&](CWnd* pDlg) {
+                for (int i = 0; i < 3; ++i)
+                    shown[i] = ItemText(pDlg, kButtons[i]);
+                if (nChoice == 0)
+                    KeepPicture(pDlg, std::string("flag_value_") + c.name);
+                Press(pDlg, kButtons[nChoice]);
+                return PressOk(pDlg);
+            });
+            ASSERT_TRUE(EditFieldVal(flag, nullptr, &t.reg));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_STREQ(c.choices[i], shown[i]) << "choice " << i;
+            EXPECT_EQ(nChoice == 2, flag.IsNotSet());
+            if (nChoice != 2) {
+                EXPECT_EQ(nChoice == 1, bool(flag.m_value));
+            }
+            int nCheckedAgain = -1;
+            AfxPushModalAnswer("Edit Field", [&](CWnd* pDlg) {
+                for (int i = 0; i < 3; ++i)
+                    if (pDlg->IsDlgButtonChecked(int(kButtons[i])) == BST_CHECKED)
+                        nCheckedAgain = i;
+                return IDCANCEL;
+            });
+            EXPECT_FALSE(EditFieldVal(flag, nullptr, &t.reg));
+            EXPECT_EQ(nChoice, nCheckedAgain);
+        }
+    }
 }
 
 } // namespace
