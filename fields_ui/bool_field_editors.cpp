@@ -133,7 +133,9 @@ BOOL CBOOLFieldDlg::OnInitDialog()
 {
     SetDlgItemText(IDC_BOOL_DLG_FALSE, CBOOLFieldVal::GetChoiceWord(m_words, 0, TRUE));
     SetDlgItemText(IDC_BOOL_DLG_TRUE, CBOOLFieldVal::GetChoiceWord(m_words, 1, TRUE));
-    SetDlgItemText(IDC_BOOL_DLG_NOT_SET, CBOOLFieldVal::GetChoiceWord(m_words, 2, TRUE));
+    // Without a word of its own the not-set choice keeps the dialog's caption for it.
+    if (CBOOLFieldVal::HasSettingWord(m_words, 2))
+        SetDlgItemText(IDC_BOOL_DLG_NOT_SET, CBOOLFieldVal::GetChoiceWord(m_words, 2, TRUE));
     return CMyDialog::OnInitDialog();
 }
 

@@ -407,8 +407,8 @@ TEST_F(FieldDialogs, TextAndFlagValuesAreEditedInTheirDialogs)
 }
 
 // The Edit Field dialog of a flag offers its three settings by name: the field's own
-// words, and for a flag without a word for not set that state named as its conditions
-// name it, never an empty button. Each choice is stored and shown again when the dialog
+// words, and for a flag without a word for not set the dialog's own "Not set", never an
+// empty button. Each choice is stored and shown again when the dialog
 // reopens; the not-set one leaves the value not set.
 TEST_F(FieldDialogs, AFlagsEditFieldDialogNamesEachSettingAndStoresTheChosenOne)
 {
@@ -434,9 +434,9 @@ TEST_F(FieldDialogs, AFlagsEditFieldDialogNamesEachSettingAndStoresTheChosenOne)
         EField nField;
         const char* choices[3];
     } cases[] = {
-        {"user_flag", g_flag_u1, {"&No", "&Yes", "not set"}},
-        {"sex", a_flag_male, {"&Female", "&Male", "not set"}},
-        {"status", a_flag_entire, {"&Neutered/Spayed", "&Entire", "not set"}},
+        {"user_flag", g_flag_u1, {"&No", "&Yes", "Not set"}},
+        {"sex", a_flag_male, {"&Female", "&Male", "Not set"}},
+        {"status", a_flag_entire, {"&Neutered/Spayed", "&Entire", "Not set"}},
     };
     const UINT kButtons[3] = {IDC_BOOL_DLG_FALSE, IDC_BOOL_DLG_TRUE, IDC_BOOL_DLG_NOT_SET};
     for (const auto& c : cases) {
