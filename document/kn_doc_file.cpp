@@ -8,6 +8,7 @@
 #include "document/previous_versions.h"
 #include "record_ui/record_ui_hooks.h"
 
+#include "foundation/database_terminology.h"
 #include "foundation/date.h"
 #include "foundation/file_messages.h"
 #include "foundation/term_expansion.h"
@@ -174,6 +175,10 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_bAutosaveArmed = FALSE;
     m_bAutosavedFile = FALSE;
     GetHistory().ResetHistory();
+    // The terms a database carries are the user's to take, once the database is open; a
+    // file only read for an import offers nothing.
+    if (bLoaded && !bImportSource && m_bHasOwnTerminology)
+        ApplyDatabaseTerminology(m_terminology);
     return bLoaded;
 }
 
