@@ -86,6 +86,19 @@ BOOL CIndexKeyTexts::FoldChars(const char* pszText, size_t nLength, char* pFolde
     return TRUE;
 }
 
+uint64_t CIndexKeyTexts::HashFoldedText(const char* pszText, size_t nLength)
+{
+    const BYTE* pTable = GetCompareFoldTable(TRUE);
+    uint64_t nHash = 14695981039346656037ULL;
+    for (size_t i = 0; i < nLength; ++i) {
+        const BYTE nFolded = pTable[BYTE(pszText[i])];
+        if (nFolded == 0)
+            return 0;
+        nHash = (nHash ^ nFolded) * 1099511628211ULL;
+    }
+    return nHash != 0 ? nHash : 1;
+}
+
 CIndexKeyTexts::CPrefix CIndexKeyTexts::PrefixOf(const char* pszFolded)
 {
     CPrefix prefix;
