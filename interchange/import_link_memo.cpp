@@ -4,6 +4,7 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 
+#include <algorithm>
 #include <utility>
 
 BOOL CImportLinkMemo::s_bUse = TRUE;
@@ -30,26 +31,27 @@ DWORD CImportLinkMemo::FindFirstRecord(const CImportKeyMatch& match)
 {
     const std::string* pValues = match.GetTextValuesKey();
     const CRegIndex* pIndex = match.GetIndex();
-    uint64_t nChangeKey = 0;
-    // Only values of plain text (one key, one condition) whose answers the index can vouch for.
-    if (!s_bUse || pValues == nullptr || pIndex == nullptr || !match.CanIdentify() ||
-        !pIndex->GetChangeKey(match.GetCondition(), nChangeKey))
+    // Only values of plain text: one key, one condition.
+    if (!s_bUse || pValues == nullptr || pIndex == nullptr)
         return match.FindFirstRecord();
+    // Values kept were checked as the values are now (the index's generation vouches for
+    // its sort order); only what changed since is asked.
     for (size_t i = m_entries.size(); i-- > 0;) {
         CEntry& entry = m_entries[i];
         if (entry.pIndex != pIndex || entry.values != *pValues)
             continue;
-        if (entry.nChangeKey == nChangeKey && pIndex->IsUnchangedFor(entry.mark, nChangeKey) &&
-            StillMatches(match, entry.nRecord)) {
-            CEntry kept = std::move(entry);
-            m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
-            const DWORD nRecord = kept.nRecord;
-            m_entries.push_back(std::move(kept));
+        if (pIndex->IsUnchangedFor(entry.mark, entry.nChangeKey) && StillMatches(match, entry.nRecord)) {
+            const DWORD nRecord = entry.nRecord;
+            std::rotate(m_entries.begin() + std::ptrdiff_t(i), m_entries.begin() + std::ptrdiff_t(i) + 1,
+                        m_entries.end());
             return nRecord;
         }
         m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
         break;
     }
+    uint64_t nChangeKey = 0;
+    if (!match.CanIdentify() || !pIndex->GetChangeKey(match.GetCondition(), nChangeKey))
+        return match.FindFirstRecord();
     const DWORD nRecord = match.FindFirstRecord();
     if (m_entries.size() >= MAX_KEPT)
         m_entries.erase(m_entries.begin());
