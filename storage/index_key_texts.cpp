@@ -86,12 +86,12 @@ BOOL CIndexKeyTexts::FoldChars(const char* pszText, size_t nLength, char* pFolde
     return TRUE;
 }
 
-uint64_t CIndexKeyTexts::HashFoldedText(const char* pszText, size_t nLength)
+uint64_t CIndexKeyTexts::HashFoldedText(const char* pszText)
 {
     const BYTE* pTable = GetCompareFoldTable(TRUE);
     uint64_t nHash = 14695981039346656037ULL;
-    for (size_t i = 0; i < nLength; ++i) {
-        const BYTE nFolded = pTable[BYTE(pszText[i])];
+    for (const char* p = pszText; *p != '\0'; ++p) {
+        const BYTE nFolded = pTable[BYTE(*p)];
         if (nFolded == 0)
             return 0;
         nHash = (nHash ^ nFolded) * 1099511628211ULL;

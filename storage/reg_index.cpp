@@ -179,10 +179,8 @@ uint64_t ChangeKeyOfValue(const CFieldVal* pValue)
 {
     if (pValue != nullptr && typeid(*pValue) != typeid(CTextFieldVal))
         return kAnyChangeKey;
-    const CString* pText =
-        pValue != nullptr && pValue->IsSet() ? &static_cast<const CTextFieldVal*>(pValue)->m_value : nullptr;
-    return pText != nullptr ? CIndexKeyTexts::HashFoldedText(pText->GetString(), size_t(pText->GetLength()))
-                            : CIndexKeyTexts::HashFoldedText("", 0);
+    const bool bText = pValue != nullptr && pValue->IsSet();
+    return CIndexKeyTexts::HashFoldedText(bText ? static_cast<const CTextFieldVal*>(pValue)->m_value.GetString() : "");
 }
 
 } // namespace
@@ -503,7 +501,7 @@ BOOL CRegIndex::GetChangeKey(const CEntMatchData& condition, uint64_t& nKey) con
                 (TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE) ||
             pText->m_strPattern.IsEmpty())
             continue;
-        nKey = CIndexKeyTexts::HashFoldedText(pText->m_strPattern.GetString(), size_t(pText->m_strPattern.GetLength()));
+        nKey = CIndexKeyTexts::HashFoldedText(pText->m_strPattern.GetString());
         bKeyed = nKey != kAnyChangeKey;
     }
     return bKeyed;
