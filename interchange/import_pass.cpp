@@ -4,6 +4,7 @@
 #include "foundation/number_text.h"
 #include "foundation/string_lists.h"
 #include "interchange/import_key_match.h"
+#include "interchange/import_link_memo.h"
 #include "interchange/import_run.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -83,7 +84,7 @@ long long (*CImportPass::s_pShowClock)() = nullptr;
 CImportPass::CImportPass(CImportRun& run)
     : m_pDocument(run.GetDocument()), m_nRangeStart(0), m_nRangeEnd(0), m_nRecordNumber(1), m_nAmbiguityAnswer(0),
       m_nClashChoice(6), m_bSameForAll(FALSE), m_run(run), m_bPassActive(TRUE), m_bCompleted(FALSE), m_bFinished(FALSE),
-      m_bAddingAll(FALSE)
+      m_bAddingAll(FALSE), m_pLinkMemo(std::make_unique<CImportLinkMemo>())
 {
     m_createdTargets.resize(size_t(m_pDocument->GetRegCount()));
     m_run.m_pPass = this;
@@ -157,6 +158,7 @@ void CImportPass::EndPass(BOOL bCompleted)
     m_bCompleted = bCompleted;
     m_bPassActive = FALSE;
     m_bFinished = TRUE;
+    m_pLinkMemo->Clear();
     ClearCurrentRecord();
     GetDisplay().ShowCurrentRecord();
     GetDisplay().ShowPassEnded();

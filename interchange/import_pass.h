@@ -31,6 +31,7 @@
 
 class CEnt;
 class CImportKeyMatch;
+class CImportLinkMemo;
 class CImportRun;
 class CProgressReport;
 class CReg;
@@ -242,6 +243,8 @@ private:
     BOOL m_bAddingAll;
     CImportQueuedLinks m_queue;
     COwningObArray m_queue2;
+    // The first matches of recent records' links, for the rest of the pass.
+    std::unique_ptr<CImportLinkMemo> m_pLinkMemo;
     std::vector<std::unique_ptr<CTextLookup>> m_textLookups;
     std::map<int, BOOL> m_sourceFields;
     std::vector<int> m_updated;

@@ -6,6 +6,7 @@
 #include "fields/ent_match_data.h"
 #include "foundation/message_answers.h"
 #include "interchange/import_key_match.h"
+#include "interchange/import_link_memo.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
@@ -207,14 +208,15 @@ struct CImportPass::CRecordStep {
         return Implies(condition, pSearched->GetCondition());
     }
 
-    // The link's first match, searched once for the same values.
-    DWORD FindFirst(const CImportKeyMatch& match)
+    // The link's first match, searched once for the same values (and, for values that
+    // recent records named, answered by the pass's memo).
+    DWORD FindFirst(const CImportKeyMatch& match, CImportLinkMemo& memo)
     {
         const std::string* pKey = match.GetTextValuesKey();
         for (const CFirstMatch& found : firstMatches)
             if (pKey != nullptr && found.pIndex == match.GetIndex() && *found.pKey == *pKey)
                 return found.nRecord;
-        const DWORD nRecord = match.FindFirstRecord();
+        const DWORD nRecord = memo.FindFirstRecord(match);
         if (pKey != nullptr)
             firstMatches.push_back({match.GetIndex(), pKey, nRecord});
         return nRecord;
@@ -408,7 +410,7 @@ CImportPass::EStepResult CImportPass::ResolveLink(CRecordStep& step, CLinkDecisi
     if (bPrompt)
         return AskAboutLink(step, decision, match, bOwnValuesOnly);
     // Without questions only a link's first match counts.
-    const DWORD nFirstTarget = step.FindFirst(match);
+    const DWORD nFirstTarget = step.FindFirst(match, *m_pLinkMemo);
     if (nFirstTarget == NO_RECORD)
         return LinkToNewRecord(decision, bOwnValuesOnly);
     decision.nResolve = IMPORT_RESOLVE_OVERWRITE;

@@ -86,6 +86,19 @@ BOOL CIndexKeyTexts::FoldChars(const char* pszText, size_t nLength, char* pFolde
     return TRUE;
 }
 
+uint64_t CIndexKeyTexts::HashFoldedText(const char* pszText)
+{
+    const BYTE* pTable = GetCompareFoldTable(TRUE);
+    uint64_t nHash = 14695981039346656037ULL;
+    for (const char* p = pszText; *p != '\0'; ++p) {
+        const BYTE nFolded = pTable[BYTE(*p)];
+        if (nFolded == 0)
+            return 0;
+        nHash = (nHash ^ nFolded) * 1099511628211ULL;
+    }
+    return nHash != 0 ? nHash : 1;
+}
+
 CIndexKeyTexts::CPrefix CIndexKeyTexts::PrefixOf(const char* pszFolded)
 {
     CPrefix prefix;

@@ -98,6 +98,9 @@ public:
     static BOOL Fold(const CFieldVal* pValue, std::vector<char>& folded);
     // The same for the text a set text value would hold (FALSE when empty).
     static BOOL FoldText(const char* pszText, std::vector<char>& folded);
+    // A hash of the folded text, up to its first zero as text matching reads it (texts
+    // that fold alike hash alike; never 0); 0 when a character folds to nothing.
+    static uint64_t HashFoldedText(const char* pszText);
 
 private:
     // The text of a value that compares by folded characters alone (a set plain text

@@ -970,6 +970,7 @@ BOOL CRebuild::TakeRecordSet(size_t k, std::vector<DWORD>& numbers)
 void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
 {
     CEntNoArray& entries = m_indexes[k]->m_entries;
+    m_indexes[k]->NoteEntriesReplaced();
     entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
     // A page of numbers at a time: the pages hold their items one after another.
     const size_t nPerPage = entries.GetItemsPerPage();
@@ -1035,6 +1036,7 @@ BOOL CRebuild::ReadBackSortedNumbers()
     for (size_t k = 0; k < m_indexes.size(); ++k) {
         if (m_sortedFiles[k] == nullptr)
             continue;
+        m_indexes[k]->NoteEntriesReplaced();
         if (!m_indexes[k]->m_entries.LoadFromTempFile(m_sortedFiles[k]->GetName()))
             return FALSE;
         ++m_report.nSortedFiles;

@@ -22,6 +22,7 @@
 #include "storage/reg_errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -164,6 +165,24 @@ private:
     BOOL m_bHighFolded = FALSE;
 };
 
+// Generations of every index: a mark of one index never passes for another's.
+std::atomic<uint64_t> g_nIndexGenerations{0};
+
+// The change key of a change whose record's first key holds no folded text: it may be
+// any key.
+constexpr uint64_t kAnyChangeKey = 0;
+
+// The change key of a record's value of the first sort key. A plain text has its folded
+// text's; a value not set or empty matches no whole non-empty text (nor does a missing
+// one), and a value of another kind may match anything.
+uint64_t ChangeKeyOfValue(const CFieldVal* pValue)
+{
+    if (pValue != nullptr && typeid(*pValue) != typeid(CTextFieldVal))
+        return kAnyChangeKey;
+    const bool bText = pValue != nullptr && pValue->IsSet();
+    return CIndexKeyTexts::HashFoldedText(bText ? static_cast<const CTextFieldVal*>(pValue)->m_value.GetString() : "");
+}
+
 } // namespace
 
 BOOL CRegIndex::s_bUseKeyTexts = TRUE;
@@ -195,6 +214,7 @@ CRegIndex::CRegIndex(CReg* pRegister)
       m_nAnnotationPosition(0), m_dwStandardFlags(0), m_nVerifiedPosition(-1)
 {
     m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    NoteEntriesReplaced();
 }
 
 CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister, const CEntCompareData& order,
@@ -241,6 +261,7 @@ void CRegIndex::SetTitle(LPCTSTR pszTitle) { m_strTitle = pszTitle != nullptr ? 
 void CRegIndex::Clear()
 {
     m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    NoteEntriesReplaced();
     DropKeyTexts();
     m_bTiesOutOfNumberOrder = FALSE;
 }
@@ -385,6 +406,7 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
     }
     const DWORD n = nRecord;
     m_entries.InsertAt(DWORD(lo), &n);
+    LogChange(*pEnt, nWhich);
     // The copies hold the current values.
     if (m_keyTexts.IsActive()) {
         if (nWhich == VALUES_CURRENT && m_pSortOrder->GetCount() > 0)
@@ -411,11 +433,91 @@ BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
     if (nPos < 0)
         return FALSE;
     m_entries.RemoveAt(DWORD(nPos));
+    if (const CEnt* pEnt = m_pRegister->GetEnt(nRecord))
+        LogChange(*pEnt, nWhich);
+    else
+        LogChangeKey(kAnyChangeKey);
     m_keyTexts.Forget(nRecord);
     for (CFollowingKeyTexts& following : m_followingKeyTexts)
         following.texts.Forget(nRecord);
     if (m_nAnnotationPosition > nPos)
         m_nAnnotationPosition = nPos;
+    return TRUE;
+}
+
+void CRegIndex::NoteEntriesReplaced()
+{
+    m_nGeneration = ++g_nIndexGenerations;
+    m_nChanges = 0;
+}
+
+void CRegIndex::LogChangeKey(uint64_t nKey)
+{
+    m_changeLog[size_t(m_nChanges % CHANGE_LOG_SIZE)] = nKey;
+    ++m_nChanges;
+}
+
+void CRegIndex::LogChange(const CEnt& ent, int nWhich)
+{
+    // Only the immediate indexes answer for change keys.
+    if (m_nInternal == 0)
+        return;
+    if (m_pSortOrder->GetCount() == 0) {
+        LogChangeKey(kAnyChangeKey);
+        return;
+    }
+    const EField nFirst = m_pSortOrder->m_keys[0]->m_nField;
+    const uint64_t nKey = ChangeKeyOfValue(ent.FindFieldVal(nFirst, nWhich));
+    LogChangeKey(nKey);
+    // Searches match records by their current values.
+    if (nWhich != VALUES_CURRENT) {
+        const uint64_t nCurrentKey = ChangeKeyOfValue(ent.FindFieldVal(nFirst, VALUES_CURRENT));
+        if (nCurrentKey != nKey)
+            LogChangeKey(nCurrentKey);
+    }
+}
+
+BOOL CRegIndex::GetChangeKey(const CEntMatchData& condition, uint64_t& nKey) const
+{
+    if (m_nInternal == 0 || condition.m_bRelaxed || m_pSortOrder->GetCount() == 0 ||
+        m_pRegister->GetUnderEditList().GetCount() != 0)
+        return FALSE;
+    const EField nFirst = m_pSortOrder->m_keys[0]->m_nField;
+    auto isSortField = [this](EField nField) {
+        for (INT_PTR k = 0; k < m_pSortOrder->m_keys.GetSize(); ++k)
+            if (m_pSortOrder->m_keys[k]->m_nField == nField)
+                return true;
+        return false;
+    };
+    BOOL bKeyed = FALSE;
+    for (INT_PTR c = 0; c < condition.m_conditions.GetSize(); ++c) {
+        const CFieldMatchData* pCondition = condition.m_conditions[c];
+        // A condition of another kind may match by more than the record's own values.
+        if (typeid(*pCondition) != typeid(CTextFieldMatchData) || !isSortField(pCondition->m_nField))
+            return FALSE;
+        const auto* pText = static_cast<const CTextFieldMatchData*>(pCondition);
+        if (bKeyed || pText->m_nField != nFirst || pText->m_nMode != MATCH_MODE_VALUE ||
+            (pText->m_nFlags & (TEXT_MATCH_KIND_MASK | TEXT_MATCH_IGNORE_CASE)) !=
+                (TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE) ||
+            pText->m_strPattern.IsEmpty())
+            continue;
+        nKey = CIndexKeyTexts::HashFoldedText(pText->m_strPattern.GetString());
+        bKeyed = nKey != kAnyChangeKey;
+    }
+    return bKeyed;
+}
+
+BOOL CRegIndex::IsUnchangedFor(const CChangeMark& mark, uint64_t nKey) const
+{
+    if (mark.nGeneration != m_nGeneration || mark.nChanges > m_nChanges ||
+        m_nChanges - mark.nChanges > uint64_t(CHANGE_LOG_SIZE) || m_nInternal == 0 ||
+        m_pRegister->GetUnderEditList().GetCount() != 0)
+        return FALSE;
+    for (uint64_t n = mark.nChanges; n < m_nChanges; ++n) {
+        const uint64_t nLogged = m_changeLog[size_t(n % CHANGE_LOG_SIZE)];
+        if (nLogged == nKey || nLogged == kAnyChangeKey)
+            return FALSE;
+    }
     return TRUE;
 }
 
@@ -782,6 +884,7 @@ void CRegIndex::Serialize(CArchive& ar)
     if (nVersion > kIndexVersion)
         ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
     DropKeyTexts();
+    NoteEntriesReplaced();
     m_entries.SerializeBlock(ar);
     CChecksumScopeGuard scope(ar);
     m_nInternal = ArReadWord(ar);

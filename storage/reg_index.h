@@ -16,6 +16,7 @@
 #include "storage/index_key_texts.h"
 #include "storage/reg_index_col_item.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,7 +103,39 @@ public:
 
     CReg* GetRegister() const { return m_pRegister; }
     // The index now belongs to this register (a register's contents exchanged).
-    void SetRegister(CReg* pRegister) { m_pRegister = pRegister; }
+    void SetRegister(CReg* pRegister)
+    {
+        m_pRegister = pRegister;
+        NoteEntriesReplaced();
+    }
+
+    // ---- what changed since a search (for callers that keep its answer)
+    // A point in the index's history: its generation, new whenever the entries change by
+    // more than a record put in or taken out (filled, cleared, loaded, redefined; unique
+    // over every index made), and the records put in or taken out since.
+    struct CChangeMark {
+        uint64_t nGeneration = 0;
+        uint64_t nChanges = 0;
+    };
+    CChangeMark GetChangeMark() const { return {m_nGeneration, m_nChanges}; }
+    // The key under which every change that could alter FindFirstMatch's answer for the
+    // condition is logged: the hash of the folded text the condition asks for in the
+    // first sort key. Only for an immediate index (it moves a record whenever its keys
+    // change), no record of the register open for editing, and a condition that asks for
+    // every one of its plain text conditions, each on a sort key, one of them a whole
+    // non-empty text of the first key with case and accents ignored: every record that
+    // matches then holds that folded text, and an edit that changes none of its keys
+    // cannot make it match or stop matching. FALSE otherwise.
+    BOOL GetChangeKey(const CEntMatchData& condition, uint64_t& nKey) const;
+    // Whether FindFirstMatch for a condition of that key (as given at the mark) answers as
+    // it did then: the log still reaches back to the mark, no record whose first key
+    // folds to the key's text (or whose key has no such text) went in or out since, and
+    // no record is open for editing.
+    BOOL IsUnchangedFor(const CChangeMark& mark, uint64_t nKey) const;
+    // The entries were replaced wholesale (a rebuild writes them): every mark is stale.
+    void NoteEntriesReplaced();
+    // The changes logged, oldest first dropped.
+    static constexpr int CHANGE_LOG_SIZE = 64;
     const CString& GetName() const { return m_strName; }
     const CString& GetTitle() const { return m_strTitle; }
     // The title as the user reads it: a title kept with its terms ("By ~breed~")
@@ -193,4 +226,13 @@ private:
     // The copies of a following key's texts, started when not yet following the index.
     CIndexKeyTexts& FollowingKeyTexts(INT_PTR nKey, EField nField) const;
     BOOL m_bTiesOutOfNumberOrder = FALSE;
+
+    // Logs a record put in or taken out by the hash of its first key's folded text (by
+    // the values it was placed by, and its current ones).
+    void LogChange(const CEnt& ent, int nWhich);
+    void LogChangeKey(uint64_t nKey);
+    uint64_t m_nGeneration = 0;
+    uint64_t m_nChanges = 0;
+    // The key of change n at n % CHANGE_LOG_SIZE.
+    std::array<uint64_t, CHANGE_LOG_SIZE> m_changeLog{};
 };

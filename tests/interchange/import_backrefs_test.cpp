@@ -157,19 +157,6 @@ protected:
         ImportTest::TearDown();
     }
 
-    static void RunRows(CKnDoc& doc, const std::vector<TestRow>& rows)
-    {
-        CTestRowsSource source({AnimalPass(rows)});
-        CScriptedImportDecisions decisions;
-        CImportOptions options;
-        CImportRun run(&doc, &source, &decisions);
-        source.m_pRun = &run;
-        run.m_pOptions = &options;
-        run.m_nRegisterIndex = 1;
-        run.m_bAutomatic = TRUE;
-        run.Run(nullptr);
-    }
-
     static void Delete(CKnDoc& doc, const std::vector<std::string>& names)
     {
         if (names.empty())
@@ -194,9 +181,9 @@ TEST_P(ImportBackrefs, ListsHoldWhatAFreshCountOfTheLinksGives)
         SCOPED_TRACE("entries per batch " + std::to_string(nPerBatch));
         auto pDoc = NewDatabase();
         if (!c.existing.empty())
-            RunRows(*pDoc, c.existing);
+            RunAnimalRows(*pDoc, c.existing);
         CBackrefBatch::s_nEntriesPerBatch = nPerBatch;
-        RunRows(*pDoc, c.rows);
+        RunAnimalRows(*pDoc, c.rows);
         Delete(*pDoc, c.deleted);
         ASSERT_GT(pDoc->GetAnimals().GetAllocationMap().GetCount(), 20);
         std::map<std::pair<int, DWORD>, int> counts;

@@ -10,6 +10,8 @@
 #include "fields/field_val.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_ids.h"
+#include "interchange/import_run.h"
+#include "interchange/scripted_import_decisions.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/modal_answers.h"
 #include "storage/reg_index.h"
@@ -153,6 +155,20 @@ inline TestRow AnimalRow(const char* pszName, const char* pszSex = "", const cha
 }
 
 inline TestPass AnimalPass(std::vector<TestRow> rows) { return TestPass{1, std::move(rows)}; }
+
+// Imports the animal rows into the database in automatic mode, with no questions.
+inline void RunAnimalRows(CKnDoc& doc, const std::vector<TestRow>& rows)
+{
+    CTestRowsSource source({AnimalPass(rows)});
+    CScriptedImportDecisions decisions;
+    CImportOptions options;
+    CImportRun run(&doc, &source, &decisions);
+    source.m_pRun = &run;
+    run.m_pOptions = &options;
+    run.m_nRegisterIndex = 1;
+    run.m_bAutomatic = TRUE;
+    run.Run(nullptr);
+}
 
 // Contact cells: title, forenames, surname (an empty text is a column left empty) and
 // phone; nullptr leaves the column out.
