@@ -77,6 +77,11 @@ public:
     void SetShutdownBlockReason(CWnd* pWnd, LPCTSTR pszReason) override { ::SetShutdownBlockReason(pWnd, pszReason); }
     // No progress window is shown over the splash.
     BOOL IsSplashVisible() override { return ::IsSplashVisible(); }
+    void QueueDeferredMessage(LPCTSTR pszCaption, LPCTSTR pszText) override
+    {
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pFrame->QueueDeferredMessage(pszCaption, pszText);
+    }
 };
 
 // What the program does for the toolkit's dialogs and sheets.

@@ -25,6 +25,10 @@ public:
     virtual void SetShutdownBlockReason(CWnd* /*pWnd*/, LPCTSTR /*pszReason*/) {}
     // The splash window shows: no progress window is shown over it. Stand-in: never.
     virtual BOOL IsSplashVisible() { return FALSE; }
+    // Shows an information message with its caption once the current message has been
+    // handled, after those queued before it (a form's first-show message, queued while
+    // the form is laid out). Stand-in: nothing.
+    virtual void QueueDeferredMessage(LPCTSTR /*pszCaption*/, LPCTSTR /*pszText*/) {}
 };
 
 // Installs the program's implementation (not owned; it outlives every document), or the

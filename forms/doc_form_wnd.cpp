@@ -1,5 +1,6 @@
 #include "forms/doc_form_wnd.h"
 
+#include "document/document_program.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "document/reg_doc_settings.h"
@@ -302,6 +303,13 @@ void CDocFormWnd::Realize()
         ShowInfoText();
     }
     ReleasePrinterData(pData);
+    // A form that explains itself (the built-in samples) does so when it is first shown
+    // for a record, after the layout that queued it.
+    if (m_bNameChanged && m_nMode == FORM_MODE_RECORD) {
+        const CString strMessage = ExpandTermsText(m_form.m_data.m_strFirstShowMessage);
+        if (!strMessage.IsEmpty())
+            GetDocumentProgram().QueueDeferredMessage(m_form.m_data.m_strFirstShowTitle, strMessage);
+    }
     m_bNameChanged = FALSE;
 }
 

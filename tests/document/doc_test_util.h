@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The text of the first question of every new database ("New Database").
@@ -110,9 +111,14 @@ public:
     {
         shutdownReasons.push_back(pszReason != nullptr ? pszReason : "(removed)");
     }
+    void QueueDeferredMessage(LPCTSTR pszCaption, LPCTSTR pszText) override
+    {
+        queuedMessages.emplace_back(pszCaption != nullptr ? pszCaption : "", pszText != nullptr ? pszText : "");
+    }
     std::vector<int> exitCodes;
     std::vector<std::string> openedLater;
     std::vector<std::string> shutdownReasons;
+    std::vector<std::pair<std::string, std::string>> queuedMessages; // caption, text
 };
 
 // The text output layer as a test plays it, installed while it lives: it keeps the

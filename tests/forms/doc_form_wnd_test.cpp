@@ -1,8 +1,10 @@
 // The document-form window: a form laid out for an animal on its printer and shown at
 // the zoom settings, its pages painted (paper, boxes with the record's words, the
 // selection) and its boxes found under the mouse.
+#include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_wnd.h"
 #include "forms/forms_layer.h"
+#include "tests/document/doc_test_util.h"
 #include "tests/forms/form_test_support.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
@@ -10,6 +12,7 @@
 #include "tests/ui/shown_cursor.h"
 
 #include "foundation/decimal.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/sys_colors.h"
@@ -173,6 +176,57 @@ TEST_F(DocFormWndTest, AFittedPageNeedsNoScrollBarAtAnySize)
                                   std::to_string(width) + "x" + std::to_string(height);
                 }
     EXPECT_EQ("", barred) << "mode/zoom:size with a scroll bar";
+}
+
+TEST_F(DocFormWndTest, AFormsFirstShowMessageIsQueuedOnceWhenItIsFirstShownForARecord)
+{
+    CDocFormMapMgr* pForms = GetDocFormCollection(&m_pDoc->GetAnimals(), TRUE);
+    ASSERT_NE(nullptr, pForms);
+    auto storeForm = [&](const char* name, const char* message) {
+        CDocForm form;
+        form.AddBox(PlacedTextBox("Title", 1, 1, 4, 1, "<Name>"));
+        form.m_data.m_strFirstShowMessage = message;
+        form.m_data.m_strFirstShowTitle = "How it was made";
+        pForms->SetObject(name, form.SaveToString(), 0);
+    };
+    storeForm("Explained", "This ~animal~ form has a border.");
+    storeForm("Also explained", "Another note.");
+    storeForm("Silent", "");
+    using Queued = std::vector<std::pair<std::string, std::string>>;
+    const std::string explained = LPCTSTR(ExpandTermsText("This ~animal~ form has a border."));
+    ASSERT_EQ(std::string::npos, explained.find('~'));
+    const struct {
+        const char* what;
+        int mode;
+        std::vector<const char*> names; // shown one after the other, each realised twice
+        Queued expected;
+    } cases[] = {
+        {"a record form, shown again", FORM_MODE_RECORD, {"Explained"}, {{"How it was made", explained}}},
+        {"two forms in turn",
+         FORM_MODE_RECORD,
+         {"Explained", "Also explained", "Explained"},
+         {{"How it was made", explained}, {"How it was made", "Another note."}, {"How it was made", explained}}},
+        {"a form without a message", FORM_MODE_RECORD, {"Silent"}, {}},
+        {"the design mode", FORM_MODE_DESIGN, {"Explained"}, {}},
+        {"a sample", FORM_MODE_SAMPLE, {"Explained"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestProgram program;
+        CDocFormWnd wnd(TRUE);
+        ASSERT_TRUE(
+            wnd.Create(nullptr, "docform", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWndWidth, kWndHeight), m_pHost, 39249));
+        wnd.SetMode(c.mode, FALSE);
+        for (const char* name : c.names) {
+            wnd.SetFormName(name, FALSE);
+            wnd.SetRecord(&m_pDoc->GetAnimals(), m_nRecord);
+            wnd.Realize();
+            wnd.Realize();
+            EXPECT_TRUE(wnd.IsLaidOut()) << name;
+        }
+        EXPECT_EQ(c.expected, program.queuedMessages);
+        wnd.DestroyWindow();
+    }
 }
 
 TEST_F(DocFormWndTest, ThePagePaintsPaperAndTheRecordsWordsInTheBox)
