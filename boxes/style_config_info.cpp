@@ -106,9 +106,10 @@ void CStyleConfigInfo::GetTabs(CArray<int, int>& counts, CStringArray& names) co
     counts.RemoveAll();
     names.RemoveAll();
     for (int i = 0; i < GetOptionCount(); ++i) {
-        if ((m_flags[i] & STYLE_OPT_STARTS_TAB) != 0 || counts.GetSize() == 0) {
+        CString name = m_tabNames[i];
+        if (StartsTab(i, &name) || counts.GetSize() == 0) {
             counts.Add(1);
-            names.Add(m_tabNames[i]);
+            names.Add(name);
         } else {
             counts[counts.GetSize() - 1] += 1;
         }

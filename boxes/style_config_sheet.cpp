@@ -8,6 +8,7 @@
 #include "foundation/string_splitting.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/work_area.h"
+#include "render/check_item_columns.h"
 #include "storage/reg.h"
 #include "ui/control_metrics.h"
 #include "ui/date_button.h"
@@ -109,13 +110,11 @@ void CStyleConfigOptionsPage::SyncFieldSettings()
 void CStyleConfigOptionsPage::MeasureItems(CDC* dc)
 {
     m_edge = CSize(std::max(1, ::GetSystemMetrics(SM_CXEDGE)), std::max(1, ::GetSystemMetrics(SM_CYEDGE)));
-    m_nTallestCaption = 0;
     for (Item& item : m_items) {
         CString shown = item.caption;
         shown.Replace("&&", "&");
         item.captionSize = dc->GetTextExtent(shown);
         item.captionSize.cx += 2;
-        m_nTallestCaption = std::max<int>(m_nTallestCaption, item.captionSize.cy);
     }
     const CRect area = WorkArea();
     LayOutItems(area.Height() * (area.Height() >= 1600 ? 55 : 45) / 100);
@@ -128,53 +127,20 @@ void CStyleConfigOptionsPage::MeasureItems(CDC* dc)
 void CStyleConfigOptionsPage::LayOutItems(int columnHeight)
 {
     const CStyleConfigInfo& config = *m_pStyleSheet->m_pConfig;
-    const CSize check = GetCheckBoxSize();
-    const int rowHeight = std::max<int>(check.cy, m_nTallestCaption);
-    const int rowGap = GetCheckBoxGap();
-    int columnLeft = m_edge.cx, y = m_edge.cy, widest = 0, lowest = 0;
-    size_t columnStart = 0, groupStart = 0;
-    int groupTop = y;
-    size_t i = 0;
-    while (i < m_items.size()) {
-        const int option = m_nFirst + static_cast<int>(i);
-        const BOOL separator = i > 0 && (config.GetFlags(option) & STYLE_OPT_SEPARATOR);
-        int top = y + (separator && i != columnStart ? 3 * m_edge.cy : 0);
-        if (separator || i == 0) {
-            groupStart = i;
-            groupTop = top;
-        }
-        if (top + rowHeight > columnHeight && i != columnStart) {
-            // a new column, keeping a separator group whole when it began lower in this one
-            size_t restart = i;
-            if (!separator && groupStart > columnStart && groupTop > m_edge.cy)
-                restart = groupStart;
-            for (size_t k = columnStart; k < restart; ++k)
-                m_items[k].captionRect.right = m_items[k].captionRect.left + widest;
-            columnLeft += check.cx + widest + 5 * m_edge.cx;
-            widest = 0;
-            columnStart = restart;
-            y = m_edge.cy;
-            i = restart;
-            groupStart = restart;
-            groupTop = y;
-            continue;
-        }
-        Item& item = m_items[i];
-        item.checkRect = CRect(columnLeft, top, columnLeft + check.cx, top + rowHeight);
-        item.captionRect = CRect(columnLeft + check.cx + 2 * m_edge.cx, top,
-                                 columnLeft + check.cx + 2 * m_edge.cx + item.captionSize.cx, top + rowHeight);
-        widest = std::max<int>(widest, item.captionSize.cx + 2 * m_edge.cx);
-        y = top + rowHeight + rowGap;
-        ++i;
+    CHECK_ITEM_METRICS metrics = GetCheckItemMetrics();
+    metrics.edgeWidth = m_edge.cx;
+    metrics.edgeHeight = m_edge.cy;
+    std::vector<CHECK_ITEM> items(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        items[i].labelSize = m_items[i].captionSize;
+        // a separator sets its group apart and keeps it whole in one column
+        items[i].startsGroup = config.HasSeparatorBefore(m_nFirst + static_cast<int>(i), nullptr);
     }
-    int right = columnLeft;
-    for (size_t k = columnStart; k < m_items.size(); ++k) {
-        m_items[k].captionRect.right = m_items[k].captionRect.left + widest;
-        right = std::max<int>(right, m_items[k].captionRect.right);
+    m_size = LayoutCheckItemColumns(items, columnHeight, metrics);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i].checkRect = items[i].checkRect;
+        m_items[i].captionRect = items[i].labelRect;
     }
-    for (const Item& item : m_items)
-        lowest = std::max<int>(lowest, item.captionRect.bottom);
-    m_size = CSize(right + m_edge.cx, lowest + m_edge.cy);
 }
 
 BOOL CStyleConfigOptionsPage::OnInitDialog()

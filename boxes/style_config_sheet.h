@@ -65,7 +65,6 @@ public:
     int m_nFirst = 0, m_nLast = -1;
     int m_nMuted = 0;
     CSize m_edge;
-    int m_nTallestCaption = 0;
     std::vector<std::unique_ptr<CButton>> m_checkBoxes;
 
 protected:

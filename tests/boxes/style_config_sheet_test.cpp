@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +104,52 @@ TEST_F(StyleConfigSheet, HasAPageOfCheckBoxesPerTabAndTheAdvancedPage)
     });
     const std::vector<std::string> expected = {"General", "Br/Own", "User", "&Advanced"};
     EXPECT_EQ(expected, tabs);
+}
+
+TEST_F(StyleConfigSheet, ASeparatedGroupIsSetApartAndKeptWholeAtTheTopOfEveryColumn)
+{
+    // One tab of groups of four options, a separator before each group: more than one
+    // column holds.
+    constexpr int kOptions = 96, kGroup = 4;
+    CStyleConfigInfo config;
+    for (int i = 0; i < kOptions; ++i) {
+        ULONGLONG masks[STYLE_OPTION_MASK_COUNT] = {};
+        masks[i / 64] = 1ULL << (i % 64);
+        CString label;
+        label.Format("Option %d", i);
+        config.AddOption(label, "Many", "", masks, i % kGroup == 0 ? STYLE_OPT_SEPARATOR : 0, "", "", "", "", "", "",
+                         "");
+    }
+    m_button.m_pConfig = &config;
+    std::vector<std::pair<int, int>> columnTops; // left, top of the column's first box
+    std::vector<int> firstOptions;               // the option each column starts with
+    Open([&](CWnd* sheetWnd) {
+        CPropertySheet* sheet = StyleSheetOf(sheetWnd);
+        sheet->SetActivePage(0);
+        sheet->SendMessage(WM_RESIZE_PAGE);
+        CWnd* page = sheet->GetActivePage();
+        KeepPicture(page, "style-options-groups");
+        for (int i = 0; i < kOptions; ++i) {
+            CWnd* box = page->GetDlgItem(IDC_STYLE_OPTION_FIRST + static_cast<UINT>(i));
+            if (box == nullptr)
+                break;
+            CRect rect;
+            box->GetWindowRect(&rect);
+            page->ScreenToClient(&rect);
+            if (columnTops.empty() || rect.left > columnTops.back().first) {
+                columnTops.emplace_back(rect.left, rect.top);
+                firstOptions.push_back(i);
+            }
+        }
+        return IDCANCEL;
+    });
+    ASSERT_GE(columnTops.size(), 2u);
+    const int edge = std::max(1, ::GetSystemMetrics(SM_CYEDGE));
+    EXPECT_EQ(edge, columnTops[0].second) << "the first option has no space above it";
+    for (size_t column = 1; column < columnTops.size(); ++column) {
+        EXPECT_EQ(0, firstOptions[column] % kGroup) << "column " << column << " starts inside a group";
+        EXPECT_EQ(edge + 3 * edge, columnTops[column].second) << "column " << column;
+    }
 }
 
 TEST_F(StyleConfigSheet, ABreederVariantUnchecksTheOthersOfItsGroup)
