@@ -101,14 +101,9 @@ void CRectAncBox::Draw(CReg*, CDC* dc, int, int, const RECT& contentRect, const 
     }
     const int offsetX = content.left + (content.Width() - m_drawLayout.m_nResultWidth) / 2;
     const int offsetY = content.top + (content.Height() - m_drawLayout.m_nResultHeight) / 2;
-    // The spacing scales with the drawing as the layout does; the text as well.
+    // The spacing scales with the drawing as the frame does; the text with the layout.
     const int measuredWidth = std::max(m_nMeasuredWidth, 1), measuredHeight = std::max(m_nMeasuredHeight, 1);
-    CSize margins(MulDiv(m_nSpacingX, content.Width(), measuredWidth),
-                  MulDiv(m_nSpacingY, content.Height(), measuredHeight));
-    if (m_nSpacingX > 0 && m_nSpacingY > 0) {
-        margins.cx = std::max<LONG>(margins.cx, 1);
-        margins.cy = std::max<LONG>(margins.cy, 1);
-    }
+    const CSize margins = ScaleSizeToDraw(CSize(m_nSpacingX, m_nSpacingY));
     CBrushCache brushes;
     for (size_t line = 0; line < m_drawLayout.m_lineRects.size(); ++line) {
         CRect rect(m_drawLayout.m_lineRects[line]);

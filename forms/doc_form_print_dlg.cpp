@@ -1,5 +1,6 @@
 #include "forms/doc_form_print_dlg.h"
 
+#include "boxes/box_pos_spec.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "forms/doc_form_map_mgr.h"
@@ -26,19 +27,14 @@ namespace {
 
 constexpr int kRecordsBetweenCacheTrims = 100;
 
-int InchesToDots(const CDecimal& inches, int dotsPerInch)
-{
-    return static_cast<int>(inches.ToDouble() * dotsPerInch + 0.5);
-}
-
 // The printable part of the page: the page inset by the gaps the printer cannot reach.
 CRect PrintableArea(const CPrinterData& data)
 {
     CRect area(data.m_rectPage);
-    area.left += InchesToDots(data.m_decGapLeft, data.m_nResolutionX);
-    area.top += InchesToDots(data.m_decGapTop, data.m_nResolutionY);
-    area.right -= InchesToDots(data.m_decGapRight, data.m_nResolutionX);
-    area.bottom -= InchesToDots(data.m_decGapBottom, data.m_nResolutionY);
+    area.left += MeasurementToUnits(data.m_decGapLeft, data.m_nResolutionX);
+    area.top += MeasurementToUnits(data.m_decGapTop, data.m_nResolutionY);
+    area.right -= MeasurementToUnits(data.m_decGapRight, data.m_nResolutionX);
+    area.bottom -= MeasurementToUnits(data.m_decGapBottom, data.m_nResolutionY);
     return area;
 }
 
@@ -332,7 +328,8 @@ void CDocFormPrintDlg::DrawWatermark(CDC* pDC)
     }
     const int nDpiX = m_pPrinterData->m_nResolutionX, nDpiY = m_pPrinterData->m_nResolutionY;
     const CSize size = pImage->GetScaledSize(nDpiX, nDpiY);
-    const CPoint shift(InchesToDots(data.m_decWatermarkShiftX, nDpiX), InchesToDots(data.m_decWatermarkShiftY, nDpiY));
+    const CPoint shift(MeasurementToUnits(data.m_decWatermarkShiftX, nDpiX),
+                       MeasurementToUnits(data.m_decWatermarkShiftY, nDpiY));
     pImage->DrawAligned(pDC, rectTarget, rectTarget, CPoint(0, 0), size, data.m_nWatermarkAlignment,
                         data.m_nWatermarkTiling, data.m_nWatermarkStretch != 0, shift);
 }

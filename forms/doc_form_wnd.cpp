@@ -1,5 +1,6 @@
 #include "forms/doc_form_wnd.h"
 
+#include "boxes/box_pos_spec.h"
 #include "document/document_program.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
@@ -29,8 +30,6 @@ constexpr double kZoomFactors[FORM_ZOOM_PAGE_WIDTH] = {10, 5,   4,    3,    2.5,
                                                        1,  0.9, 0.75, 0.65, 0.5, 0.35, 0.25, 0.1};
 
 int ScaleValue(int nValue, double dScale) { return static_cast<int>(nValue * dScale + 0.5); }
-
-int InchesToPixels(const CDecimal& decInches, int nDpi) { return static_cast<int>(decInches.ToDouble() * nDpi + 0.5); }
 
 // The side of the selection's handles, in screen pixels.
 constexpr int kHandleSize = 7;
@@ -284,10 +283,10 @@ void CDocFormWnd::Realize()
     if ((m_form.m_data.m_dwPrinterDataKey & PRINTER_DATA_NO_MARGINS) != 0)
         m_rectMargins.SetRectEmpty();
     else
-        m_rectMargins = CRect(InchesToPixels(m_printerConfig.m_decLeftMargin, m_nPrinterDpiX),
-                              InchesToPixels(m_printerConfig.m_decTopMargin, m_nPrinterDpiY),
-                              InchesToPixels(m_printerConfig.m_decRightMargin, m_nPrinterDpiX),
-                              InchesToPixels(m_printerConfig.m_decBottomMargin, m_nPrinterDpiY));
+        m_rectMargins = CRect(MeasurementToUnits(m_printerConfig.m_decLeftMargin, m_nPrinterDpiX),
+                              MeasurementToUnits(m_printerConfig.m_decTopMargin, m_nPrinterDpiY),
+                              MeasurementToUnits(m_printerConfig.m_decRightMargin, m_nPrinterDpiX),
+                              MeasurementToUnits(m_printerConfig.m_decBottomMargin, m_nPrinterDpiY));
     m_sizePaper = CSize(m_sizeContent.cx + m_rectMargins.left + m_rectMargins.right,
                         m_sizeContent.cy + m_rectMargins.top + m_rectMargins.bottom);
     m_dwPrinterFlags = pData->m_bMonochrome ? 1 : 0;
