@@ -109,8 +109,7 @@ const CAncestorLayoutEntry& CAnimalEntAncestorsPage::GetLayoutEntry(int nEntry)
 CAnimalEntAncestorsPage::CAnimalEntAncestorsPage(CEnt* pEnt) : CAnimalEntBasePage(IDD_ANIMAL_ANCESTORS_PAGE, pEnt)
 {
     std::fill(std::begin(m_records), std::end(m_records), NO_RECORD);
-    static const int kFields[] = {a_str_missingancestor, a_refanimal_father, a_refanimal_mother, 0};
-    m_pageFields.AddList(kFields);
+    m_pageFields.AddVarArgs(a_str_missingancestor, a_refanimal_father, a_refanimal_mother, 0);
 }
 
 BOOL CAnimalEntAncestorsPage::OnInitDialog()

@@ -9,27 +9,6 @@
 
 namespace {
 
-// The fields of the General page, in the order of its controls.
-const int kGeneralFields[] = {a_str_name,
-                              a_flag_male,
-                              a_flag_entire,
-                              a_str_studbookno,
-                              a_date_birth,
-                              a_refcontact_breeder,
-                              a_refcontact_owner,
-                              a_str_title,
-                              a_str_breed,
-                              a_str_variety,
-                              a_str_tattoo,
-                              a_str_weight,
-                              a_str_height,
-                              a_str_length,
-                              a_str_regno,
-                              a_str_dnaprofile,
-                              a_str_cage,
-                              a_strpath_picture,
-                              0};
-
 // Breeder and owner: their details may be opened and new contacts added.
 const DWORD kContactLinkOptions = REFCTRLS_DETAILS_FLAG | REFCTRLS_NEW_HINT;
 const char kContactIndex[] = "d-uniq";
@@ -39,7 +18,11 @@ const char kContactIndex[] = "d-uniq";
 CAnimalEntGeneralPage_Sx::CAnimalEntGeneralPage_Sx(CEnt* pEnt)
     : CAnimalEntBasePage(IDD_ANIMAL_GENERAL_PAGE, pEnt), m_bInitialised(FALSE)
 {
-    m_pageFields.AddList(kGeneralFields);
+    // the fields of the page, in the order of its controls
+    m_pageFields.AddVarArgs(a_str_name, a_flag_male, a_flag_entire, a_str_studbookno, a_date_birth,
+                            a_refcontact_breeder, a_refcontact_owner, a_str_title, a_str_breed, a_str_variety,
+                            a_str_tattoo, a_str_weight, a_str_height, a_str_length, a_str_regno, a_str_dnaprofile,
+                            a_str_cage, a_strpath_picture, 0);
 }
 
 BOOL CAnimalEntGeneralPage_Sx::OnInitDialog()

@@ -4,26 +4,13 @@
 #include "records/contact_reg_transient_state.h"
 #include "storage/reg.h"
 
-namespace {
-
-const int kGeneralFields[] = {c_str_title,
-                              c_str_forename,
-                              c_str_surname,
-                              c_strtel_phone,
-                              c_str_country,
-                              c_stremail_email,
-                              c_strmulti_addr,
-                              c_strtel_fax,
-                              c_strtel_mobile,
-                              c_strwebsite_website,
-                              0};
-
-} // namespace
+namespace {} // namespace
 
 CContactEntGeneralPage_Sx::CContactEntGeneralPage_Sx(CEnt* pEnt)
     : CKnDocEntPage(IDD_CONTACT_GENERAL_PAGE, pEnt), m_bInitialised(FALSE)
 {
-    m_pageFields.AddList(kGeneralFields);
+    m_pageFields.AddVarArgs(c_str_title, c_str_forename, c_str_surname, c_strtel_phone, c_str_country, c_stremail_email,
+                            c_strmulti_addr, c_strtel_fax, c_strtel_mobile, c_strwebsite_website, 0);
 }
 
 BOOL CContactEntGeneralPage_Sx::OnInitDialog()

@@ -25,9 +25,8 @@ END_MESSAGE_MAP()
 
 CEntAdminPage::CEntAdminPage(CEnt* pEnt, UINT nTemplateId) : CEntPage(nTemplateId, pEnt), m_bInitialised(FALSE)
 {
-    static const int kFields[] = {
-        g_date_created, g_tod_created, g_date_updated, g_tod_updated, g_str_source, g_strmulti_history, 0};
-    m_pageFields.AddList(kFields);
+    m_pageFields.AddVarArgs(g_date_created, g_tod_created, g_date_updated, g_tod_updated, g_str_source,
+                            g_strmulti_history, 0);
 }
 
 BOOL CEntAdminPage::OnInitDialog()
@@ -116,7 +115,7 @@ void CEntAdminPage::OnUpdatedAuto() { ShowStampControls(FALSE); }
 
 CEntNotesPage::CEntNotesPage(CEnt* pEnt, UINT nTemplateId) : CEntPage(nTemplateId, pEnt)
 {
-    m_pageFields.Add(g_strmulti_notes);
+    m_pageFields.AddVarArgs(g_strmulti_notes, 0);
 }
 
 BOOL CEntNotesPage::OnInitDialog()
@@ -142,7 +141,7 @@ END_MESSAGE_MAP()
 CEntUserFieldsPage::CEntUserFieldsPage(CEnt* pEnt, UINT nTemplateId) : CEntPage(nTemplateId, pEnt)
 {
     for (int nField = g_str_u1; nField <= g_int_u5; ++nField)
-        m_pageFields.Add(nField);
+        m_pageFields.AddVarArgs(nField, 0);
 }
 
 BOOL CEntUserFieldsPage::OnInitDialog()

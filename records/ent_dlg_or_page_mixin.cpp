@@ -186,7 +186,7 @@ BOOL CEntDlgOrPageMixin::QueryCancel()
 
 // ---------------------------------------------------------------- text
 
-void CEntDlgOrPageMixin::PrepareTextField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareTextField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelTextField(CWnd* pDialog, int nId, EField nField)
 {
@@ -217,7 +217,7 @@ void CEntDlgOrPageMixin::ExchangeTextField(CDataExchange* pDX, int nId, EField n
     m_pEnt->SetTextField(nField, text);
 }
 
-void CEntDlgOrPageMixin::PrepareMultiLineTextField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareMultiLineTextField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelMultiLineTextField(CWnd* pDialog, int nId, EField nField)
 {
@@ -235,7 +235,7 @@ void CEntDlgOrPageMixin::ExchangeMultiLineTextField(CDataExchange* pDX, int nId,
 
 // ---------------------------------------------------------------- file names
 
-void CEntDlgOrPageMixin::PrepareFileNameField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareFileNameField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelFileNameField(CWnd* pDialog, int nId, EField nField)
 {
@@ -290,7 +290,7 @@ void CEntDlgOrPageMixin::ExchangePictureFileField(CDataExchange* pDX, int nId, E
 
 // ---------------------------------------------------------------- drop-down lists
 
-void CEntDlgOrPageMixin::PrepareComboField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareComboField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelComboField(CWnd* pDialog, int nId, EField nField)
 {
@@ -325,7 +325,7 @@ void CEntDlgOrPageMixin::RefillComboFromStrings(CMyComboBox* pCombo, const CStri
 
 // ---------------------------------------------------------------- integer
 
-void CEntDlgOrPageMixin::PrepareIntField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareIntField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelIntField(CWnd* pDialog, int nId, EField nField, int nMinimum, int nMaximum)
 {
@@ -385,7 +385,7 @@ void CEntDlgOrPageMixin::ExchangeIntField(CDataExchange* pDX, int nId, EField nF
 
 // ---------------------------------------------------------------- flags
 
-void CEntDlgOrPageMixin::PrepareCheckField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareCheckField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelCheckField(CWnd* pDialog, int nId, EField nField)
 {
@@ -415,7 +415,7 @@ void CEntDlgOrPageMixin::ExchangeCheckField(CDataExchange* pDX, int nId, EField 
         m_pEnt->SetBOOLField(nField, nState == BST_CHECKED);
 }
 
-void CEntDlgOrPageMixin::PrepareRadioFlagField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareRadioFlagField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelRadioFlagField(CWnd* pDialog, int nId, EField nField)
 {
@@ -452,8 +452,8 @@ void CEntDlgOrPageMixin::ExchangeRadioFlagField(CDataExchange* pDX, int nId, EFi
 
 void CEntDlgOrPageMixin::PrepareFlagPairField(CWnd*, int, EField nFirst, EField nSecond)
 {
-    m_preparedFields.Add(nFirst);
-    m_preparedFields.Add(nSecond);
+    m_preparedFields.Add(nFirst, nullptr);
+    m_preparedFields.Add(nSecond, nullptr);
 }
 
 void CEntDlgOrPageMixin::LabelFlagPairField(CWnd* pDialog, int nId, EField nFirst, EField,
@@ -489,7 +489,7 @@ void CEntDlgOrPageMixin::ExchangeFlagPairField(CDataExchange* pDX, int nId, EFie
 
 // ---------------------------------------------------------------- date, time, amount
 
-void CEntDlgOrPageMixin::PrepareDateField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareDateField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelDateField(CWnd* pDialog, int nId, EField nField)
 {
@@ -512,7 +512,7 @@ void CEntDlgOrPageMixin::ExchangeDateField(CDataExchange* pDX, int nId, EField n
         m_pEnt->SetDateField(nField, date);
 }
 
-void CEntDlgOrPageMixin::PrepareTimeField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareTimeField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelTimeField(CWnd* pDialog, int nId, EField nField)
 {
@@ -535,7 +535,7 @@ void CEntDlgOrPageMixin::ExchangeTimeField(CDataExchange* pDX, int nId, EField n
         m_pEnt->SetFieldMissing(nField);
 }
 
-void CEntDlgOrPageMixin::PrepareCurrencyField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+void CEntDlgOrPageMixin::PrepareCurrencyField(CWnd*, int, EField nField) { m_preparedFields.Add(nField, nullptr); }
 
 void CEntDlgOrPageMixin::LabelCurrencyField(CWnd* pDialog, int nId, EField nField)
 {
@@ -576,7 +576,7 @@ CReg* CEntDlgOrPageMixin::GetLinkTarget(EField nField) const
 void CEntDlgOrPageMixin::PrepareLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
                                           LPCTSTR pszCaption, LPCTSTR pszPrimaryIndex)
 {
-    m_preparedFields.Add(nField);
+    m_preparedFields.Add(nField, nullptr);
     pCtrls->Create(pDialog, nId, GetLinkTarget(nField), dwOptions, pCtrls->m_dwNewType, pCtrls->m_dwNewFlags,
                    pszCaption != nullptr ? pszCaption : "", pszPrimaryIndex, nullptr);
     m_refCtrls.Add(pCtrls);

@@ -8,7 +8,6 @@
 
 #include "fields/field_array.h"
 #include "foundation/date.h"
-#include "records/field_id_set.h"
 
 #include <memory>
 
@@ -152,9 +151,9 @@ public:
     // The register a link field points into.
     CReg* GetLinkTarget(EField nField) const;
 
-    CFieldIdSet m_preparedFields;
+    CFieldSet m_preparedFields;
     // The fields this page shows (to find the tab of a field a message names).
-    CFieldIdSet m_pageFields;
+    CFieldSet m_pageFields;
     // The link fields' groups of this sheet or page (not owned).
     CPtrArray m_refCtrls;
     int m_nMode;

@@ -84,7 +84,10 @@ void RegisterGeneralPage()
 
 class CTestGeneralPage : public CKnDocEntPage {
 public:
-    explicit CTestGeneralPage(CEnt* pEnt) : CKnDocEntPage(kGeneralPage, pEnt) { m_pageFields.Add(a_str_name); }
+    explicit CTestGeneralPage(CEnt* pEnt) : CKnDocEntPage(kGeneralPage, pEnt)
+    {
+        m_pageFields.AddVarArgs(a_str_name, 0);
+    }
     BOOL OnInitDialog() override
     {
         PrepareTextField(this, kNameEdit, a_str_name);
