@@ -75,3 +75,41 @@
 #define ID_FORM_PRINTER_PAPER 34470
 #define ID_FORM_WATERMARK 34471
 #define ID_FORM_PAGE_BORDER 34472
+
+// ---- commands that are only pictures: toolbar 106 holds them, and menus show them for
+// other commands (the menu-image alias maps of the start-up tables), beside forms by the
+// forms' image indexes (CommandIdForImageIndex) and beside the parent links' entries
+#define ID_IMAGE_TEXT_STYLES 33114
+#define ID_IMAGE_REPORT_LAYOUTS 33119
+#define ID_IMAGE_PHONE_FORMATS 33124
+#define ID_IMAGE_SMALL_TOOLBAR 33127
+// the calculator (command image 25)
+#define ID_IMAGE_CALCULATOR 33186
+#define ID_IMAGE_SEARCH_AND_TAG 33237
+#define ID_IMAGE_CHANGE_CASE 33247
+// command image 54, which nothing here names
+#define ID_IMAGE_KIND_54 33248
+#define ID_IMAGE_CONTACT_TITLES 33249
+#define ID_IMAGE_IMPORT_DATABASE 33250
+#define ID_IMAGE_BACKUP 33251
+#define ID_IMAGE_DATABASE_PROPERTIES 33252
+#define ID_IMAGE_RESTORE 33253
+#define ID_IMAGE_TEST_BACKUP 33254
+#define ID_IMAGE_DOC_FORM_TEMPLATES 33256
+// command image 98, which nothing here names
+#define ID_IMAGE_KIND_98 33258
+#define ID_IMAGE_EXPORT_FORM 33260
+#define ID_IMAGE_ORGANISE_FORMS 33263
+#define ID_IMAGE_FORM_PRINTER 33264
+#define ID_IMAGE_RECORD_DETAILS_FORM 33265
+#define ID_IMAGE_TERMINOLOGY 33266
+#define ID_IMAGE_HTML_FORM_TEMPLATES 33268
+#define ID_IMAGE_TEXT_IMPORT 33272
+#define ID_IMAGE_TEXT_FORM_TEMPLATES 33273
+#define ID_IMAGE_RESET_CONFIGURATION 33274
+#define ID_IMAGE_CONTACT_TITLES_MENU 33275
+#define ID_IMAGE_MOTHER 35247
+#define ID_IMAGE_FATHER 35248
+#define ID_IMAGE_COVER_SHEET 35269
+#define ID_IMAGE_PEDIGREE_FORM 35278
+#define ID_IMAGE_LITTER 35335

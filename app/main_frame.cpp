@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/app_command_ids.h"
+#include "app/menu_image_toolbars.h"
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
 #include "app/shell_globals.h"
@@ -186,7 +187,12 @@ void RegisterMainMenuImages()
     if (RegisterCommandImageToolbar(IDR_MENU_IMAGES, kImages, static_cast<int>(std::size(kImages))))
         AddMenuImageToolbar(IDR_MENU_IMAGES);
     RegisterMenuCommandTexts(IDR_MAINFRAME);
+    if (RegisterToolbarMenuImages())
+        AddMenuImageToolbar(IDR_TOOLBAR_MENU_IMAGES);
     RegisterMenuCommandTexts(IDR_TOOLBAR_MENU);
+    // Toolbar 106 holds pictures only: no menu goes with it.
+    if (RegisterImageCommandImages())
+        AddMenuImageToolbar(IDR_IMAGE_COMMANDS);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)

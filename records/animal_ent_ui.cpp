@@ -19,8 +19,9 @@ END_MESSAGE_MAP()
 
 void RegisterAnimalMenuImages()
 {
-    // The image of each button of toolbar 100, in its order.
-    static const int kImages[] = {41, 34, 60, 61, 62, 63, 64};
+    // The image of each button of toolbar 100, in its order; Add Litter shows the paw
+    // prints of its large button (image 41 is the pedigree forms').
+    static const int kImages[] = {MENU_PICTURE_LITTER, 34, 60, 61, 62, 63, 64};
     if (RegisterCommandImageToolbar(100, kImages, static_cast<int>(std::size(kImages))))
         AddMenuImageToolbar(100);
     RegisterMenuCommandTexts(100);

@@ -2,7 +2,9 @@
 // strip, the normal images in the top row and the disabled ones below,
 // magenta transparent. The pixel art is drawn here at start-up: a few
 // pictograms for well-known commands and, for the other cells, simple
-// coloured shapes that differ from one another.
+// coloured shapes that differ from one another. The menus' own pictures,
+// numbered after the strip, are drawn the same way into the toolbars from
+// which menus take their items' pictures.
 #include "ui/command_images.h"
 
 #include "platform/core/byte_order.h"
@@ -40,6 +42,8 @@ Rgb PaletteColour(char ch)
         case 'm': return {96, 64, 32};
         case 'r': return {208, 32, 32};
         case 'p': return {232, 200, 150};
+        // A light grey that stays visible in menus, which take the button grey as transparent.
+        case 'e': return {224, 224, 224};
         default: return kMagenta;
     }
 }
@@ -77,7 +81,11 @@ const Pictogram kPictograms[] = {
      {"................", ".....kkkkk......", "...kkcnccnkk....", "..kcnnnccccck...", "..kcnnncccnnk...",
       ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..", ".kccnnnnccnccck.", "..kcnnnnccccck..",
       "..kccnnccccck...", "...kkcccccck....", ".....kkkkkk.....", "................", "................"}},
-    // The calculator of the currency buttons: a display over three rows of keys.
+    // The animals: a dog's head.
+    {9,
+     {"................", ".kk.kkkkkkkk.kk.", "kmmkooooooookmmk", "kmmkooooooookmmk", "kmmkokkookkokmmk",
+      "kmmkooooooookmmk", "kmmkooppppookmmk", ".kkkoppkkppokkk.", "...koppkkppok...", "...koppppppok...",
+      "....kopkkpok....", ".....koppok.....", "......kkkk......", "................", "................"}},
     // The sexes of the animal lists' Sex column: the female sign, the male sign and a
     // question mark for a sex not known.
     {14,
@@ -92,6 +100,12 @@ const Pictogram kPictograms[] = {
      {"................", ".....ggggg......", "....gg...gg.....", "....gg...gg.....", ".........gg.....",
       "........gg......", ".......gg.......", "......gg........", "......gg........", "......gg........",
       "................", "......gg........", "......gg........", "................", "................"}},
+    // The contacts: a person.
+    {17,
+     {"................", "......kkkk......", ".....kppppk.....", "....kppppppk....", "....kpkppkpk....",
+      "....kppppppk....", "....kppkkppk....", ".....kppppk.....", "......kppk......", "...kkkbbbbkkk...",
+      "..kbbbbwwbbbbk..", ".kbbbbbwwbbbbbk.", ".kbbbbbwwbbbbbk.", ".kbbbbbbbbbbbbk.", ".kkkkkkkkkkkkkk."}},
+    // The calculator of the currency buttons: a display over three rows of keys.
     {25,
      {"................", "..kkkkkkkkkkk...", "..klllllllllk...", "..klkkkkkkklk...", "..klkwwwwwklk...",
       "..klkkkkkkklk...", "..klllllllllk...", "..klwwlwwlwwk...", "..klllllllllk...", "..klwwlwwlwwk...",
@@ -101,6 +115,46 @@ const Pictogram kPictograms[] = {
      {"................", "....kkkkkk......", "..kkppppppkk....", ".kpprrppbbppk...", ".kpprrppbbpppk..",
       "kppppppppppppk..", "kppnnpppppppk...", "kppnnpppppkk....", "kppppppppk......", "kppyyppppk......",
       ".kpyyppppppk....", ".kppppppppppk...", "..kkpppppppk....", "....kkkkkkk.....", "................"}},
+    // The breeders and owners: two people.
+    {34,
+     {"................", "..kkkk..........", ".kyyyyk..kkkk...", ".kyyyyk.kyyyyk..", ".kyyyyk.kyyyyk..",
+      "..kkkk..kyyyyk..", "..kbbk...kkkk...", ".kbbbbk..knnk...", "kbbbbbbkknnnnk..", "kbbbbbbknnnnnnk.",
+      "kbbbbbbknnnnnnk.", "kbbbbbbknnnnnnk.", "kkkkkkkknnnnnnk.", ".......kkkkkkkk.", "................"}},
+    // The pedigree forms: a chart of boxes joined by brackets, three generations.
+    {41,
+     {"kkkkkkkkkkkkkkk.", "kwwwwwwwwwwwwwk.", "kwwwwwwwwwkbbbk.", "kwwwwwwwwwkwwwk.", "kwwwwkbbbkkwwwk.",
+      "kwwwwkwwwwkwwwk.", "kwwwwkwwwwkrrrk.", "kyyykkwwwwwwwwk.", "kwwwwkwwwwkbbbk.", "kwwwwkwwwwkwwwk.",
+      "kwwwwkrrrkkwwwk.", "kwwwwkwwwwkwwwk.", "kwwwwwwwwwkrrrk.", "kwwwwwwwwwwwwwk.", "kkkkkkkkkkkkkkk."}},
+    // The cover sheets: a title over a picture and a name.
+    {42,
+     {".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", ".kwbbbbbbbbbwk..", ".kwwwwwwwwwwwk..", ".kwwkkkkkkkwwk..",
+      ".kwwkcccyykwwk..", ".kwwkcccyykwwk..", ".kwwkcnccckwwk..", ".kwwknnncnkwwk..", ".kwwknnnnnkwwk..",
+      ".kwwkkkkkkkwwk..", ".kwwwwwwwwwwwk..", ".kwwgggggggwwk..", ".kwwwwwwwwwwwk..", ".kkkkkkkkkkkkk.."}},
+    // The record details forms: labels beside their values.
+    {43,
+     {".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", ".kwgggwbbbbbwk..", ".kwwwwwwwwwwwk..", ".kwggwwbbbbwwk..",
+      ".kwwwwwwwwwwwk..", ".kwgggwbbbwwwk..", ".kwwwwwwwwwwwk..", ".kwwwwwwwwwwwk..", ".kwggwwbbbbbwk..",
+      ".kwwwwwwwwwwwk..", ".kwgggwbbbwwwk..", ".kwwwwwwwwwwwk..", ".kwwwwwwwwwwwk..", ".kkkkkkkkkkkkk.."}},
+    // E-mail: an envelope.
+    {47,
+     {"................", "................", "kkkkkkkkkkkkkkkk", "kkyyyyyyyyyyyykk", "kwkyyyyyyyyyykwk",
+      "kwwkyyyyyyyykwwk", "kwwwkyyyyyykwwwk", "kwwwwkyyyykwwwwk", "kwwwwwkyykwwwwwk", "kwwwwwwkkwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk", "................", "................"}},
+    // Records exported: a list and an arrow out.
+    {51,
+     {"kkkkkkkkkkk.....", "kyyyyyyyyyk.....", "kkkkkkkkkkk.....", "kwwwkwwwwwk.....", "kkkkkkkkkkk.....",
+      "kwwwkwwwwwk..n..", "kkkkkkkkkkk..nn.", "kwwwkwnnnnnnnnnn", "kkkkkknnnnnnnnnn", "kwwwkwwwwwk..nn.",
+      "kkkkkkkkkkk..n..", "kwwwkwwwwwk.....", "kkkkkkkkkkk.....", "................", "................"}},
+    // The text styles: a letter over three colours.
+    {52,
+     {"......kk........", ".....kkkk.......", ".....kkkk.......", "....kk..kk......", "....kk..kk......",
+      "...kk....kk.....", "...kkkkkkkk.....", "..kk......kk....", "..kk......kk....", ".kkk......kkk...",
+      "................", "rrrrrnnnnnbbbbbb", "rrrrrnnnnnbbbbbb", "................", "................"}},
+    // The champions' highlighting: a cup.
+    {55,
+     {"................", ".kkkkkkkkkkkkkk.", "kykyyyyyyyyyykyk", "kykyyyyyyyyyykyk", "kykoyyyyyyyyoky.",
+      ".kkoyyyyyyyyokk.", "...koyyyyyyok...", "....koyyyyok....", ".....kooook.....", "......kook......",
+      "......kyyk......", ".....kyyyyk.....", "....kkkkkkkk....", "....kooooook....", "....kkkkkkkk...."}},
     // The grid styles of a pedigree chart, as its Ancestors page lists them: Boxes (a
     // frame for each ancestor), Table, Variable Table (rows and columns of their own
     // sizes) and Bracketed (names joined by brackets).
@@ -124,14 +178,149 @@ const Pictogram kPictograms[] = {
      {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....", "..kwwwwwwwk.....",
       "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......", "....kkkkkmm.....", ".........mmm....",
       "..........mmm...", "...........mmm..", "............mm..", "................", "................"}},
+    // The pictures drawn only for menus.
+    // The large toolbar down the window's side, and a pencil.
+    {MENU_PICTURE_LARGE_TOOLBAR,
+     {"kkkkkkk.........", "kwwwwwk.........", "kwbbbwk.........", "kwbbbwk.........", "kwwwwwk.........",
+      "kwnnnwk......kk.", "kwnnnwk.....krrk", "kwwwwwk....krrk.", "kwyyywk...kyyk..", "kwyyywk..kyyk...",
+      "kwwwwwk.kyyk....", "kwrrrwk.kppk....", "kwrrrwk.kpk.....", "kwwwwwk.kk......", "kkkkkkk........."}},
+    // A small toolbar, and a pencil.
+    {MENU_PICTURE_SMALL_TOOLBAR,
+     {"................", "kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwbbwnnwyywrrwwk", "kwbbwnnwyywrrwwk",
+      "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk", ".............kk.", "............krrk", "...........krrk.",
+      "..........kyyk..", ".........kyyk...", "........kyyk....", "........kppk....", "........kkk....."}},
+    // The database copied into a box.
+    {MENU_PICTURE_BACKUP,
+     {"................", ".kkkkkk.........", "kwwwwwwk........", "kckkkkck........", "kccccccknnnn....",
+      "kccccccknnnn....", "kcccccck..nn....", "kcccccck..nn....", "kcccccck.nnnnnn.", ".kkkkkk...nnnn..",
+      "...........nn...", "........kkkkkkk.", "........koooook.", "........kkmmmkk.", "........kkkkkkk."}},
+    // The box copied back into the database.
+    {MENU_PICTURE_RESTORE,
+     {"................", ".kkkkkk.........", "kwwwwwwk..n.....", "kckkkkck.nn.....", "kccccccknnnnnn..",
+      "kccccccknnnnnn..", "kcccccck.nn.nn..", "kcccccck..n.nn..", "kcccccck....nn..", ".kkkkkk.....nn..",
+      "............nn..", "........kkkkkkk.", "........koooook.", "........kkmmmkk.", "........kkkkkkk."}},
+    // The box, found good.
+    {MENU_PICTURE_TEST_BACKUP,
+     {"..............nn", ".............nnn", "............nnn.", "...........nnn..", "..........nnn...",
+      "....nn...nnn....", "kkkknnnknnnk....", "kooonnnnnnok....", "kkkkknnnnkkk....", "koooooonoook....",
+      "koookmmmkook....", "kooooooooook....", "kooooooooook....", "kkkkkkkkkkkk....", "................"}},
+    // The database and a sheet of its details.
+    {MENU_PICTURE_DATABASE_PROPERTIES,
+     {"................", ".kkkkkk.........", "kwwwwwwk........", "kckkkkck........", "kcccccck........",
+      "kcccccckkkkkkkk.", "kccccckwwwwwwwk.", "kccccckwbbbbbwk.", "kccccckwwwwwwwk.", ".kkkkkkwbbbbwwk.",
+      "......kwwwwwwwk.", "......kwbbbbbwk.", "......kwwwwwwwk.", "......kkkkkkkkk.", "................"}},
+    // Records taken into a database.
+    {MENU_PICTURE_IMPORT_DATABASE,
+     {"................", "........kkkkkk..", ".......kwwwwwwk.", ".......kckkkkck.", "...n...kcccccck.",
+      "...nn..kcccccck.", "nnnnnnnkcccccck.", "nnnnnnnnkccccck.", "...nn..kcccccck.", "...n...kcccccck.",
+      "........kkkkkk..", "................", "................", "................", "................"}},
+    // Records taken from a text file.
+    {MENU_PICTURE_TEXT_IMPORT,
+     {".....kkkkkkk....", ".....kwwwwwkk...", ".....kwwwwwkwk..", ".....kwkkwkkkkk.", "...n.kwwwwwwwwk.",
+      "...nnkwkkkwkkwk.", "nnnnnnnwwwwwwwk.", "nnnnnnnnkwkkkwk.", "...nnkwwwwwwwwk.", "...n.kwkkwkkkwk.",
+      ".....kwwwwwwwwk.", ".....kwkkkwkkwk.", ".....kwwwwwwwwk.", ".....kwkkwkkkwk.", ".....kkkkkkkkkk."}},
+    // A pile of forms.
+    {MENU_PICTURE_ORGANISE_FORMS,
+     {"....kkkkkkkkkk..", "....kwwwwwwwwk..", "..kkkkkkkkkkwk..", "..kwwwwwwwwkwk..", "kkkkkkkkkkwkwk..",
+      "kwwwwwwwwkwkwk..", "kwbbbbbwwkwkwk..", "kwwwwwwwwkwkwk..", "kwbbbbwwwkwkkk..", "kwwwwwwwwkwk....",
+      "kwbbbbbbwkkk....", "kwwwwwwwwk......", "kwbbbwwwwk......", "kwwwwwwwwk......", "kkkkkkkkkk......"}},
+    // The form templates: dotted pages holding a pedigree chart, lines of text, and the
+    // mark-up's brackets.
+    {MENU_PICTURE_DOC_FORM_TEMPLATES,
+     {"kkwkkwkkwkkwk...", "kwwwwwwwwwwwk...", "wwwwwwwkbbbww...", "kwwwwwwkwwwwk...", "kwwwkbbkwwwwk...",
+      "wwwwkwwkwwwww...", "kwwwkwwkrrrwk...", "kyykkwwwwwwwk...", "wwwwkwwkbbbww...", "kwwwkwwkwwwwk...",
+      "kwwwkrrkwwwwk...", "wwwwwwwkwwwww...", "kwwwwwwkrrrwk...", "kwwwwwwwwwwwk...", "kkwkkwkkwkkwk..."}},
+    {MENU_PICTURE_TEXT_FORM_TEMPLATES,
+     {"kkwkkwkkwkkwk...", "kwwwwwwwwwwwk...", "wwkkkkkkkwwww...", "kwwwwwwwwwwwk...", "kwkkkkkkkkkwk...",
+      "wwwwwwwwwwwww...", "kwkkkkkkkwwwk...", "kwwwwwwwwwwwk...", "wwkkkkkkkkkww...", "kwwwwwwwwwwwk...",
+      "kwkkkkkwwwwwk...", "wwwwwwwwwwwww...", "kwkkkkkkkkwwk...", "kwwwwwwwwwwwk...", "kkwkkwkkwkkwk..."}},
+    {MENU_PICTURE_HTML_FORM_TEMPLATES,
+     {"kkwkkwkkwkkwk...", "kwwwwwwwwwwwk...", "wwwwwwwwwwwww...", "kwwwwwwwwwwwk...", "kwwwbwwwbwwwk...",
+      "wwwbbwwwbbwww...", "kwbbwwwwwbbwk...", "kbbwwwwwwwbbk...", "wwbbwwwwwbbww...", "kwwbbwwwbbwwk...",
+      "kwwwbwwwbwwwk...", "wwwwwwwwwwwww...", "kwwwwwwwwwwwk...", "kwwwwwwwwwwwk...", "kkwkkwkkwkkwk..."}},
+    // A form sent out of the program.
+    {MENU_PICTURE_EXPORT_FORM,
+     {"kkkkkkkk........", "kwwwwwwkk.......", "kwwwwwwkwk......", "kwbbbbwkkkk.....", "kwwwwwwwwwk.....",
+      "kwbbbbbbwwk.....", "kwwwwwwwwwk..n..", "kwbbbbbwwwk..nn.", "kwwwwwnnnnnnnnnn", "kwbbbbnnnnnnnnnn",
+      "kwwwwwwwwwk..nn.", "kwbbbbbwwwk..n..", "kwwwwwwwwwk.....", "kkkkkkkkkkk.....", "................"}},
+    // A form in the printer.
+    {MENU_PICTURE_FORM_PRINTER,
+     {"..kkkkkkkk......", "..kwwwwwwkk.....", "..kwbbbbwkwk....", "..kwwwwwwkkkk...", "..kwbbbbbbbwk...",
+      "..kwwwwwwwwwk...", "kkkkkkkkkkkkkkk.", "keeeeeeeeeeeeek.", "keeeeeeeeeeennk.", "kgggggggggggggk.",
+      "kggkkkkkkkkkggk.", "kkkkwwwwwwwkkkk.", "...kwbbbbbwk....", "...kwwwwwwwk....", "...kkkkkkkkk...."}},
+    // Paper upright and sideways.
+    {MENU_PICTURE_PRINTER_CONFIGS,
+     {"kkkkkkkk........", "kwwwwwwk........", "kwbbbbwk........", "kwwwwwwk........", "kwbbbbwk........",
+      "kwwwwwwk........", "kwbbbkkkkkkkkkkk", "kwwwwkwwwwwwwwwk", "kwbbbkwbbbbbbbwk", "kwwwwkwwwwwwwwwk",
+      "kwbbbkwbbbbbwwwk", "kwwwwkwwwwwwwwwk", "kkkkkkwbbbbbbwwk", ".....kwwwwwwwwwk", ".....kkkkkkkkkkk"}},
+    // A report: a title over a table.
+    {MENU_PICTURE_REPORT_LAYOUTS,
+     {".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", ".kwbbbbbbbbbwk..", ".kwwwwwwwwwwwk..", ".kkkkkkkkkkkkk..",
+      ".kyyykyyykyyyk..", ".kkkkkkkkkkkkk..", ".kwwwkwwwkwwwk..", ".kkkkkkkkkkkkk..", ".kwwwkwwwkwwwk..",
+      ".kkkkkkkkkkkkk..", ".kwwwkwwwkwwwk..", ".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", ".kkkkkkkkkkkkk.."}},
+    // A person with a name tag.
+    {MENU_PICTURE_CONTACT_TITLES,
+     {"....kkkk........", "...kppppk.......", "..kppppppk......", "..kppppppk......", "..kppppppk......",
+      "...kppppk.......", "....kkkk........", "..kkbbbbkk......", ".kbbbbbbbbk.....", "kbbbbbkkkkkkkkk.",
+      "kbbbbbkyyyyyyyk.", "kbbbbbkykkykyyk.", "kbbbbbkykykkyyk.", "kbbbbbkyyyyyyyk.", "kkkkkkkkkkkkkkk."}},
+    // A telephone.
+    {MENU_PICTURE_PHONE_FORMATS,
+     {"................", "..kkkk....kkkk..", ".krrrrkkkkrrrrk.", ".krrrrrrrrrrrrk.", "..kkkkrrrrkkkk..",
+      ".....krrrrk.....", "....krrrrrrk....", "...krwrwrwrrk...", "...krrrrrrrrk...", "..krwrwrwrwrrk..",
+      "..krrrrrrrrrrk..", "..krwrwrwrwrrk..", "..krrrrrrrrrrk..", "..kkkkkkkkkkkk..", "................"}},
+    // A book of words.
+    {MENU_PICTURE_TERMINOLOGY,
+     {"..kkkkkkkkkkk...", ".kbbbbbbbbbbk...", ".kbbbbbwbbbbk...", ".kbbbbwbwbbbk...", ".kbbbwbbbwbbk...",
+      ".kbbbwwwwwbbk...", ".kbbbwbbbwbbk...", ".kbbbwbbbwbbk...", ".kbbbbbbbbbbk...", ".kbbbbbbbbbbk...",
+      ".kbbbbbbbbbbk...", ".kkkkkkkkkkkk...", ".kwwwwwwwwwwwk..", "..kkkkkkkkkkkk..", "................"}},
+    // A capital and a small letter.
+    {MENU_PICTURE_CHANGE_CASE,
+     {"................", "................", "...kk...........", "..kkkk..........", "..kkkk..........",
+      ".kk..kk.........", ".kk..kk...kkkk..", "kk....kk.....kk.", "kkkkkkkk..kkkkk.", "kk....kk.kk..kk.",
+      "kk....kk.kk..kk.", "kk....kk..kkkkk.", "................", "................", "................"}},
+    // Back to the start: an arrow turning round.
+    {MENU_PICTURE_RESET_CONFIGURATION,
+     {"................", ".....kkkkk......", "...kkbbbbbkk.k..", "..kbbkkkkkbbkbk.", ".kbbk....kkbbbk.",
+      ".kbk......kbbbk.", "kbbk.....kbbbbk.", "kbk......kkkkkk.", "kbk.............", "kbbk.........k..",
+      ".kbk........kbk.", ".kbbk......kbbk.", "..kbbkkkkkkbbk..", "...kkbbbbbbkk...", ".....kkkkkk....."}},
+    // A magnifying glass and a tag.
+    {MENU_PICTURE_SEARCH_AND_TAG,
+     {"..kkkkk.........", ".kcwwwck........", "kcwwwwwck.......", "kwwwwwwwk.......", "kwwwwwwwk.......",
+      "kcwwwwwck.......", ".kcwwwck........", "..kkkkkmm..kkkkk", ".......mmmkrrrrk", "........mkrrrrrk",
+      ".........krrkrrk", "..........krrrrk", "...........krrrk", "............kkkk", "................"}},
+    // A litter: three paw prints.
+    {MENU_PICTURE_LITTER,
+     {"................", "......m.m.......", ".....m...m......", "......mmm.......", ".....mmmmm......",
+      "......mmm.......", "................", "................", ".m.m.......m.m..", "m...m.....m...m.",
+      ".mmm.......mmm..", "mmmmm.....mmmmm.", ".mmm.......mmm..", "................", "................"}},
+    // A tutorial: an open book with its bookmark.
+    {MENU_PICTURE_TUTORIAL,
+     {"................", "................", ".kkkkkk..kkkkkk.", "kwwwwwwkkwwwwwwk", "kwggggwkkwggggwk",
+      "kwwwwwwkkwwwwwwk", "kwggggwkkwggggwk", "kwwwwwwkkwwwwwwk", "kwggggwkkwggggwk", "kwwwwwwkkwwwwwwk",
+      "kwwwwwwkkwwwwwwk", "kkkkkkkrrkkkkkkk", ".......rr.......", ".......rr.......", "......r..r......"}},
+    // Linked records: two links of a chain.
+    {MENU_PICTURE_LINKED_RECORDS,
+     {"................", "........kkkkk...", ".......kgggggk..", "......kggkkkggk.", "......kgk...kgk.",
+      ".kkkkkkgk...kgk.", "kgggggkggkkkggk.", "kggkkkkkggggggk.", "kgk...kgkkkkkk..", "kgk...kgk.......",
+      "kggkkkggk.......", ".kgggggk........", "..kkkkk.........", "................", "................"}},
+    // A question asked.
+    {MENU_PICTURE_QUESTIONS,
+     {"................", "..kkkkkkkkkkk...", ".kwwwwwwwwwwwk..", "kwwwwbbbbwwwwwk.", "kwwwbbwwbbwwwwk.",
+      "kwwwwwwwbbwwwwk.", "kwwwwwwbbwwwwwk.", "kwwwwwbbwwwwwwk.", "kwwwwwwwwwwwwwk.", "kwwwwwbbwwwwwwk.",
+      ".kwwwwwwwwwwwk..", "..kkkkwwkkkkk...", ".....kwk........", "....kwk.........", "....kk.........."}},
 };
 
 typedef Rgb Cell[kHeight][kWidth];
 
 const Pictogram* FindPictogram(int index)
 {
+    // Images that appear twice: the web site, the calculator and the printer.
     if (index == 46)
-        index = 8; // the web site image appears twice
+        index = 8;
+    else if (index == 49)
+        index = 25;
+    else if (index == 53)
+        index = 3;
     for (const Pictogram& p : kPictograms) {
         if (p.index == index)
             return &p;
@@ -283,7 +472,7 @@ BOOL RegisterCommandImageToolbar(UINT bitmapId, const int* imageIndexes, int cou
     WriteLE32(dib.data() + 20, static_cast<DWORD>(rowBytes * kHeight));
     Cell cell;
     for (int n = 0; n < count; ++n) {
-        if (imageIndexes[n] < 0 || imageIndexes[n] >= COMMAND_IMAGE_COUNT)
+        if (imageIndexes[n] < 0 || imageIndexes[n] >= MENU_PICTURE_END)
             return FALSE;
         DrawImage(imageIndexes[n], cell);
         for (int y = 0; y < kHeight; ++y) {
