@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +260,9 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         {"Dogs.gz2", 9, {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
         // Fewer kept than its number: the database's own newest versions stay too.
         {"Dogs.gz3", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        // A version of a database of another extension, or of one named with a digit.
+        {"Dogs.ab1", 2, {"Dogs.abc", "Dogs.ab1", "Dogs.ab2"}},
+        {"Dogs.db2.1", 2, {"Dogs.db2", "Dogs.db2.1", "Dogs.db2.2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
@@ -277,6 +282,61 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         EXPECT_EQ(files, expected);
         EXPECT_TRUE(boxes.texts.empty());
     }
+}
+
+// A database whose name ends in a digit keeps its previous versions under names of their
+// own, its name followed by "." and the digit: never the database itself, nor another
+// database named with another digit. Through a link they stand beside the file it leads
+// to.
+TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszFile;                      // the file saved into
+        std::vector<std::string> before;          // the files there before the save
+        std::map<std::string, std::string> after; // file -> which earlier file it holds
+    };
+    const Case cases[] = {
+        {"alone", "Dogs.db2", {"Dogs.db2"}, {{"Dogs.db2.1", "Dogs.db2"}}},
+        {"beside other databases",
+         "Dogs.db2",
+         {"Dogs.db2", "Dogs.db1", "Dogs.db3"},
+         {{"Dogs.db1", "Dogs.db1"}, {"Dogs.db3", "Dogs.db3"}, {"Dogs.db2.1", "Dogs.db2"}}},
+        {"with its versions",
+         "Dogs.db2",
+         {"Dogs.db2", "Dogs.db2.1", "Dogs.db2.2"},
+         {{"Dogs.db2.1", "Dogs.db2"}, {"Dogs.db2.2", "Dogs.db2.1"}}},
+    };
+    CKnDoc::s_nBackupCount = 2;
+    for (const bool bLinked : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pszName) + (bLinked ? ", through a link" : ""));
+            EmptyFolder();
+            std::filesystem::remove_all(PathOf("shared"));
+            ::mkdir(PathOf("shared").c_str(), 0700);
+            const std::string folder = bLinked ? PathOf("shared") : m_folder;
+            for (const std::string& name : c.before)
+                WriteFileText(folder + "/" + name, "old " + name);
+            const std::string saved = PathOf(bLinked ? "Dogs.gzk" : c.pszFile);
+            if (bLinked) {
+                ASSERT_EQ(::symlink((std::string("shared/") + c.pszFile).c_str(), saved.c_str()), 0);
+            }
+            CBoxScript boxes;
+            CKnDoc doc;
+            MakeDatabase(doc, 1);
+            ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+            EXPECT_TRUE(boxes.texts.empty());
+            auto files = FolderContents(folder);
+            EXPECT_EQ(files[c.pszFile].substr(0, 2), std::string("\x13\xFD"));
+            files.erase(c.pszFile);
+            files.erase("shared");
+            std::map<std::string, std::string> expected;
+            for (const auto& [name, from] : c.after)
+                expected[name] = "old " + from;
+            EXPECT_EQ(files, expected);
+        }
+    }
+    std::filesystem::remove_all(PathOf("shared"));
 }
 
 TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
