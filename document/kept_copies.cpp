@@ -3,6 +3,7 @@
 #include "document/previous_versions.h"
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
+#include "platform/core/linked_file.h"
 
 #include <algorithm>
 
@@ -18,19 +19,27 @@ CString GetBackupPath(LPCTSTR pszDatabasePath, LPCTSTR pszFolder)
 
 std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder)
 {
+    // The versions stand beside the file a link leads to; the backup is named after the
+    // database as it was opened.
+    const CString strFile = LinkedFilePath(pszDatabasePath);
     std::vector<CKeptCopy> candidates;
     for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion)
-        candidates.push_back(
-            {CPreviousVersions::GetVersionPath(pszDatabasePath, nVersion), CKeptCopy::PREVIOUS_VERSION});
-    candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(pszDatabasePath), CKeptCopy::OLD_FORMAT_COPY});
+        candidates.push_back({CPreviousVersions::GetVersionPath(strFile, nVersion), CKeptCopy::PREVIOUS_VERSION});
+    // A previous version opened as the database has the other versions of its database
+    // beside it.
+    if (const CString strOf = CPreviousVersions::GetVersionOf(strFile); !strOf.IsEmpty()) {
+        for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion)
+            candidates.push_back({CPreviousVersions::GetVersionPath(strOf, nVersion), CKeptCopy::PREVIOUS_VERSION});
+    }
+    candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(strFile), CKeptCopy::OLD_FORMAT_COPY});
     if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
         candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});
     std::vector<CKeptCopy> copies;
     for (CKeptCopy& candidate : candidates) {
         DWORD dwSize = 0;
         // The database itself under another spelling is no copy of it.
-        if (candidate.strPath.IsEmpty() || candidate.strPath == pszDatabasePath ||
-            !GetFileSizeOf(candidate.strPath, &dwSize) ||
+        if (candidate.strPath.IsEmpty() || candidate.strPath == strFile ||
+            LinkedFilePath(candidate.strPath) == strFile || !GetFileSizeOf(candidate.strPath, &dwSize) ||
             !GetFileLastWriteTime(candidate.strPath, &candidate.lastWritten))
             continue;
         copies.push_back(candidate);

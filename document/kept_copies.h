@@ -25,6 +25,8 @@ struct CKeptCopy {
 };
 
 // The kept copies of the database that exist as files, the last written first (in the
-// order above where the times are equal); the backup is looked for in `pszBackupFolder`
-// (not at all when it is empty).
+// order above where the times are equal). The previous versions and the old-format copy
+// are those beside the file the path leads to (through links), and for a previous version
+// opened as the database also the other versions of its database; the backup is looked
+// for in `pszBackupFolder` (not at all when it is empty).
 std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder);

@@ -184,12 +184,13 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     BOOL AnswerReadFindings(const CDatabaseReadFindings& findings, EReadPurpose nPurpose = READ_TO_OPEN) override;
-    // A file an open refused as damaged (kn_doc_damaged_file.cpp) is told with the
-    // copies kept of it (FindKeptCopies), and the newest of them that reads is offered
+    // A file whose bytes an open read and refused (kn_doc_damaged_file.cpp) is told with
+    // the copies kept of it (FindKeptCopies), and the newest of them that reads is offered
     // for opening instead, once this open has ended (GetDocumentProgram); the damaged
-    // file is left as it is. Repair Database is named for a file that opens with damaged
-    // records. Every other failure, and an import source's, is told as the registers
-    // document tells it.
+    // file is left as it is. A file that says a later version wrote it may be sound: the
+    // offer is for the case that it is damaged, and its default is No. Repair Database is
+    // named for a file that opens with damaged records. A file that could not be read,
+    // and an import source, is told as the registers document tells it.
     void ReportRefusedFile(LPCTSTR pszPath, CException* pCause) override;
     // Adds the header's part: the title-highlight style, the database's own terminology
     // and what the file told about the build that wrote it.
@@ -209,8 +210,9 @@ private:
     // No file, no read-only mark, and the title of a new database: a save asks for a name
     // and nothing names the file that was open.
     void BecomeUntitled();
-    // The message and offer for the damaged file at `pszPath`, refused with `strDamage`.
-    void OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage);
+    // The message and offer for the damaged file at `pszPath`, refused with `strDamage`;
+    // `bLaterVersion`: it says a later version wrote it, and may be sound.
+    void OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage, BOOL bLaterVersion);
     void StoreHeader(CArchive& ar);
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).

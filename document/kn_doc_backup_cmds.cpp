@@ -107,10 +107,11 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
                                "overwrite it?",
                                pszName, pszFolder))
             return FALSE;
+        // Kept whatever its name: the restore replaces it with another database.
         if (!kept.MoveAside(std::max(1, CKnDoc::s_nBackupCount), FALSE))
             return FALSE;
         ShowInfo(nullptr, 0, "The existing database, %s, has been saved as %s should you need to recover it.",
-                 target.GetString(), CPreviousVersions::GetVersionPath(target, 1).GetString());
+                 target.GetString(), kept.GetKeptPath().GetString());
     }
     CCopyFiles copy;
     // The existing file keeps its name until the copy replaces it: the user has said so.
@@ -122,12 +123,11 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
         return TRUE;
     }
     if (bExisting) {
+        const CString strKept = kept.GetKeptPath();
         if (kept.Undo())
             ShowInfo(nullptr, 0, "Existing database restored");
         else
-            ShowWarning(nullptr, 0, "%s",
-                        ReportFileError(FILEERR_RENAME, CPreviousVersions::GetVersionPath(target, 1), FILEKIND_DATABASE)
-                            .GetString());
+            ShowWarning(nullptr, 0, "%s", ReportFileError(FILEERR_RENAME, strKept, FILEKIND_DATABASE).GetString());
     }
     return FALSE;
 }

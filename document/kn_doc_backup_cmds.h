@@ -25,9 +25,9 @@ public:
     CKnDocRestoreCmd(CKnDoc* pDoc, UINT nId, int nKind);
     void Execute() override;
     // Copies the backup to the file `pszName` in `pszFolder`. A file there
-    // already is kept as its first previous version, after the user agreed,
-    // and put back when the copy fails; one that another copy of the program
-    // has open is left alone. TRUE when the file holds the backup.
+    // already is kept as its newest previous version, whatever its name, after
+    // the user agreed, and put back when the copy fails; one that another copy
+    // of the program has open is left alone. TRUE when the file holds the backup.
     static BOOL RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName);
 };
 

@@ -243,9 +243,10 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         }
     }
 
-    // After an autosave the file is replaced without touching the previous versions; a
-    // file saved meanwhile by someone else, which the user agreed to save over, is kept.
-    int nVersions = m_bAutosavedFile ? 0 : s_nBackupCount;
+    // After an autosave the file is replaced without touching the previous versions, and
+    // so is a previous version opened as the database: it is saved into itself. A file
+    // saved meanwhile by someone else, which the user agreed to save over, is kept.
+    int nVersions = m_bAutosavedFile || !CPreviousVersions::GetVersionOf(strTarget).IsEmpty() ? 0 : s_nBackupCount;
     if (IsReplacingChangedFile())
         nVersions = std::max(1, s_nBackupCount);
     CPreviousVersions versions(strTarget);

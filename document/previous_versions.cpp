@@ -1,6 +1,8 @@
 #include "document/previous_versions.h"
 
+#include "document/database_lock.h"
 #include "foundation/file_messages.h"
+#include "foundation/term_expansion.h"
 #include "platform/core/file.h"
 #include "platform/core/file_system.h"
 #include "platform/core/win_error.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,13 @@ bool Exists(const CString& strPath)
 {
     struct stat st {};
     return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
+}
+
+// A file (or a link to one), not a folder.
+bool IsFile(const CString& strPath)
+{
+    struct stat st {};
+    return ::stat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Two names of one file.
@@ -58,6 +68,44 @@ void TellFailure(int nErrorKind, const CString& strPath, const CString& strCause
     ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
 }
 
+bool IsVersionDigit(char ch) { return ch >= '1' && ch <= '9'; }
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A file beside the one at the path, named as it is but for a last character that is no
+// digit.
+CString FindNameWithoutDigit(const CString& strPath)
+{
+    const int nSeparator = strPath.ReverseFind('/');
+    const CString strFolder = nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
+    const CString strName = strPath.Mid(nSeparator + 1);
+    DIR* pFolder = ::opendir(Cp1252ToUtf8(strFolder).c_str());
+    if (pFolder == nullptr)
+        return CString();
+    CString strFound;
+    while (const dirent* pEntry = ::readdir(pFolder)) {
+        const CString strEntry = CStringFromUtf8(pEntry->d_name);
+        if (strEntry.GetLength() != strName.GetLength() ||
+            strEntry.Left(strEntry.GetLength() - 1) != strName.Left(strName.GetLength() - 1) ||
+            IsDigit(strEntry[strEntry.GetLength() - 1]))
+            continue;
+        const CString strCandidate = nSeparator < 0 ? strEntry : strFolder + strEntry;
+        if (IsFile(strCandidate)) {
+            strFound = strCandidate;
+            break;
+        }
+    }
+    ::closedir(pFolder);
+    return strFound;
+}
+
+// A copy of the program has the file open as its database: its mark stands beside it.
+bool IsOpenSomewhere(const CString& strPath)
+{
+    const CDatabaseLock::EState state = CDatabaseLock::Probe(strPath);
+    return state == CDatabaseLock::LOCK_OURS || state == CDatabaseLock::LOCK_HELD;
+}
+
 } // namespace
 
 CPreviousVersions::CPreviousVersions(LPCTSTR pszPath)
@@ -70,21 +118,57 @@ CPreviousVersions::~CPreviousVersions()
         Undo();
 }
 
-BOOL CPreviousVersions::IsVersionName(LPCTSTR pszPath)
-{
-    const CString strPath(pszPath);
-    if (strPath.IsEmpty())
-        return FALSE;
-    const char cLast = strPath[strPath.GetLength() - 1];
-    return cLast >= '1' && cLast <= '9';
-}
-
 CString CPreviousVersions::GetVersionPath(LPCTSTR pszPath, int nVersion)
 {
     CString strPath(pszPath);
     if (strPath.IsEmpty())
         return strPath;
+    if (IsDigit(strPath[strPath.GetLength() - 1]))
+        return strPath + '.' + char('0' + nVersion);
     return strPath.Left(strPath.GetLength() - 1) + char('0' + nVersion);
+}
+
+CString CPreviousVersions::GetVersionOf(LPCTSTR pszPath)
+{
+    const CString strPath(pszPath);
+    const int nLength = strPath.GetLength();
+    if (nLength < 2 || !IsVersionDigit(strPath[nLength - 1]) || strPath[nLength - 2] == '/')
+        return CString();
+    // Dogs.db2.1 beside Dogs.db2.
+    if (nLength >= 3 && strPath[nLength - 2] == '.' && IsDigit(strPath[nLength - 3])) {
+        const CString strDatabase = strPath.Left(nLength - 2);
+        if (IsFile(strDatabase))
+            return strDatabase;
+    }
+    // Dogs.gz1 beside Dogs.gzk, or with the program's own extension.
+    CString strDatabase = FindNameWithoutDigit(strPath);
+    if (!strDatabase.IsEmpty())
+        return strDatabase;
+    const CString strOwnExtension = ExpandTermsText("~ext~");
+    const int nDot = strPath.ReverseFind('.');
+    const CString strExtension = nDot > strPath.ReverseFind('/') ? strPath.Mid(nDot + 1) : CString();
+    const int nKept = strOwnExtension.GetLength() - 1;
+    if (nKept < 0 || strExtension.GetLength() != strOwnExtension.GetLength() ||
+        strExtension.Left(nKept) != strOwnExtension.Left(nKept))
+        return CString();
+    return strPath.Left(nLength - 1) + strOwnExtension[nKept];
+}
+
+std::vector<CString> CPreviousVersions::GetPlaces(const CString& strPath, int nCount)
+{
+    std::vector<CString> places;
+    for (int nVersion = 1; nVersion <= MAX_VERSIONS && int(places.size()) < nCount; ++nVersion) {
+        const CString strVersion = GetVersionPath(strPath, nVersion);
+        if (!IsOpenSomewhere(strVersion))
+            places.push_back(strVersion);
+    }
+    return places;
+}
+
+CString CPreviousVersions::GetNextKeptPath(LPCTSTR pszPath)
+{
+    const std::vector<CString> places = GetPlaces(pszPath, 1);
+    return places.empty() ? CString() : places.front();
 }
 
 CString CPreviousVersions::GetOldFormatCopyPath(LPCTSTR pszPath)
@@ -143,14 +227,14 @@ BOOL CPreviousVersions::Drop(const CString& strPath)
     return TRUE;
 }
 
-BOOL CPreviousVersions::TakeUpInterruptedSave(int nCount)
+BOOL CPreviousVersions::TakeUpInterruptedSave(const std::vector<CString>& places)
 {
     // The newest version under the database's own inode is the second name a save gave
     // the file before it stopped: a name, not a version. Without hard links the save
     // copied the file instead; a copy is taken for one only beside a held-back version,
     // which shows that a save stopped in the middle.
-    const CString strNewest = GetVersionPath(m_strPath, 1);
-    const CString strTop = GetVersionPath(m_strPath, nCount);
+    const CString& strNewest = places.front();
+    const CString& strTop = places.back();
     const CString strHeld = strTop + "~";
     if (Exists(strNewest) &&
         (IsSameFile(strNewest, m_strPath) || (Exists(strHeld) && HaveSameBytes(strNewest, m_strPath)))) {
@@ -184,32 +268,41 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
         if (!KeepAs(m_strPath, strOldFormat, FILEERR_RENAME))
             return FALSE;
         m_bMadeOldFormatCopy = TRUE;
+        m_strKept = strOldFormat;
         return TRUE;
     }
     nCount = std::min(nCount, MAX_VERSIONS);
-    // Keeping none, the new file simply replaces this one. So it does for a file named as
-    // a version (a previous version opened as the database): its versions' names are its
-    // own and its siblings', and moving them would remove the file or another version.
-    if (nCount <= 0 || IsVersionName(m_strPath))
+    // Keeping none, the new file simply replaces this one.
+    if (nCount <= 0)
         return TRUE;
-    if (!TakeUpInterruptedSave(nCount))
+    // A version another copy has open stays where it is: the others move past it.
+    const std::vector<CString> places = GetPlaces(m_strPath, nCount);
+    if (places.empty()) {
+        TellFailure(FILEERR_RENAME, m_strPath,
+                    "Every name for a previous version of it is a database open in a copy of the program.");
+        return FALSE;
+    }
+    if (!TakeUpInterruptedSave(places))
         return FALSE;
     // The versions move up one place as far as the first free one; only when every place
     // is taken does the oldest fall off. A gap left by a save that stopped so costs no
     // version.
-    int nFree = 1;
-    while (nFree <= nCount && Exists(GetVersionPath(m_strPath, nFree)))
+    size_t nFree = 0;
+    while (nFree < places.size() && Exists(places[nFree]))
         ++nFree;
-    if (nFree > nCount) {
-        if (!Drop(GetVersionPath(m_strPath, nCount)))
+    if (nFree == places.size()) {
+        if (!Drop(places.back()))
             return FALSE;
-        nFree = nCount;
+        --nFree;
     }
-    for (int i = nFree - 1; i >= 1; --i) {
-        if (!MoveFile(GetVersionPath(m_strPath, i), GetVersionPath(m_strPath, i + 1), FILEERR_RENAME))
+    for (size_t i = nFree; i >= 1; --i) {
+        if (!MoveFile(places[i - 1], places[i], FILEERR_RENAME))
             return FALSE;
     }
-    return KeepAs(m_strPath, GetVersionPath(m_strPath, 1), FILEERR_RENAME);
+    if (!KeepAs(m_strPath, places.front(), FILEERR_RENAME))
+        return FALSE;
+    m_strKept = places.front();
+    return TRUE;
 }
 
 BOOL CPreviousVersions::Complete()
@@ -252,6 +345,7 @@ BOOL CPreviousVersions::Undo()
     m_moves.clear();
     m_strDropped.Empty();
     m_strLeftOver.Empty();
+    m_strKept.Empty();
     m_bMadeOldFormatCopy = FALSE;
     return bAllBack;
 }

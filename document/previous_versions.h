@@ -2,14 +2,19 @@
 // before a save puts the new file in its place, and puts them all back when that fails.
 //
 // Beside Dogs.gzk the previous versions are Dogs.gz1 (the newest) to Dogs.gz9: the
-// database path with its last character replaced by the digit. A save that keeps N
-// versions moves each version up one place as far as the first free place (when all N
-// are taken, Dogs.gzN falls off), and gives the file itself the second name Dogs.gz1 (a
-// hard link; a copy where the file system has none). What a save that stopped half way
-// left is taken up first, so that the next save loses no version. A file
-// written by an old build is kept once as Dogs.ofd (the last three characters replaced)
-// instead. The file keeps its own name throughout: the save's last step replaces it with
-// the new file in one rename, so that no moment leaves the database without a file.
+// database path with its last character replaced by the digit. A database whose name
+// ends in a digit (Dogs.db2) would find itself, and perhaps another database of the
+// user's (Dogs.db1), among such names: its versions are its path followed by "." and the
+// digit (Dogs.db2.1 to Dogs.db2.9). A save that keeps N versions moves each version up
+// one place as far as the first free place (when all N are taken, the Nth falls off), and
+// gives the file itself the second name of the first place (a hard link; a copy where the
+// file system has none). A version that a copy of the program has open as its database
+// (its mark stands beside it, CDatabaseLock) is no place: it stays where it is, and the
+// others move past it. What a save that stopped half way left is taken up first, so that
+// the next save loses no version. A file written by an old build is kept once as Dogs.ofd
+// (the last three characters replaced) instead. The file keeps its own name throughout:
+// the save's last step replaces it with the new file in one rename, so that no moment
+// leaves the database without a file.
 //
 // Nothing is deleted until the new file is in place: the version that falls off the end
 // is moved to its own name followed by "~" and is removed by Complete. Until then Undo
@@ -36,6 +41,9 @@ public:
     // old-format copy when `bOldFormatCopy` and that copy does not exist yet. FALSE after
     // telling the user which file could not be moved; everything is back where it was then.
     BOOL MoveAside(int nCount, BOOL bOldFormatCopy);
+    // Where MoveAside kept the file: its newest version or its old-format copy; empty when
+    // it kept none.
+    const CString& GetKeptPath() const { return m_strKept; }
     // The new file is in place: the file that fell off the end goes. A failure tells the
     // user and leaves it, named with its "~", for the next save to remove (FALSE).
     BOOL Complete();
@@ -44,10 +52,20 @@ public:
     // MoveAside made the old-format copy.
     BOOL MadeOldFormatCopy() const { return m_bMadeOldFormatCopy; }
 
-    // The path with its last character replaced by the digit (1 to 9).
+    // The name of the version (1 to 9) of the database at the path: the path with its last
+    // character replaced by the digit, or followed by "." and the digit when it ends in a
+    // digit itself. Never the path itself.
     static CString GetVersionPath(LPCTSTR pszPath, int nVersion);
-    // The path ends as a version's does, in a digit 1 to 9.
-    static BOOL IsVersionName(LPCTSTR pszPath);
+    // The database the file at the path is a previous version of, when it is one of the
+    // program's own: a file beside it has the same name with a last character that is no
+    // digit (Dogs.gz1 beside Dogs.gzk), or it is named as a version of a database whose
+    // name ends in a digit (Dogs.db2.1 beside Dogs.db2), or it ends as a version of a file
+    // of the program's own extension does (Dogs.gz1 after Dogs.gzk went). Empty for any
+    // other file, and for every file whose name ends in no digit.
+    static CString GetVersionOf(LPCTSTR pszPath);
+    // Where a save of the database at the path keeps the file as it is now: the first
+    // version's name that no copy of the program has open; empty when every one is open.
+    static CString GetNextKeptPath(LPCTSTR pszPath);
     // The path with its last three characters replaced by "ofd"; empty for a path of three
     // characters or fewer.
     static CString GetOldFormatCopyPath(LPCTSTR pszPath);
@@ -67,12 +85,15 @@ private:
     // What a save that stopped before its end left behind: the database's second name
     // as the newest version goes, and the oldest version it held back under its "~"
     // name goes back in place while the places below it are taken.
-    BOOL TakeUpInterruptedSave(int nCount);
+    BOOL TakeUpInterruptedSave(const std::vector<CString>& places);
+    // The names of the first `nCount` versions that no copy of the program has open.
+    static std::vector<CString> GetPlaces(const CString& strPath, int nCount);
 
     CString m_strPath;
     std::vector<Move> m_moves;
     CString m_strDropped;
     CString m_strLeftOver; // a held-back version an earlier save left, removed by Complete
+    CString m_strKept;
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;
 };

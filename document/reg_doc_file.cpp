@@ -377,8 +377,8 @@ int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
         }
         return IDCANCEL;
     }
-    // The save keeps the file beside the one a link leads to.
-    const CString strKept = CPreviousVersions::GetVersionPath(LinkedFilePath(pszPath), 1);
+    // The save keeps the file beside the one a link leads to, under a name of its own.
+    const CString strKept = CPreviousVersions::GetNextKeptPath(LinkedFilePath(pszPath));
     const int nAnswer = AskYesNoCancelDefaultNo(
         nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
     m_bReplacingChangedFile = nAnswer == IDYES;

@@ -6,11 +6,13 @@
 #include "platform/gui/icon_qt.h"
 #include "platform/gui/sys_colors.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -20,6 +22,36 @@ namespace {
 
 const int kIconSize = 32; // the system's icon size
 
+// A path breaks only at the blanks around it, as Windows breaks a static's text and as
+// it is measured (DrawText): one that fits on a line goes whole to the next where Qt
+// would break it beside a "/", "\\" or "-", leaving a piece of it, or a lone "/", at a
+// line's end. Word joiners between the characters of a word that holds a separator and
+// fits in `nWidth` take those breaks away; a longer one breaks as Qt breaks it, and so do
+// all other words.
+QString KeepPathsWhole(const QString& text, const QFontMetrics& metrics, int nWidth)
+{
+    const QChar joiner(0x2060);
+    QString kept;
+    kept.reserve(text.size() * 2);
+    for (qsizetype nStart = 0; nStart < text.size();) {
+        qsizetype nEnd = nStart;
+        const bool bBlank = text[nStart].isSpace();
+        while (nEnd < text.size() && text[nEnd].isSpace() == bBlank)
+            ++nEnd;
+        const QString word = text.mid(nStart, nEnd - nStart);
+        // "&" marks a mnemonic, which must stay beside its letter.
+        const bool bPath = !bBlank && (word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\'))) &&
+                           !word.contains(QLatin1Char('&')) && metrics.horizontalAdvance(word) <= nWidth;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (bPath && i > 0)
+                kept += joiner;
+            kept += word[i];
+        }
+        nStart = nEnd;
+    }
+    return kept;
+}
+
 class StaticLabel : public QLabel {
 public:
     explicit StaticLabel(HWND h) : m_hWnd(h) {}
@@ -28,7 +60,28 @@ public:
     DWORD m_frame = 0; // a frame or etched line kind (SS_BLACKFRAME ... SS_ETCHEDFRAME), 0 for none
     HICON m_icon = nullptr;
 
+    // Shows the text; a wrapped one keeps its paths whole for the label's width.
+    void ShowText(const QString& text)
+    {
+        m_text = text;
+        setText(wordWrap() ? KeepPathsWhole(text, fontMetrics(), contentsRect().width()) : text);
+    }
+
 protected:
+    // A path that did not fit before may fit now, or no longer.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        if (wordWrap() && e->size().width() != e->oldSize().width())
+            ShowText(m_text);
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange && wordWrap())
+            ShowText(m_text);
+    }
+
     // Alt and the label's letter reach the label through the window's shortcuts, and Qt
     // gives the focus to the control after it. As the dialog's own mnemonic does, an edit
     // there gets its whole text selected, also when it had the focus already, so that
@@ -157,6 +210,7 @@ private:
         painter.drawPixmap(QRect(at, QSize(size, size)), pm);
     }
     HWND m_hWnd;
+    QString m_text; // as given, without the joiners that keep its paths whole
 };
 
 class StaticImpl : public ControlImpl {
@@ -184,12 +238,12 @@ public:
             case SS_ETCHEDHORZ:
             case SS_ETCHEDVERT:
                 m_label->m_frame = type;
-                m_label->setText(QString());
+                m_label->ShowText(QString());
                 m_label->update();
                 return;
             case SS_ICON:
             case SS_BITMAP:
-            case SS_OWNERDRAW: m_label->setText(QString()); return;
+            case SS_OWNERDRAW: m_label->ShowText(QString()); return;
             default: break;
         }
         if (rec.style & SS_SUNKEN)
@@ -214,14 +268,14 @@ public:
                 }
                 shown += t[i];
             }
-            m_label->setText(shown);
             // Alt + the mnemonic moves the focus to the next control.
             static const QRegularExpression kMnemonic("&[^&]");
             int amp = t.indexOf(kMnemonic);
             if (amp >= 0 && m_label->buddy() != nullptr)
-                m_label->setText(AfxMnemonicText(rec.text, false));
+                shown = AfxMnemonicText(rec.text, false);
+            m_label->ShowText(shown);
         } else {
-            m_label->setText(t);
+            m_label->ShowText(t);
         }
     }
 

@@ -1,6 +1,7 @@
 // Backing up the open database and testing a backup, driven through their
 // dialogs and questions as the user answers them.
 #include "document/backup_dlgs.h"
+#include "document/database_lock.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_settings.h"
 #include "foundation/term_expansion.h"
@@ -13,6 +14,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -323,6 +325,63 @@ TEST_F(KnDocBackupCmds, RestoreAndBackupThroughALinkGoIntoTheFileItLeadsTo)
     }
     EXPECT_TRUE(std::filesystem::is_symlink(Backup()));
     EXPECT_EQ(ReadBytes(linkedBackup), m_bytes);
+}
+
+// Restoring over a database keeps it, whatever its name, as a previous version that is
+// there under the name the message gives: a name ending in a digit (its versions add "."
+// and a digit, so another database named with the next digit is never touched), a
+// previous version of another database, or a database whose newest version another copy
+// has open (the kept file goes past it). Nothing else in the folder changes.
+TEST_F(KnDocBackupCmds, ARestoreKeepsTheExistingDatabaseWhateverItsName)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszFile;             // the file the restored name leads to, in shared/
+        std::vector<std::string> others; // other files in shared/
+        const char* pszOpenElsewhere;    // a file in shared/ another computer has open
+        const char* pszKept;             // where the existing database is kept, in shared/
+    };
+    const Case cases[] = {
+        {"a name ending in a digit", "Dogs.db2", {"Dogs.db1"}, nullptr, "Dogs.db2.1"},
+        {"a previous version of another database", "Dogs.gz1", {"Dogs.gzk", "Dogs.gz2"}, nullptr, "Dogs.gz1.1"},
+        {"beside a version open elsewhere", "Kennel.gzk", {"Kennel.gz1"}, "Kennel.gz1", "Kennel.gz2"},
+    };
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    const Bytes existing{7, 7, 7};
+    WriteFileBytes(Backup(), backup);
+    const std::string shared = m_folder + "/shared/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove_all(shared);
+        std::filesystem::remove(Restored());
+        std::filesystem::create_directories(shared);
+        WriteFileBytes(shared + c.pszFile, existing);
+        std::map<std::string, Bytes> others;
+        for (const std::string& other : c.others) {
+            others[other] = Bytes(other.begin(), other.end());
+            WriteFileBytes(shared + other, others[other]);
+        }
+        if (c.pszOpenElsewhere != nullptr) {
+            CDatabaseLockOwner owner = CDatabaseLockOwner::ThisProcess();
+            owner.strHost = "far-away-kennel";
+            owner.strMachine = "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f";
+            const std::string text = owner.FormatMark();
+            WriteFileBytes(std::string(CDatabaseLock::GetLockPath((shared + c.pszOpenElsewhere).c_str())),
+                           Bytes(text.begin(), text.end()));
+        }
+        std::filesystem::create_symlink(shared + c.pszFile, Restored());
+        CBoxScript boxes({IDYES, IDOK});
+        RunRestore();
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        const std::string kept = shared + c.pszKept;
+        EXPECT_NE(boxes.texts[1].find("has been saved as " + kept + " should you need to recover it."),
+                  std::string::npos)
+            << boxes.texts[1];
+        EXPECT_EQ(ReadBytes(kept), existing);
+        EXPECT_EQ(ReadBytes(shared + c.pszFile), backup);
+        for (const auto& [name, bytes] : others)
+            EXPECT_EQ(ReadBytes(shared + name), bytes) << name;
+    }
 }
 
 TEST_F(KnDocBackupCmds, UnsavedChangesAreSavedGivenUpOrKeptAsTheUserAnswers)

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +260,9 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         {"Dogs.gz2", 9, {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
         // Fewer kept than its number: the database's own newest versions stay too.
         {"Dogs.gz3", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
+        // A version of a database of another extension, or of one named with a digit.
+        {"Dogs.ab1", 2, {"Dogs.abc", "Dogs.ab1", "Dogs.ab2"}},
+        {"Dogs.db2.1", 2, {"Dogs.db2", "Dogs.db2.1", "Dogs.db2.2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
@@ -277,6 +282,61 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         EXPECT_EQ(files, expected);
         EXPECT_TRUE(boxes.texts.empty());
     }
+}
+
+// A database whose name ends in a digit keeps its previous versions under names of their
+// own, its name followed by "." and the digit: never the database itself, nor another
+// database named with another digit. Through a link they stand beside the file it leads
+// to.
+TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszFile;                      // the file saved into
+        std::vector<std::string> before;          // the files there before the save
+        std::map<std::string, std::string> after; // file -> which earlier file it holds
+    };
+    const Case cases[] = {
+        {"alone", "Dogs.db2", {"Dogs.db2"}, {{"Dogs.db2.1", "Dogs.db2"}}},
+        {"beside other databases",
+         "Dogs.db2",
+         {"Dogs.db2", "Dogs.db1", "Dogs.db3"},
+         {{"Dogs.db1", "Dogs.db1"}, {"Dogs.db3", "Dogs.db3"}, {"Dogs.db2.1", "Dogs.db2"}}},
+        {"with its versions",
+         "Dogs.db2",
+         {"Dogs.db2", "Dogs.db2.1", "Dogs.db2.2"},
+         {{"Dogs.db2.1", "Dogs.db2"}, {"Dogs.db2.2", "Dogs.db2.1"}}},
+    };
+    CKnDoc::s_nBackupCount = 2;
+    for (const bool bLinked : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pszName) + (bLinked ? ", through a link" : ""));
+            EmptyFolder();
+            std::filesystem::remove_all(PathOf("shared"));
+            ::mkdir(PathOf("shared").c_str(), 0700);
+            const std::string folder = bLinked ? PathOf("shared") : m_folder;
+            for (const std::string& name : c.before)
+                WriteFileText(folder + "/" + name, "old " + name);
+            const std::string saved = PathOf(bLinked ? "Dogs.gzk" : c.pszFile);
+            if (bLinked) {
+                ASSERT_EQ(::symlink((std::string("shared/") + c.pszFile).c_str(), saved.c_str()), 0);
+            }
+            CBoxScript boxes;
+            CKnDoc doc;
+            MakeDatabase(doc, 1);
+            ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+            EXPECT_TRUE(boxes.texts.empty());
+            auto files = FolderContents(folder);
+            EXPECT_EQ(files[c.pszFile].substr(0, 2), std::string("\x13\xFD"));
+            files.erase(c.pszFile);
+            files.erase("shared");
+            std::map<std::string, std::string> expected;
+            for (const auto& [name, from] : c.after)
+                expected[name] = "old " + from;
+            EXPECT_EQ(files, expected);
+        }
+    }
+    std::filesystem::remove_all(PathOf("shared"));
 }
 
 TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
@@ -910,6 +970,121 @@ TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
         EXPECT_EQ(std::string(doc.GetPathName()), "");
     }
     ::unlink(PathOf("stick/Dogs.bak").c_str());
+}
+
+// Whatever refuses a file whose bytes could be read (a damaged header, a check deep in the
+// file, bad data, a file cut short), the box names the previous version kept beside the
+// file, beside the file a link leads to too, and offers it; the damaged file is never
+// changed. A header naming a later version may be sound: the box says both, and its
+// offer is for a damaged file, with No the default.
+TEST_F(KnDocFileTest, EveryRefusalOfAFileThatWasReadOffersTheKeptCopies)
+{
+    std::string good;
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 60);
+        const std::string made = PathOf("Made.gzk");
+        ASSERT_TRUE(source.OnSaveDocument(made.c_str()));
+        good = ReadFileText(made);
+        ::unlink(made.c_str());
+    }
+    ASSERT_GT(good.size(), 8192u);
+    const CString savedBackupFolder = g_strBackupDeviceDir;
+    g_strBackupDeviceDir.Empty();
+    ScopeExit restoreFolder([&] { g_strBackupDeviceDir = savedBackupFolder; });
+
+    struct Damage {
+        std::string strName;
+        std::string bytes;
+        bool bLaterVersion;
+    };
+    auto changed = [&](size_t nOffset, char cBits) {
+        std::string bytes = good;
+        bytes[nOffset] = char(bytes[nOffset] ^ cBits);
+        return bytes;
+    };
+    std::string zeroedPage = good;
+    std::fill(zeroedPage.begin() + 4096, zeroedPage.begin() + 8192, '\0');
+    std::vector<Damage> damages = {
+        {"the magic number", changed(0, 0x01), false},
+        {"the header version", changed(3, 0x01), false},
+        {"the length of the application id", changed(4, 0x01), false},
+        {"the application id", changed(5, 0x01), false},
+        {"the application id's middle", changed(8, 0x10), false},
+        {"the application id's end", changed(12, 0x01), false},
+        {"the build number", changed(16, 0x01), true},
+        {"a zeroed page", zeroedPage, false},
+        {"cut short", good.substr(0, good.size() / 2), false},
+    };
+    struct Place {
+        const char* pszName;
+        const char* pszFile;    // the file with the damage
+        const char* pszVersion; // its previous version
+        bool bLinked;           // opened through the link Dogs.gzk
+    };
+    const Place places[] = {
+        {"by its own path", "Dogs.gzk", "Dogs.gz1", false},
+        {"through a link", "shared/Dogs.gzk", "shared/Dogs.gz1", true},
+        {"through a link to a name ending in a digit", "shared/Dogs.db2", "shared/Dogs.db2.1", true},
+    };
+    const std::string opened = PathOf("Dogs.gzk");
+    // The open's box, empty when the file opened; each refusal is told as above.
+    auto tryOpen = [&](const Place& place, const Damage& damage) {
+        EmptyFolder();
+        std::filesystem::remove_all(PathOf("shared"));
+        ::mkdir(PathOf("shared").c_str(), 0700);
+        const std::string file = PathOf(place.pszFile);
+        const std::string version = PathOf(place.pszVersion);
+        WriteFileText(file, damage.bytes);
+        WriteFileText(version, good);
+        if (place.bLinked) {
+            EXPECT_EQ(::symlink(file.c_str(), opened.c_str()), 0);
+        }
+        CTestProgram program;
+        CKnDoc doc;
+        CBoxScript boxes({IDYES, IDYES, IDYES});
+        if (doc.OnOpenDocument(opened.c_str()))
+            return std::string();
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        const std::string text = boxes.texts.empty() ? std::string() : boxes.texts[0];
+        EXPECT_NE(text.find(version + " (previous version"), std::string::npos) << text;
+        if (damage.bLaterVersion) {
+            EXPECT_NE(text.find("later version"), std::string::npos) << text;
+            EXPECT_NE(text.find("If the file is damaged, do you want to open " + version + ","), std::string::npos)
+                << text;
+            EXPECT_NE(boxes.types[0] & MB_DEFBUTTON2, 0u) << "No is the default";
+        } else {
+            EXPECT_NE(text.find("Do you want to open " + version + ", the newest of them that can be read?"),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(boxes.types[0] & MB_DEFBUTTON2, 0u) << "Yes is the default";
+        }
+        EXPECT_EQ(program.openedLater, std::vector<std::string>{version});
+        EXPECT_EQ(ReadFileText(file), damage.bytes);
+        return text.empty() ? std::string("(no box)") : text;
+    };
+    for (const Place& place : places) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(place.pszName) + ", " + damage.strName);
+            EXPECT_NE(tryOpen(place, damage), "");
+        }
+    }
+    // A bit changed at every 193rd byte: each refusal is told the same way, those of the
+    // checks deep in the file, a newer format of a part and bad data among them.
+    std::set<std::string> refusals;
+    for (size_t nOffset = 20; nOffset < good.size(); nOffset += 193) {
+        SCOPED_TRACE("a bit changed at " + std::to_string(nOffset));
+        const std::string text = tryOpen(places[0], {"", changed(nOffset, 0x04), false});
+        for (const char* pszKind : {"Corrupt file (unsupported", "Corrupt file", "Bad data"}) {
+            if (text.rfind(pszKind, 0) == 0) {
+                refusals.insert(pszKind);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(refusals, (std::set<std::string>{"Corrupt file (unsupported", "Corrupt file", "Bad data"}));
+    std::filesystem::remove_all(PathOf("shared"));
 }
 
 // A file of no bytes opens as an empty database with nothing to save yet, so that ending

@@ -69,6 +69,16 @@ BOOL OpenAsTheProgramDoes(CKnDoc& doc, const std::string& path)
     return TRUE;
 }
 
+// A database of `nAnimals` animals written at the path, as another copy's save leaves it.
+void WriteAnimalsTo(const std::string& path, int nAnimals, const char* pszPrefix)
+{
+    CBoxScript boxes;
+    CKnDoc maker;
+    ASSERT_TRUE(StartEmptyDatabase(maker));
+    AddNamedAnimals(maker, nAnimals, pszPrefix);
+    ASSERT_TRUE(maker.OnSaveDocument(path.c_str()));
+}
+
 constexpr const char* kChangedQuestion = "has been changed since you opened or last saved it";
 constexpr const char* kNotAutosaved = "not been saved automatically";
 constexpr const char* kInUseQuestion = "is already open in";
@@ -481,6 +491,110 @@ TEST_F(KnDocSharingTest, TheMarkGoesWithTheOpenDatabase)
         ASSERT_TRUE(SharingFileExists(lock));
     }
     EXPECT_FALSE(SharingFileExists(lock));
+}
+
+// Copy A has a previous version open as its database (as the damaged file's offer opens
+// it), in this process or on another computer; copy B saves the database. B's versions
+// move past A's file, which stays where it is, and in either order of the two saves each
+// keeps what the other saved: B's database, its previous save, the version before, and
+// A's file with A's changes. Nobody is asked anything.
+TEST_F(KnDocSharingTest, AVersionOpenInOneCopyStaysWhereItIsWhileAnotherCopySaves)
+{
+    struct Case {
+        const char* pszName;
+        bool bThisProcess; // else a mark of another computer stands beside it
+        bool bVersionSavedFirst;
+    };
+    const Case cases[] = {
+        {"open here, the database saved first", true, false},
+        {"open here, the version saved first", true, true},
+        {"open on another computer", false, false},
+    };
+    const std::string newest = PathOf("Dogs.gz1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CDatabaseLock::ReleaseAll();
+        for (const char* pszOld : {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3", "Dogs.gz1.lock"})
+            std::filesystem::remove(PathOf(pszOld));
+        WriteAnimalsTo(m_path, 3, "First");
+        WriteAnimalsTo(PathOf("Dogs.gz2"), 30, "Older");
+        WriteAnimalsTo(newest, 20, "Newest");
+        CKnDoc copyA;
+        CKnDoc copyB;
+        CBoxScript boxes;
+        if (c.bThisProcess) {
+            ASSERT_TRUE(OpenAsTheProgramDoes(copyA, newest));
+        } else {
+            MarkOpenElsewhere(newest);
+        }
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+        AddNamedAnimals(copyB, 7, "B's");
+        if (c.bThisProcess)
+            AddNamedAnimals(copyA, 1, "A's");
+        if (c.bVersionSavedFirst) {
+            ASSERT_TRUE(copyA.DoFileSave());
+        }
+        ASSERT_TRUE(copyB.DoFileSave());
+        EXPECT_EQ(AnimalsIn(newest), c.bVersionSavedFirst ? 21 : 20) << "the version open stays where it is";
+        if (c.bThisProcess && !c.bVersionSavedFirst) {
+            ASSERT_TRUE(copyA.DoFileSave());
+        }
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+        EXPECT_EQ(AnimalsIn(m_path), 10);
+        EXPECT_EQ(AnimalsIn(newest), c.bThisProcess ? 21 : 20);
+        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz2")), 3) << "B's previous save";
+        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz3")), 30) << "the version before it";
+        // The mark stays with the file it was made for.
+        EXPECT_TRUE(SharingFileExists(LockOf(newest)));
+        EXPECT_FALSE(SharingFileExists(LockOf(PathOf("Dogs.gz2"))));
+    }
+}
+
+// The question before saving over a file that changed since it was read names where the
+// file as it is now is kept, and the save keeps it there: never the file itself (a
+// version opened as the database keeps it under a name of its own), never a version
+// another copy has open.
+TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszOpened;        // what this copy opened
+        const char* pszOpenElsewhere; // a version another computer has open, or none
+        const char* pszKept;          // where the changed file is kept
+    };
+    const Case cases[] = {
+        {"a version opened as the database", "Dogs.gz1", nullptr, "Dogs.gz1.1"},
+        {"the database while its newest version is open elsewhere", "Dogs.gzk", "Dogs.gz1", "Dogs.gz2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CDatabaseLock::ReleaseAll();
+        for (const char* pszOld : {"Dogs.gz1", "Dogs.gz2", "Dogs.gz1.1", "Dogs.gz1.lock"})
+            std::filesystem::remove(PathOf(pszOld));
+        const std::string opened = PathOf(c.pszOpened);
+        const std::string kept = PathOf(c.pszKept);
+        WriteAnimalsTo(PathOf("Dogs.gz1"), 20, "Newest");
+        CKnDoc copy;
+        ASSERT_TRUE(OpenAsTheProgramDoes(copy, opened));
+        if (c.pszOpenElsewhere != nullptr)
+            MarkOpenElsewhere(PathOf(c.pszOpenElsewhere));
+        const int nBefore = copy.GetAnimals().GetAllocationMap().GetCount();
+        // Another program writes the file anew.
+        const std::string other = PathOf("other.gzk");
+        WriteAnimalsTo(other, 40, "Other");
+        std::filesystem::rename(other, opened);
+        AddNamedAnimals(copy, 1, "Mine");
+        CBoxScript boxes({IDYES});
+        ASSERT_TRUE(copy.DoFileSave());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("the file as it is now is kept as " + kept + "."), std::string::npos)
+            << boxes.texts[0];
+        EXPECT_EQ(AnimalsIn(opened), nBefore + 1);
+        EXPECT_EQ(AnimalsIn(kept), 40);
+        if (c.pszOpenElsewhere != nullptr) {
+            EXPECT_EQ(AnimalsIn(PathOf(c.pszOpenElsewhere)), 20);
+        }
+    }
 }
 
 // A backup is not restored over a database another copy has open.

@@ -1,15 +1,19 @@
-// Icon statics show their icons; list and combo boxes start without a
-// selection, whatever strings are added to them.
+// Icon statics show their icons, text statics keep a path whole on a line; list
+// and combo boxes start without a selection, whatever strings are added to them.
 #include "window_test_support.h"
 
 #include "platform/gui/window_table_qt.h"
 #include "tests/support/window_pictures.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -97,6 +101,74 @@ TEST_F(ControlsTest, IconStaticsPaintTheProgramsIconResource)
     EXPECT_EQ(QColor(img.pixel(9, 9)), QColor(255, 0, 0)) << "centred: from 8 to 40";
     EXPECT_NE(QColor(img.pixel(2, 2)), QColor(255, 0, 0));
     EXPECT_NE(QColor(img.pixel(45, 45)), QColor(255, 0, 0));
+}
+
+// The lines a text static shows, as its label lays them out, without the marks that
+// keep words together; `pnWidest` receives the width of the widest.
+std::vector<QString> ShownLines(CStatic& text, qreal* pnWidest)
+{
+    auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(text.m_hWnd)->outer.data());
+    std::vector<QString> lines;
+    if (label == nullptr)
+        return lines;
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    *pnWidest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        *pnWidest = std::max(*pnWidest, line.naturalTextWidth());
+        lines.push_back(label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A static breaks a path only at the blanks around it, as its text is measured: a path
+// that does not fit after the words before it goes whole to the next line, never leaving
+// a piece of itself or a lone separator at a line's end. A path wider than the static
+// still breaks at its "/", so that none of it is cut off.
+TEST_F(ControlsTest, AStaticKeepsAPathThatFitsOnOneLine)
+{
+    const struct {
+        const char* pszPath;
+        const char* pszBefore;
+        bool bSlashes;
+    } cases[] = {
+        {"/home/breeder/kennel/shared/Dogs.gz1", "The newest of them that can be read? ", true},
+        {"/home/breeder/kennel-records/shared-with-the-club/Dogs.gzk", "Do you want to open ", true},
+        {"C:\\Users\\breeder\\Documents\\Dogs.gz1", "Kept as ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszPath);
+        CStatic text;
+        const CString strText = CString(c.pszBefore) + c.pszPath + " itself is left as it is.";
+        ASSERT_TRUE(text.Create(strText, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, 10, 100), &m_host, 31));
+        auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(text.m_hWnd)->outer.data());
+        ASSERT_NE(label, nullptr);
+        const int nWidth = QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(c.pszPath)) + 4;
+        // Just wide enough for the path.
+        text.SetWindowPos(nullptr, 0, 0, nWidth, 100, SWP_NOMOVE | SWP_NOZORDER);
+        GrabPicture(text, "static_path_lines");
+        qreal nWidest = 0;
+        std::vector<QString> lines = ShownLines(text, &nWidest);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), QString::fromLatin1(c.pszPath)), lines.end())
+            << "the path stands whole on a line of its own: "
+            << QStringList(lines.begin(), lines.end()).join("|").toStdString();
+        for (const QString& line : lines) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_FALSE(line.endsWith('/') || line.endsWith('\\'));
+        }
+        // Too narrow for the path.
+        if (c.bSlashes) {
+            text.SetWindowPos(nullptr, 0, 0, nWidth / 2, 100, SWP_NOMOVE | SWP_NOZORDER);
+            lines = ShownLines(text, &nWidest);
+            EXPECT_LE(nWidest, nWidth / 2) << QStringList(lines.begin(), lines.end()).join("|").toStdString();
+        }
+        text.DestroyWindow();
+    }
 }
 
 struct ComboKind {
