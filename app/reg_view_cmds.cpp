@@ -385,6 +385,7 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
     CInconsistencyReport report;
     {
         CProgressWnd progress;
+        progress.AddBuiltInPicture();
         progress.Register();
         progress.Show(AfxGetMainWnd(), 0xFFFF, "Detecting inconsistencies...", "",
                       PWF_TITLE | PWF_PROGRESS | PWF_ICON | PWF_BUTTON);
