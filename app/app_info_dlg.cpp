@@ -89,6 +89,8 @@ CString GetAboutText()
 void ShowAboutWindow()
 {
     CAppInfoDlg window;
+    // A dialog or message box that opens takes its place.
+    window.Register();
     const CString text = GetAboutText();
     if (!window.Show(nullptr, 103, "", text, PWF_BUTTON | PWF_ICON | PWF_OKBUTTON))
         return;

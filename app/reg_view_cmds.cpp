@@ -385,6 +385,8 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
     CInconsistencyReport report;
     {
         CProgressWnd progress;
+        progress.AddBuiltInPicture();
+        progress.Register();
         progress.Show(AfxGetMainWnd(), 0xFFFF, "Detecting inconsistencies...", "",
                       PWF_TITLE | PWF_PROGRESS | PWF_ICON | PWF_BUTTON);
         progress.SetRange(0, std::max(nWork, 1));

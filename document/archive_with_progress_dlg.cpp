@@ -83,8 +83,10 @@ void CArchiveWithProgressDlg::BeginProgress(ULONGLONG nPosition, ULONGLONG nMaxi
     if (nMaximum < 1 || m_bNoProgress || m_pOwner == nullptr || m_pOwner->m_hWnd == nullptr)
         return;
     ScaleToInt(nPosition, nMaximum);
-    if (m_pProgress == nullptr)
+    if (m_pProgress == nullptr) {
         m_pProgress = std::make_unique<CProgressWnd>();
+        m_pProgress->Register();
+    }
     const UINT nIcon = m_nIconId != 0 ? m_nIconId : (IsLoading() ? IDI_PROGRESS_LOAD : IDI_PROGRESS_SAVE);
     m_pProgress->SetRange(int(nPosition), int(nMaximum));
     m_pProgress->Show(m_pOwner, nIcon, nullptr, nullptr, kProgressFlags);

@@ -107,6 +107,7 @@ BOOL CCopyFiles::Copy(CWnd* pParentWnd, const char* caption, UINT iconId)
     std::unique_ptr<CProgressWnd> progress;
     if (pParentWnd != nullptr) {
         progress = std::make_unique<CProgressWnd>();
+        progress->Register();
         progress->Show(pParentWnd, iconId, caption, nullptr, kProgressFlags);
         progress->SetRange(0, scale.Max());
     }

@@ -67,6 +67,8 @@ std::unique_ptr<CProgressWnd> ShowFileProgress(UINT nIconId, const CString& strM
     if (pMainWnd == nullptr || pMainWnd->m_hWnd == nullptr)
         return nullptr;
     auto pProgress = std::make_unique<CProgressWnd>();
+    pProgress->AddBuiltInPicture();
+    pProgress->Register();
     pProgress->Show(pMainWnd, nIconId, nullptr, strMessage, PWF_ICON | PWF_STATUS);
     return pProgress;
 }

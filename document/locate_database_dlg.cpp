@@ -569,6 +569,7 @@ void CLocateDatabaseDlg::Search(int nLocation)
     if (folders.GetSize() == 0)
         return;
     CProgressWnd progress;
+    progress.Register();
     progress.Create(this, kSearchPictureId, "Searching - please wait", nullptr,
                     PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON | PWF_STATUS);
     // The folder walk: depth first, each folder's sub-folders added as found,

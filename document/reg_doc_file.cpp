@@ -223,6 +223,7 @@ void CRegDoc::TakeUpLoadRequests()
         std::unique_ptr<CProgressWnd> pProgress;
         if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
             pProgress = std::make_unique<CProgressWnd>();
+            pProgress->Register();
             pProgress->Show(pMainWnd, 0xFFFF, nullptr, "Rebuilding indexes...", PWF_ICON | PWF_STATUS | PWF_PROGRESS);
             pProgress->SetRange(0, CountRecords());
         }

@@ -75,6 +75,8 @@ BOOL CRegDoc::CheckAndRepair(BOOL bAutomatic)
         // No Cancel button: a run stopped half way would leave the links and indexes
         // half rebuilt.
         CProgressWnd progress;
+        progress.AddBuiltInPicture();
+        progress.Register();
         progress.Show(AfxGetMainWnd(), 0xFFFF, pszTitle, "", PWF_TITLE | PWF_PROGRESS | PWF_ICON);
         progress.SetRange(0, nRecords);
         CRegDocBatchUpdate batch(this);
@@ -104,6 +106,8 @@ void CRegDoc::ClearHistoryFields()
         std::unique_ptr<CProgressWnd> pProgress;
         if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
             pProgress = std::make_unique<CProgressWnd>();
+            pProgress->AddBuiltInPicture();
+            pProgress->Register();
             pProgress->Show(pMainWnd, 0xFFFF, "Clearing History Fields...", "",
                             PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON);
             pProgress->SetRange(0, nRecords);

@@ -148,6 +148,8 @@ std::vector<DWORD> CSimilaritySearchDlg::Run(CReg* pReg, const CRegIndex* pIndex
     CSimilarityResults results;
     if (scope.GetCount() > CReg::SIMILARITY_PROGRESS_RECORDS) {
         CProgressWnd progress;
+        progress.AddBuiltInPicture();
+        progress.Register();
         progress.Show(pParent, 0xFFFF, "Similarity Search", "Searching...",
                       PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON);
         pReg->FindSimilarRecords(params, nField, scope, &progress, results);

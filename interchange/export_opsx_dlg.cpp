@@ -57,6 +57,8 @@ void CExportOPSXDlg::OnOK()
     CEntScope scope;
     MakeScope(scope);
     CProgressWnd progress;
+    progress.AddBuiltInPicture();
+    progress.Register();
     progress.Show(this, 0, "Export To Kennora", "Exporting...", PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_STATUS);
     COpsxExport exporter(*m_pDoc, m_options);
     m_bExported = exporter.Run(scope, &progress);

@@ -181,6 +181,8 @@ BOOL CExportTextFileDlg::ExportToFile(CEntScope& scope)
 {
     const CString strPath = m_options.m_strFileName;
     CProgressWnd progress;
+    progress.AddBuiltInPicture();
+    progress.Register();
     progress.Show(this, 0, "Export", "Exporting...", PWF_TITLE | PWF_BUTTON | PWF_PROGRESS);
     CTextExportWriter writer(*m_pReg, m_layout);
     int nFileError = 0;
@@ -197,6 +199,8 @@ void CExportTextFileDlg::ExportToClipboard(CEntScope& scope)
 {
     std::string text;
     CProgressWnd progress;
+    progress.AddBuiltInPicture();
+    progress.Register();
     progress.Show(this, 0, "Export", "Exporting...", PWF_TITLE | PWF_BUTTON | PWF_PROGRESS);
     CTextExportWriter writer(*m_pReg, m_layout);
     m_nResult = writer.Run(scope, &progress, [&](const std::string& line) {

@@ -191,6 +191,8 @@ void CImportDlg::ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar)
     CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
     const CString strMessage = strText.IsEmpty() ? strNote : strText + "...\n\n" + strNote;
     m_pProgressMessage = std::make_unique<CProgressWnd>();
+    m_pProgressMessage->AddBuiltInPicture();
+    m_pProgressMessage->Register();
     // A large run's long steps say how far they are.
     m_pProgressMessage->Show(pOwner, 0xFFFF, nullptr, strMessage, PWF_ICON | (bBar ? PWF_PROGRESS | PWF_SMOOTH : 0));
     m_pProgressMessage->PumpMessages();
@@ -211,6 +213,8 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
 {
     if (m_pAddAllProgress == nullptr) {
         m_pAddAllProgress = std::make_unique<CProgressWnd>();
+        m_pAddAllProgress->AddBuiltInPicture();
+        m_pAddAllProgress->Register();
         CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
         // A source that knows how far it has been read moves a bar too.
         const BOOL bBar = m_run.GetSource().GetPercentRead() >= 0;

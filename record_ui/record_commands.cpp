@@ -343,6 +343,7 @@ BOOL DeleteEnts(CReg& reg, CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& p
         pNavigation->RepaintActiveView();
     pBatch = std::make_unique<CRegDocBatchUpdate>(pDoc);
     CProgressWnd progress;
+    progress.Register();
     progress.Show(pParent, 0, "Deleting Records...", "", PWF_TITLE | PWF_PROGRESS);
     progress.SetRange(0, int(records.size()));
     int nDone = 0, nDamaged = 0;

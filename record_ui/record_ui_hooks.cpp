@@ -35,6 +35,8 @@ public:
     void BeginLongJob(const char* pszText) override
     {
         m_pLongJob = std::make_unique<CProgressWnd>();
+        m_pLongJob->AddBuiltInPicture();
+        m_pLongJob->Register();
         m_pLongJob->Show(AfxGetMainWnd(), 0xFFFF, nullptr, pszText, PWF_ICON);
     }
     void EndLongJob() override { m_pLongJob.reset(); }

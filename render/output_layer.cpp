@@ -128,6 +128,15 @@ public:
                                   transparent);
     }
     void DeletePicture(CImage* image) override { delete image; }
+    // Kept to the end of the process: the progress windows of every long job show it.
+    CImage* BuiltInPicture() override
+    {
+        static CImage* s_pPicture = [] {
+            auto picture = std::make_unique<CImage>();
+            return picture->LoadBuiltInPicture() ? picture.release() : nullptr;
+        }();
+        return s_pPicture;
+    }
     void DrawPicture(CImage* image, CDC* pDC, const RECT& rect) override { image->Draw(pDC, rect); }
     void DrawPictureAligned(CImage* image, CDC* pDC, const RECT& rect, int anchor, int tiling, BOOL fit) override
     {

@@ -131,6 +131,9 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     PrepareCell(0);
 
     m_pStatus = std::make_unique<CPrintJobStatusDialog>(parent, m_nProgressTotal > 0);
+    // A message box or a modal dialog that comes up while the job prints closes it; the
+    // job then prints on to the end.
+    m_pStatus->Register();
     m_pStatus->SetDocumentText(m_strDocName);
     m_pStatus->SetPrinterText(printer);
     m_pStatus->m_bCountLabels = CellsPerPage() > 1;

@@ -1,5 +1,6 @@
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 
+#include "platform/core/scope_exit.h"
 #include "platform/gui/wnd.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ std::vector<CWnd*>& Registry(int registry)
     return registries[registry & 3];
 }
 
+int g_nClosingToolWindows = 0;
+
 void RemoveFirst(std::vector<CWnd*>& registry, CWnd* window)
 {
     auto it = std::find(registry.begin(), registry.end(), window);
@@ -25,8 +28,12 @@ void RemoveFirst(std::vector<CWnd*>& registry, CWnd* window)
 
 const std::vector<CWnd*>& GetToolWindowRegistry(int registry) { return Registry(registry); }
 
+BOOL IsClosingToolWindows() { return g_nClosingToolWindows > 0; }
+
 void DestroyToolWindows(int registry)
 {
+    ++g_nClosingToolWindows;
+    ScopeExit closed([] { --g_nClosingToolWindows; });
     // A copy: each window takes itself out of the registries while it goes.
     std::vector<CWnd*> windows = Registry(registry);
     for (CWnd* window : windows) {

@@ -38,6 +38,9 @@ public:
 const std::vector<CWnd*>& GetToolWindowRegistry(int registry);
 // Destroys every live window of a registry; entries leave by unregistering.
 void DestroyToolWindows(int registry);
+// TRUE while DestroyToolWindows destroys windows: a window going then was closed by
+// what comes up over it, not by its own job.
+BOOL IsClosingToolWindows();
 inline void DestroyMsgBoxToolWindows() { DestroyToolWindows(TOOLWND_MSGBOX); }
 inline void DestroyDialogToolWindows() { DestroyToolWindows(TOOLWND_DIALOG); }
 inline void DestroySheetToolWindows() { DestroyToolWindows(TOOLWND_SHEET); }

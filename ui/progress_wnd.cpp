@@ -8,6 +8,7 @@
 #include "platform/gui/window_styles.h"
 #include "ui/draw_utils.h"
 #include "ui/interface_fonts.h"
+#include "ui/toolkit_layers.h"
 #include "ui/ui_globals.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 namespace {
 
 const int kDefaultWidth = 390;
+// Where the built-in picture sits: the lower right corner.
+const int kPictureAnchor = 7;
 
 int ClampPosition(int position, int maximum) { return std::min(std::max(position, 0), std::max(maximum, 0)); }
 
@@ -33,7 +36,8 @@ END_MESSAGE_MAP()
 CProgressWnd::CProgressWnd()
     : CIconControlMixin(this), CBackgroundImageMixin(this), m_nWidth(kDefaultWidth), m_bCancelled(FALSE),
       m_bShown(FALSE), m_nPos(0), m_nMax(100), m_bOwnerWasEnabled(FALSE), m_pOwner(nullptr), m_nIconId(0), m_nFlags(0),
-      m_strButton(" Cancel "), m_pButtonFont(nullptr), m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX)
+      m_strButton(" Cancel "), m_pButtonFont(nullptr), m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX),
+      m_bShowAgain(FALSE)
 {}
 
 CProgressWnd::~CProgressWnd()
@@ -62,6 +66,7 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
     m_bOwnerWasEnabled = FALSE;
     m_bCancelled = FALSE;
     m_bShown = FALSE;
+    m_bShowAgain = FALSE;
     m_nPos = 0;
     m_nMax = 100;
     m_strButton = " Cancel ";
@@ -122,8 +127,8 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
         m_button.SetFont(m_pButtonFont);
     }
     SetFont(GetLargeBoldInterfaceFont());
-    if (flags & PWF_PROGRESS)
-        SetRange(m_nPos, m_nMax);
+    // Without pumping: what a waiting message brings up must not find the window half made.
+    ApplyRange();
 
     Layout();
     if (m_pOwner != nullptr)
@@ -230,10 +235,32 @@ void CProgressWnd::ReleaseOwner()
 
 BOOL CProgressWnd::DestroyWindow()
 {
+    // Closed over its running job by what came up: the job goes on, and its next step
+    // shows the window again, so that the owner is not left open to the user meanwhile.
+    m_bShowAgain = IsClosingToolWindows() && m_bShown && !m_bCancelled && GetSafeHwnd() != nullptr;
     ReleaseOwner();
     if (GetSafeHwnd() == nullptr)
         return FALSE;
     return CMyWnd::DestroyWindow();
+}
+
+void CProgressWnd::ShowAgain()
+{
+    m_bShowAgain = FALSE;
+    CWnd* owner = m_pOwner != nullptr && ::IsWindow(m_pOwner->GetSafeHwnd()) ? m_pOwner : nullptr;
+    const CString title = m_strTitle, message = m_strMessage;
+    const int position = m_nPos, maximum = m_nMax;
+    if (!Show(owner, m_nIconId, title, message, m_nFlags))
+        return;
+    m_nMax = maximum;
+    m_nPos = position;
+    ApplyRange();
+}
+
+void CProgressWnd::AddBuiltInPicture()
+{
+    if (CImage* picture = GetToolkitOutputLayer().BuiltInPicture())
+        AddImage(picture, kPictureAnchor, 0, TRUE, 0, 0, 1.0);
 }
 
 void CProgressWnd::OnDestroy()
@@ -242,6 +269,14 @@ void CProgressWnd::OnDestroy()
     ReleaseOwner();
     EndWaitCursor();
     CMyWnd::OnDestroy();
+}
+
+void CProgressWnd::ApplyRange()
+{
+    if ((m_nFlags & PWF_PROGRESS) && m_progress.GetSafeHwnd() != nullptr) {
+        m_progress.SendMessage(PBM_SETRANGE32, 0, m_nMax);
+        m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_nPos));
+    }
 }
 
 int CProgressWnd::SetRange(int position, int maximum)
@@ -263,6 +298,8 @@ int CProgressWnd::SetPos(int position)
 
 void CProgressWnd::PumpMessages()
 {
+    if (m_bShowAgain)
+        ShowAgain();
     if (m_bShown && GetSafeHwnd() != nullptr && ::GetFocus() != GetSafeHwnd())
         SetFocus();
     if (m_bCancelled)

@@ -37,6 +37,9 @@ public:
     BOOL Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL DestroyWindow() override;
+    // The program's built-in picture behind the texts, in the lower right corner (none
+    // while the program's pictures are not drawn).
+    void AddBuiltInPicture();
 
     int SetRange(int position, int maximum) override;
     int SetPos(int position) override;
@@ -72,9 +75,14 @@ public:
     CRect m_rectProgress;
     CRect m_rectButton;
     UINT m_nStatusFlags;
+    // Closed by a message box, a modal dialog or a new tool window while its job was
+    // still under way: the job's next step shows it again.
+    BOOL m_bShowAgain;
 
 protected:
     void Layout();
+    void ApplyRange();
+    void ShowAgain();
     void ReleaseOwner();
     void EndWaitCursor();
 

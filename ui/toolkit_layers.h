@@ -28,6 +28,9 @@ public:
         return nullptr;
     }
     virtual void DeletePicture(CImage* /*image*/) {}
+    // The program's built-in picture, loaded once and kept by the layer (never deleted by
+    // its users). Stand-in: null, and the windows that show it show none.
+    virtual CImage* BuiltInPicture() { return nullptr; }
     // Stretched into the rectangle.
     virtual void DrawPicture(CImage* /*image*/, CDC* /*pDC*/, const RECT& /*rect*/) {}
     // Its full size (the rectangle's), or fitted into the rectangle keeping its physical

@@ -15,7 +15,9 @@
 #include "render/output_layer.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,31 @@ TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
     }();
     EXPECT_LT(button.right, pictureLeft) << "the button ends at " << button.right << ", the picture starts at "
                                          << pictureLeft;
+}
+
+// A message box that opens while the About window shows takes its place: the window is
+// gone before the box shows, and its loop ends with it.
+TEST_F(AppWindows, AMessageBoxTakesTheAboutWindowsPlace)
+{
+    HWND about = nullptr;
+    BOOL aboutUpDuringBox = TRUE;
+    AfxPushModalAnswer("", [&](CWnd* window) {
+        about = window->GetSafeHwnd();
+        AfxPushModalAnswer("The backup folder cannot be found", [&](CWnd*) {
+            aboutUpDuringBox = ::IsWindow(about);
+            return IDOK;
+        });
+        ShowInfo(nullptr, 0, "The backup folder cannot be found");
+        // A window the box left up is closed here, as the user would.
+        return ::IsWindow(about) ? IDOK : AFX_MODAL_KEEP_OPEN;
+    });
+    ShowAboutWindow();
+    ASSERT_NE(nullptr, about);
+    EXPECT_FALSE(aboutUpDuringBox);
+    EXPECT_FALSE(::IsWindow(about));
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    for (int registry = 0; registry < 4; ++registry)
+        EXPECT_TRUE(GetToolWindowRegistry(registry).empty()) << registry;
 }
 
 TEST_F(AppWindows, TheSplashShowsOnceAndAKeyClosesIt)

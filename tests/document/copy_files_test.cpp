@@ -5,9 +5,11 @@
 #include "foundation/path_utils.h"
 #include "platform/core/file_faults.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "tests/document/doc_test_util.h"
+#include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/progress_wnd.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +315,68 @@ TEST_F(CopyFilesTest, AProgressWindowShowsWhileCopyingUnderItsOwner)
         },
         reinterpret_cast<LPARAM>(&progressWindows));
     EXPECT_EQ(progressWindows, 0);
+    frame->DestroyWindow();
+    AfxPumpUntilIdle();
+}
+
+// The progress windows up at the moment.
+int LiveProgressWindows()
+{
+    int count = 0;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM counted) -> BOOL {
+            if (dynamic_cast<CProgressWnd*>(CWnd::FromHandlePermanent(hwnd)) != nullptr && ::IsWindowVisible(hwnd))
+                ++*reinterpret_cast<int*>(counted);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Whichever step of a backup fails, its error box comes with the progress window gone,
+// so that the box is not left under it; the owner takes input again after.
+TEST_F(CopyFilesTest, AFailingCopysBoxComesWithItsProgressWindowGone)
+{
+    const std::string big(3 * 32768 + 5, 'x');
+    Write(Path("a.gzk"), big);
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Stirpex"));
+    frame->ShowWindow(SW_SHOW);
+    auto run = [&] {
+        CCopyFiles copy;
+        copy.m_bAskBeforeOverwriting = FALSE;
+        copy.AddFile(Path("a.gzk").c_str(), Path("a.bak").c_str());
+        return copy.Copy(frame, "Backup Database", 1501);
+    };
+    AfxFailNthFileCall(0);
+    ASSERT_TRUE(run());
+    const int calls = AfxFileCallCount();
+    int boxesDuringTheCopy = 0;
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(testing::Message() << "call " << n);
+        std::filesystem::remove(Path("a.bak"));
+        BOOL boxShown = FALSE;
+        int windowsUnderBox = -1;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            boxShown = TRUE;
+            windowsUnderBox = LiveProgressWindows();
+            // The job's window stands registered while the job runs.
+            if (!GetToolWindowRegistry(TOOLWND_MSGBOX).empty())
+                ++boxesDuringTheCopy;
+            return IDOK;
+        });
+        AfxFailNthFileCall(n, FileFault::DiskFull);
+        const BOOL copied = run();
+        AfxFailNthFileCall(0);
+        AfxClearModalAnswers();
+        EXPECT_FALSE(copied);
+        ASSERT_TRUE(boxShown);
+        EXPECT_EQ(0, windowsUnderBox);
+        EXPECT_EQ(0, LiveProgressWindows());
+        EXPECT_TRUE(frame->IsWindowEnabled());
+        EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_MSGBOX).empty());
+    }
+    EXPECT_GT(boxesDuringTheCopy, 0) << "some steps fail while the progress window shows";
     frame->DestroyWindow();
     AfxPumpUntilIdle();
 }

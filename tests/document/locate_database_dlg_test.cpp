@@ -10,6 +10,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 
@@ -279,6 +280,26 @@ TEST_F(LocateDatabaseDialog, SearchingADriveFindsEveryDatabaseInItsFolderTreeNew
     EXPECT_NE(rows[3].find("Litters.GZK|"), std::string::npos);
     EXPECT_NE(rows[3].find("|/Dogs/2025/old"), std::string::npos);
     EXPECT_STREQ(found, "4 Databases Found:");
+}
+
+// A message box that comes while the search runs (a report posted to the main window)
+// closes its "Searching - please wait" window; the search goes on and finds them all.
+TEST_F(LocateDatabaseDialog, ABoxDuringTheSearchClosesItsWindowAndTheSearchGoesOn)
+{
+    std::vector<std::string> rows;
+    AfxPushModalAnswer("cursory checks", IDYES);
+    CBoxDuringLongJob box;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        rows = Rows(locator);
+    });
+    ASSERT_TRUE(box.m_bBoxShown);
+    ASSERT_FALSE(box.m_shown.empty());
+    EXPECT_NE(std::string::npos, box.m_shown[0].strText.find("Searching - please wait"));
+    EXPECT_TRUE(box.m_shown[0].bRegistered);
+    EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
+    EXPECT_EQ(4u, rows.size());
+    EXPECT_TRUE(CBoxDuringLongJob::RegistriesEmpty());
 }
 
 TEST_F(LocateDatabaseDialog, NoSearchWithoutTheUsersYes)

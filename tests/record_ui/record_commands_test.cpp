@@ -13,6 +13,7 @@
 #include "storage/reg_change_period.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
+#include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +427,41 @@ TEST_F(CRecordCommands, DeletingManyRecordsAsksOnceAndNamesTheAssociatedRecords)
     EXPECT_EQ(db.doc.GetDeleteNesting(), 0);
     EXPECT_EQ(db.doc.GetDeletionCount(), 5);
     EXPECT_TRUE(pBatch != nullptr);
+}
+
+// A message box that comes while many records go (a report posted to the main window)
+// closes the "Deleting Records..." window; the window is back at the next record and
+// every record chosen goes.
+TEST_F(CRecordCommands, ABoxWhileManyRecordsGoClosesTheirWindowAndTheyAllGo)
+{
+    static CDWordArray s_list;
+    s_list.RemoveAll();
+    for (DWORD n = 10; n < 40; ++n)
+        s_list.Add(n);
+    g_pfnChooseRecordsToDelete = [](CWnd*, CRegIndex* pIndex, LPARAM, LPARAM, CEntScope& scope) {
+        scope.SetRecordList(pIndex->GetRegister(), &s_list);
+        return TRUE;
+    };
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    AfxPushModalAnswer("You are about to delete", IDYES);
+    {
+        CBoxDuringLongJob box;
+        ASSERT_TRUE(DeleteEnts(reg, nullptr, pBatch, reg.FindIndexByName("s-a-all-byname"), 0, 0));
+        ASSERT_TRUE(box.m_bBoxShown);
+        // The window, and the same again after the box.
+        ASSERT_EQ(2u, box.m_shown.size());
+        for (const CBoxDuringLongJob::CJobWindow& window : box.m_shown) {
+            EXPECT_STREQ("Deleting Records...|", window.strText.c_str());
+            EXPECT_TRUE(window.bRegistered);
+        }
+        EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
+        EXPECT_TRUE(box.m_bJobWindowBackAfterBox);
+    }
+    for (DWORD n = 10; n < 40; ++n)
+        EXPECT_FALSE(reg.IsAllocated(n)) << n;
+    EXPECT_EQ(30, reg.GetAllocationMap().GetCount());
+    EXPECT_TRUE(AllIndexesSound());
+    EXPECT_TRUE(CBoxDuringLongJob::RegistriesEmpty());
 }
 
 TEST_F(CRecordCommands, NoRecordIsDeletedWhileAChangeIsOpen)

@@ -1,10 +1,16 @@
-// The record engine's questions as the program asks them.
+// The record engine's questions as the program asks them, and its long job's window.
 #include "platform/gui/modal_answers.h"
 #include "record_ui/record_ui_hooks.h"
 #include "storage/record_engine_ui.h"
+#include "ui/destroy_on_dlg_or_msg_box_mixin.h"
+#include "ui/message_box.h"
 #include "ui/msg_type.h"
+#include "ui/progress_wnd.h"
+#include "ui/toolkit_layers.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,49 @@ TEST_F(RecordUiHooks, ALengthySearchStopsWhenTheQuestionIsAnsweredNo)
         EXPECT_EQ(c.bGoesOn, GetRecordEngineUi().AskLengthySearch(5000));
         EXPECT_EQ(0, AfxGetModalAnswerCount());
     }
+}
+
+// The program's pictures as a token: the built-in picture is drawn as nothing.
+class CBuiltInPictureToken : public CToolkitOutputLayer {
+public:
+    CBuiltInPictureToken() { InstallToolkitOutputLayer(this); }
+    ~CBuiltInPictureToken() override { InstallToolkitOutputLayer(nullptr); }
+    CBuiltInPictureToken(const CBuiltInPictureToken&) = delete;
+    CBuiltInPictureToken& operator=(const CBuiltInPictureToken&) = delete;
+    CImage* BuiltInPicture() override { return reinterpret_cast<CImage*>(&m_token); }
+
+private:
+    int m_token = 0;
+};
+
+// The engine's long job (the parentage links an old database lacks) tells of itself in a
+// window with the program's picture; a message box that comes up meanwhile closes it, and
+// the job's end finds nothing left to close.
+TEST_F(RecordUiHooks, TheLongJobsWindowShowsThePictureAndGoesBeforeAMessageBox)
+{
+    CBuiltInPictureToken pictures;
+    GetRecordEngineUi().BeginLongJob("Building sire/dam linkage table.");
+    const std::vector<CWnd*>& closedBeforeBoxes = GetToolWindowRegistry(TOOLWND_MSGBOX);
+    ASSERT_EQ(1u, closedBeforeBoxes.size()) << "the window is registered to close before a message box";
+    auto* pWindow = dynamic_cast<CProgressWnd*>(closedBeforeBoxes[0]);
+    ASSERT_NE(nullptr, pWindow);
+    const HWND hWindow = pWindow->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(hWindow));
+    EXPECT_STREQ("Building sire/dam linkage table.", pWindow->m_strMessage);
+    ASSERT_EQ(1, pWindow->m_nPictures);
+    EXPECT_EQ(pictures.BuiltInPicture(), pWindow->m_pictures[0].image);
+    EXPECT_EQ(7, pWindow->m_pictures[0].anchor) << "lower right";
+    EXPECT_TRUE(pWindow->m_pictures[0].fit);
+    BOOL bUpDuringBox = TRUE;
+    AfxPushModalAnswer("A record could not be read", [&](CWnd*) {
+        bUpDuringBox = ::IsWindow(hWindow);
+        return IDOK;
+    });
+    ShowInfo(nullptr, 0, "A record could not be read");
+    EXPECT_FALSE(bUpDuringBox);
+    GetRecordEngineUi().EndLongJob();
+    for (int registry = 0; registry < 4; ++registry)
+        EXPECT_TRUE(GetToolWindowRegistry(registry).empty()) << registry;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/edit_with_image_preview.h"
 #include "ui/image_wnd.h"
 #include "ui/progress_wnd.h"
+#include "ui/toolkit_layers.h"
 
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/static_ctrl.h"
@@ -111,4 +112,29 @@ TEST_F(PictureWindows, ProgressWindowShowsTheBuiltInPictureInItsCorner)
     // anchored bottom-right: the pedigree's right-hand boxes reach the right-hand quarter
     EXPECT_GT(Matching(shown, QRect(all.width() * 3 / 4, 0, all.width() / 4, all.height()), sire, 6), 20);
     progress.DestroyWindow();
+}
+
+// The long jobs' progress windows take the built-in picture the output layer loads once and
+// keeps: it shows in the lower right corner, behind the message, which stays readable.
+TEST_F(PictureWindows, LongJobsShowTheBuiltInPictureTheLayerKeeps)
+{
+    CImage* kept = GetToolkitOutputLayer().BuiltInPicture();
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(kept, GetToolkitOutputLayer().BuiltInPicture()) << "loaded once";
+    CProgressWnd progress;
+    progress.AddBuiltInPicture();
+    ASSERT_EQ(1, progress.m_nPictures);
+    EXPECT_EQ(kept, progress.m_pictures[0].image);
+    ASSERT_TRUE(progress.Show(frame, 0xFFFF, "Similarity Search", "Searching...",
+                              PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON));
+    progress.SetRange(40, 100);
+    QImage shown = GrabPicture(progress, "progress-long-job-picture");
+    ASSERT_FALSE(shown.isNull());
+    const QRgb sire = qRgb(125, 158, 192);
+    const QRect all = shown.rect();
+    EXPECT_GT(Matching(shown, QRect(all.width() * 3 / 4, 0, all.width() / 4, all.height()), sire, 6), 20);
+    // The message in black over whatever is behind it.
+    const CRect& message = progress.m_rectMessage;
+    EXPECT_GT(Matching(shown, QRect(message.left, message.top, message.Width(), message.Height()), qRgb(0, 0, 0), 60),
+              30);
 }

@@ -1,6 +1,7 @@
 // Print jobs on the "PDF file" printer and the picture-file printers: the
 // header and footer bands and texts, page numbers per copy, collated copies,
-// the status window with its progress and Cancel, and what is left on disk.
+// the status window with its progress and Cancel (closed by a message box that comes up
+// meanwhile), and what is left on disk.
 #include "render/label_start_row_col_dlg.h"
 #include "render/print_job_mixin.h"
 #include "render/print_job_status_dlg.h"
@@ -21,6 +22,8 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/picture_file.h"
 #include "platform/gui/printers.h"
+#include "ui/destroy_on_dlg_or_msg_box_mixin.h"
+#include "ui/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,37 @@ TEST_F(PrintJob, CancelInTheStatusWindowAbortsAndLeavesNoFile)
         ++files;
     }
     EXPECT_EQ(1, files);
+}
+
+// A message box that comes up while the job prints closes the "Printing" window; the job
+// prints on to its last line, and nothing is left pointing at the window.
+TEST_F(PrintJob, AMessageBoxClosesThePrintingWindowAndTheJobPrintsOn)
+{
+    CLinesJob job;
+    job.m_lines = Lines(150);
+    HWND status = nullptr;
+    BOOL upDuringBox = TRUE;
+    job.m_onLine = [&](CLinesJob&, int line) {
+        if (line != 40)
+            return;
+        CPrintJobStatusDialog* pStatus = CPrintJobStatusDialog::GetCurrent();
+        ASSERT_NE(nullptr, pStatus);
+        status = pStatus->GetSafeHwnd();
+        EXPECT_TRUE(::IsWindowVisible(status));
+        AfxPushModalAnswer("The picture could not be read", [&](CWnd*) {
+            upDuringBox = ::IsWindow(status);
+            return IDOK;
+        });
+        ShowInfo(nullptr, 0, "The picture could not be read");
+    };
+    ASSERT_TRUE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Box", "", "", "", "", 0, 0));
+    ASSERT_NE(nullptr, status);
+    EXPECT_FALSE(upDuringBox);
+    EXPECT_EQ(nullptr, CPrintJobStatusDialog::GetCurrent());
+    const std::string text = PdfText(g_strPdfPath);
+    EXPECT_NE(std::string::npos, text.find("Line150")) << "printed to the end";
+    for (int registry = 0; registry < 4; ++registry)
+        EXPECT_TRUE(GetToolWindowRegistry(registry).empty()) << registry;
 }
 
 // Declining the PDF file is the user cancelling the job: nothing starts and nothing is

@@ -1,16 +1,21 @@
 // The progress window as a job drives it (positions clamped, Cancel by
 // button and Esc, the owner disabled and re-enabled as it was, a quit request
-// passed on) and the help popup's layout and closing.
+// passed on, closed by what comes up over it and shown again at the job's next
+// step) and the help popup's layout and closing.
 #include "tests/support/source_folders.h"
 #include "ui/help_popup_wnd.h"
 #include "ui/progress_wnd.h"
 
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/resource_loader.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/message_box.h"
+#include "ui/message_box_dlg.h"
+#include "ui/my_property_sheet.h"
 #include "ui/ui_globals.h"
 
 #include <QApplication>
@@ -18,6 +23,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "tests/support/window_pictures.h"
 
@@ -187,6 +194,122 @@ TEST_F(ProgressTest, TheProgramsIconShowsBesideTheMessage)
     ASSERT_FALSE(shown.isNull());
     const QPoint centre(progress.m_rectIcon.CenterPoint().x, progress.m_rectIcon.CenterPoint().y);
     EXPECT_EQ(QColor(shown.pixel(centre)), QColor(255, 0, 0));
+}
+
+// What comes up over a running job (a message box, a modal dialog or sheet, a new tool
+// window) closes its registered window; the job goes on, and its next step shows the
+// window again over its owner, as it was, Cancel and all.
+TEST_F(ProgressTest, ClosedByWhatComesUpAndShownAgainAtTheJobsNextStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> comeUp; // is given the window, which must be gone meanwhile
+    };
+    const auto noteAlive = [](HWND shown, BOOL* alive) {
+        return [shown, alive](CWnd*) {
+            *alive = ::IsWindow(shown);
+            return IDOK;
+        };
+    };
+    const Case cases[] = {
+        {"message box",
+         [&](HWND shown) {
+             BOOL alive = TRUE;
+             AfxPushModalAnswer("The disk is nearly full", noteAlive(shown, &alive));
+             ShowInfo(nullptr, 0, "The disk is nearly full");
+             EXPECT_FALSE(alive);
+         }},
+        {"modal dialog",
+         [&](HWND shown) {
+             BOOL alive = TRUE;
+             CMyDialog dialog(IDD_MESSAGEBOX);
+             AfxPushModalAnswer("", noteAlive(shown, &alive));
+             dialog.DoModal();
+             EXPECT_FALSE(alive);
+         }},
+        {"modal sheet",
+         [&](HWND shown) {
+             BOOL alive = TRUE;
+             CMyPropertySheet sheet("Options");
+             CMyPropertyPage page(IDD_MESSAGEBOX);
+             sheet.AddPage(&page);
+             AfxPushModalAnswer("", noteAlive(shown, &alive));
+             sheet.DoModal();
+             EXPECT_FALSE(alive);
+         }},
+        {"new tool window", [](HWND) { CMyWnd other; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CProgressWnd progress;
+        progress.Register();
+        ASSERT_TRUE(progress.Show(owner, 0, "Importing", "Importing records...",
+                                  PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_STATUS));
+        progress.SetRange(20, 50);
+        progress.SetStatusTextF("%d records", 20);
+        const HWND shown = progress.GetSafeHwnd();
+        test.comeUp(shown);
+        EXPECT_FALSE(::IsWindow(shown));
+        EXPECT_TRUE(owner->IsWindowEnabled()) << "the owner is the user's while the window is away";
+
+        EXPECT_EQ(21, progress.SetPos(21));
+        ASSERT_TRUE(::IsWindow(progress.GetSafeHwnd())) << "back at the job's next step";
+        EXPECT_TRUE(progress.IsWindowVisible());
+        EXPECT_FALSE(owner->IsWindowEnabled());
+        CString caption;
+        progress.GetWindowText(caption);
+        EXPECT_STREQ("Importing", caption);
+        EXPECT_STREQ("Importing records...", progress.m_strMessage);
+        EXPECT_STREQ("20 records", progress.m_strStatus);
+        EXPECT_EQ(21, progress.m_progress.GetPos());
+        EXPECT_EQ(50, progress.m_nMax);
+        EXPECT_TRUE(progress.IsRegistered());
+        // Cancel still stops the job, and the window stays closed.
+        ClickButton(&progress, IDC_PROGRESS_BUTTON);
+        progress.SetPos(22);
+        EXPECT_TRUE(progress.m_bCancelled);
+        EXPECT_EQ(nullptr, progress.GetSafeHwnd());
+        EXPECT_TRUE(owner->IsWindowEnabled());
+    }
+    for (int registry = 0; registry < 4; ++registry)
+        EXPECT_TRUE(GetToolWindowRegistry(registry).empty()) << registry;
+}
+
+// A window its job closed, or one the user cancelled, is not brought back by a message box
+// that comes afterwards; a window not registered stays up under the box.
+TEST_F(ProgressTest, OnlyARunningJobsRegisteredWindowComesBack)
+{
+    struct Case {
+        const char* name;
+        BOOL registered;
+        std::function<void(CProgressWnd&)> before; // what happens before the box
+        BOOL upDuringBox;
+        BOOL upAfterNextStep;
+    };
+    const Case cases[] = {
+        {"closed by its job", TRUE, [](CProgressWnd& progress) { progress.DestroyWindow(); }, FALSE, FALSE},
+        {"cancelled", TRUE, [](CProgressWnd& progress) { ClickButton(&progress, IDC_PROGRESS_BUTTON); }, FALSE, FALSE},
+        {"not registered", FALSE, [](CProgressWnd&) {}, TRUE, TRUE},
+        {"registered and running", TRUE, [](CProgressWnd&) {}, FALSE, TRUE},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CProgressWnd progress;
+        if (test.registered)
+            progress.Register();
+        ASSERT_TRUE(progress.Show(owner, 0, "Export", "Exporting...", PWF_TITLE | PWF_BUTTON | PWF_PROGRESS));
+        test.before(progress);
+        BOOL upDuringBox = FALSE;
+        AfxPushModalAnswer("Nothing to do", [&](CWnd*) {
+            upDuringBox = progress.GetSafeHwnd() != nullptr;
+            return IDOK;
+        });
+        ShowInfo(nullptr, 0, "Nothing to do");
+        EXPECT_EQ(test.upDuringBox, upDuringBox);
+        progress.SetPos(5);
+        EXPECT_EQ(test.upAfterNextStep, progress.GetSafeHwnd() != nullptr);
+        EXPECT_EQ(test.upAfterNextStep, !owner->IsWindowEnabled());
+    }
 }
 
 TEST_F(ProgressTest, QuitRequestMetWhilePumpingIsPassedOn)
