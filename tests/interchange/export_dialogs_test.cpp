@@ -113,6 +113,14 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(ExportScratchPath("x")).parent_path());
     }
     CString Label(EField nField) { return Animals().GetFieldShortLabel(nField); }
+    // A layout "Tabbed" of the names between tabs: text, not comma-separated values.
+    void AddTabbedNamesLayout()
+    {
+        CExportTextFileLayout tabbed;
+        tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+        tabbed.m_columns.Add(PickerColumn("Name"));
+        GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    }
     // Runs the export dialog over the animals' first index with the action.
     void RunExport(std::function<int(CWnd*)> action, const char* pszLayout = "Two columns")
     {
@@ -660,10 +668,7 @@ TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
 TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
 {
     CBoxScript boxes;
-    CExportTextFileLayout tabbed;
-    tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
-    tabbed.m_columns.Add(PickerColumn("Name"));
-    GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    AddTabbedNamesLayout();
     struct Case {
         const char* pszLayout;
         const char* pszTyped;
@@ -713,10 +718,7 @@ TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
 TEST_F(ExportDialogs, TheFileNameAndTheBrowseBoxFollowTheChosenLayout)
 {
     CBoxScript boxes;
-    CExportTextFileLayout tabbed;
-    tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
-    tabbed.m_columns.Add(PickerColumn("Name"));
-    GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    AddTabbedNamesLayout();
     struct Case {
         const char* pszLayout;
         const char* pszTyped;
