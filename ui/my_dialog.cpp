@@ -42,9 +42,12 @@ BOOL CMyDlgOrSheetMixin::TranslateAccelerators(CWnd* window, MSG* message)
         return TRUE;
     if (message->message == WM_KEYDOWN && message->wParam == VK_F1 && (message->lParam & (1 << 30)) == 0 &&
         ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
-        CWnd* main = AfxGetMainWnd();
-        if (main != nullptr)
+        // A first use asks its questions before the main window is the program's: the
+        // program then finds the help of the window in front itself.
+        if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, ID_HELP);
+        else if (CWinApp* program = AfxGetApp())
+            program->OnHelp();
         return TRUE;
     }
     return FALSE;
