@@ -105,6 +105,8 @@ const GUIDE_SECTION_OF_DIALOG kGuideSections[] = {
     {IDD_PRINT_FORM, "print"},
     {IDD_IMPORT_GEDCOM, "import"},
     {IDD_IMPORT_TEXT_FILE, "import"},
+    {IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import"},
+    {IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import"},
     {IDD_IMPORT_TEXT_FILE_LAYOUTS, "import"},
     {IDD_IMPORT_TEXT_FILE_LAYOUT, "import"},
     {IDD_IMPORT_TEXT_ITEM, "import"},

@@ -10,7 +10,9 @@
 //   opened (BM_OpenTheImportedCsv, open_peak_MB): an import should hold no more than a
 //   small multiple of the finished database;
 // - a generated GEDCOM file of 2.4 MB (4,700 individuals, 1,500 families, notes and
-//   events) into an empty database.
+//   events) into an empty database;
+// - generated GEDCOM files of three individuals, one holding lines nested 1,000, 20,000
+//   and 100,000 levels deep.
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/kn_doc.h"
@@ -309,6 +311,9 @@ const bool s_bGedcomImportRegistered =
         timings.Lap("import");
         timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
         NoteImported(timings, *pDoc);
+        // A second argument: the animals the file must give (its individuals).
+        if (args.size() > 1 && pDoc->GetAnimals().GetAllocationMap().GetCount() != std::stoi(args[1]))
+            timings.Fail("not every individual of the file was imported");
     });
 
 void BM_ImportGedcomOf2_4MB(benchmark::State& state)
@@ -321,6 +326,51 @@ void BM_ImportGedcomOf2_4MB(benchmark::State& state)
     state.counters["file_MB"] = double(file.tellg()) / 1e6;
 }
 BENCHMARK(BM_ImportGedcomOf2_4MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Three individuals and their family, the first holding a note with lines nested ever
+// deeper under it (levels 2, 3, ... as many as asked): each line costs what a shallow one
+// does, so 100,000 levels (1.3 MB) import about as fast as a plain file of that size.
+const std::string& NestedGedcomFile(int nLevels)
+{
+    std::string& strPath = ScratchFiles()["nested-" + std::to_string(nLevels)];
+    if (!strPath.empty())
+        return strPath;
+    const std::string strFile = ScratchFile("nested-" + std::to_string(nLevels) + ".ged");
+    {
+        std::ofstream out(strFile, std::ios::binary);
+        out << "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Deep /Nesting/\r\n1 SEX M\r\n1 NOTE nested\r\n";
+        for (int nLevel = 2; nLevel <= nLevels; ++nLevel)
+            out << nLevel << " NOTE x\r\n";
+        out << "0 @I2@ INDI\r\n1 NAME Dam /Nesting/\r\n1 SEX F\r\n0 @I3@ INDI\r\n1 NAME Pup /Nesting/\r\n"
+               "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n0 TRLR\r\n";
+        if (!out)
+            return strPath;
+    }
+    strPath = strFile;
+    return strPath;
+}
+
+void BM_ImportGedcomNestedLevels(benchmark::State& state)
+{
+    const std::string& strPath = NestedGedcomFile(int(state.range(0)));
+    if (strPath.empty()) {
+        state.SkipWithError("the GEDCOM file was not written");
+        return;
+    }
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("import-gedcom", {strPath, "3"});
+    std::ifstream file(strPath, std::ios::binary | std::ios::ate);
+    state.counters["file_MB"] = double(file.tellg()) / 1e6;
+}
+BENCHMARK(BM_ImportGedcomNestedLevels)
+    ->ArgName("levels")
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 

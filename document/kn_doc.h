@@ -70,10 +70,11 @@ public:
     // to the question when it is not completed. FALSE when the empty database cannot be
     // made.
     BOOL RunFirstUse();
-    // "New Database", with the importing tutorial offered once and "Record Types To
-    // Import" for an import: FIRST_USE_IMPORT, FIRST_USE_SAMPLE or FIRST_USE_EMPTY
-    // (also for Cancel).
-    int AskHowToStart(BOOL& bImportContacts);
+    // "New Database", with "Record Types To Import" for an import: FIRST_USE_IMPORT,
+    // FIRST_USE_SAMPLE or FIRST_USE_EMPTY (also for Cancel). The importing tutorial is
+    // offered unless bTutorialOffered says this first use offered it already (it is set
+    // when offered).
+    int AskHowToStart(BOOL& bImportContacts, BOOL& bTutorialOffered);
     // The importing tutorial found at start-up (empty: none) and whether the user read
     // it in this run.
     static CString s_strImportingTutorialPath;

@@ -58,10 +58,9 @@ END_MESSAGE_MAP()
 
 } // namespace
 
-int CKnDoc::AskHowToStart(BOOL& bImportContacts)
+int CKnDoc::AskHowToStart(BOOL& bImportContacts, BOOL& bTutorialOffered)
 {
     bImportContacts = FALSE;
-    BOOL bTutorialOffered = FALSE;
     for (;;) {
         CNewDatabaseQuestionDlg question(AfxGetMainWnd());
         question.m_nAnswer = FIRST_USE_SAMPLE;
@@ -101,9 +100,12 @@ BOOL CKnDoc::RunFirstUse()
     // The window shows the new, empty database while the user is asked how to start,
     // not the records and counts of the one that was closed.
     UpdateAllViews(nullptr);
+    // The importing tutorial is offered once in a first use, also when an import that did
+    // not end brings the question back.
+    BOOL bTutorialOffered = FALSE;
     for (;;) {
         BOOL bImportContacts = FALSE;
-        const int nStart = AskHowToStart(bImportContacts);
+        const int nStart = AskHowToStart(bImportContacts, bTutorialOffered);
         SetModifiedFlag(FALSE);
         ResetDocSettings();
         if (nStart == FIRST_USE_SAMPLE)

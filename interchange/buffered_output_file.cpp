@@ -7,7 +7,11 @@
 BOOL CBufferedOutputFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
     m_bText = (openFlags & typeBinary) == 0;
-    return CStdioFile::Open(fileName, openFlags, error);
+    m_pending.clear();
+    m_nWritten = 0;
+    // Messages about the file name it as the caller gave it, not the file beside it.
+    m_strFileName = fileName;
+    return m_file.Open(fileName, openFlags, error);
 }
 
 void CBufferedOutputFile::Write(const void* buffer, UINT count)
@@ -42,7 +46,7 @@ void CBufferedOutputFile::WriteString(LPCTSTR text)
 void CBufferedOutputFile::Flush()
 {
     WritePending();
-    CStdioFile::Flush();
+    m_file.Flush();
 }
 
 void CBufferedOutputFile::WritePending()
@@ -54,17 +58,20 @@ void CBufferedOutputFile::WritePending()
     const size_t nBytes = m_pending.size();
     m_nWritten += nBytes;
     ScopeExit emptied([this] { m_pending.clear(); });
-    CStdioFile::Write(m_pending.data(), static_cast<UINT>(nBytes));
+    m_file.Write(m_pending.data(), static_cast<UINT>(nBytes));
 }
 
 void CBufferedOutputFile::Close()
 {
+    // A block that cannot be written abandons the file, as a failed commit does.
+    ScopeExit abandoned([this] { m_file.Abort(); });
     WritePending();
-    CStdioFile::Close();
+    m_file.Commit();
+    abandoned.Dismiss();
 }
 
 void CBufferedOutputFile::Abort()
 {
     m_pending.clear();
-    CStdioFile::Abort();
+    m_file.Abort();
 }

@@ -98,6 +98,14 @@ void CExportTextFileDlg::FollowChosenLayout()
         SetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFitting);
 }
 
+BOOL CExportTextFileDlg::CExportFileButton::HandleClick(CMyButton* pButton)
+{
+    CBrowseFileButton::HandleClick(pButton);
+    // A ".txt" chosen for comma-separated values is written as ".csv": the field says so.
+    m_dialog.FollowChosenLayout();
+    return TRUE;
+}
+
 void CExportTextFileDlg::OnLayoutChoice() { FollowChosenLayout(); }
 
 LRESULT CExportTextFileDlg::OnLayoutEdited(WPARAM, LPARAM)

@@ -45,6 +45,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The "..." button: the file chosen with it shows as the file the export writes, as a
+    // typed name does when the export starts.
+    class CExportFileButton : public CBrowseFileButton {
+    public:
+        explicit CExportFileButton(CExportTextFileDlg& dialog) : m_dialog(dialog) {}
+        BOOL HandleClick(CMyButton* pButton) override;
+
+    private:
+        CExportTextFileDlg& m_dialog;
+    };
+
     void EnableFileControls();
     // The chosen layout's description under it, and a file name and browse box that say
     // what the layout writes: a tab-separated layout's ".csv" becomes ".txt", a
@@ -55,7 +66,7 @@ private:
     void ExportToClipboard(CEntScope& scope);
     CRegDoc* GetRegDoc() const;
 
-    CBrowseFileButton m_browseButton;
+    CExportFileButton m_browseButton{*this};
     CRegConfigObjectRefCtrls m_layoutCtrls;
     // What the chosen layout writes (FILEKIND_CSV or FILEKIND_TXT).
     int m_nFileKind = FILEKIND_CSV;

@@ -166,7 +166,9 @@ void CImportDlg::ReportFailure(const CException& exception) { exception.ReportEr
 
 void CImportDlg::ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages)
 {
-    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(dynamic_cast<CRegDoc*>(&doc), strCaption, 0, messages))
+    // The list's Help and F1 open the help of the import itself, as its own window's do.
+    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(dynamic_cast<CRegDoc*>(&doc), strCaption, GetHelpContext(),
+                                                       messages))
         return;
     // Without the program's list, the first lines and the last one in a message.
     CString strText;

@@ -87,6 +87,7 @@ CString CImportGedcomSource::OpenSource(LPCTSTR pszFileName)
         }
         m_tagItems.push_back(std::move(pItem));
     }
+    BuildTagSteps();
 
     std::vector<std::pair<CString, int>> individuals;
     const BOOL bScanned = ScanFamilies(individuals);
@@ -110,6 +111,47 @@ CString CImportGedcomSource::OpenSource(LPCTSTR pszFileName)
 }
 
 void CImportGedcomSource::CloseSource(LPCTSTR) { m_reader.Close(); }
+
+bool CImportGedcomSource::CStepLess::operator()(const std::pair<int, CString>& a,
+                                                const std::pair<int, CString>& b) const
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second.CompareNoCase(b.second) < 0;
+}
+
+void CImportGedcomSource::BuildTagSteps()
+{
+    m_tagSteps.clear();
+    m_stepItems.clear();
+    for (const auto& pItem : m_tagItems) {
+        int nStep = -1;
+        int nStart = 0;
+        for (;;) {
+            const int nBar = pItem->m_strTag.Find('|', nStart);
+            const CString strTag =
+                pItem->m_strTag.Mid(nStart, nBar < 0 ? pItem->m_strTag.GetLength() - nStart : nBar - nStart);
+            const auto [found, bNew] = m_tagSteps.emplace(std::make_pair(nStep, strTag), int(m_stepItems.size()));
+            if (bNew)
+                m_stepItems.push_back(nullptr);
+            nStep = found->second;
+            if (nBar < 0)
+                break;
+            nStart = nBar + 1;
+        }
+        // Of two columns of one path, the first fills its field.
+        if (m_stepItems[size_t(nStep)] == nullptr)
+            m_stepItems[size_t(nStep)] = pItem.get();
+    }
+}
+
+int CImportGedcomSource::NextStep(int nParentStep, const CString& strTag) const
+{
+    if (nParentStep == kNoStep)
+        return kNoStep;
+    const auto found = m_tagSteps.find(std::make_pair(nParentStep, strTag));
+    return found != m_tagSteps.end() ? found->second : kNoStep;
+}
 
 BOOL CImportGedcomSource::ScanFamilies(std::vector<std::pair<CString, int>>& individuals)
 {
@@ -246,7 +288,8 @@ BOOL CImportGedcomSource::ReadNextRecord(BOOL& bError)
         CString strName;
         int nSex = -1; // 0 female, 1 male
         int nPreviousLevel = 0;
-        std::vector<CString> path;
+        // The step of the line before at each level down to it.
+        std::vector<int> steps;
         std::vector<std::pair<CImportTextItem*, CString>> values;
         CString strProblem;
         while (m_reader.ReadLine(line)) {
@@ -266,18 +309,10 @@ BOOL CImportGedcomSource::ReadNextRecord(BOOL& bError)
                 continue;
             }
             nPreviousLevel = line.nLevel;
-            if (path.size() < size_t(line.nLevel))
-                path.resize(size_t(line.nLevel));
-            path[size_t(line.nLevel - 1)] = line.strTag;
-            CString strPath = path[0];
-            for (int i = 1; i < line.nLevel; ++i)
-                strPath += "|" + path[size_t(i)];
-            CImportTextItem* pMatch = nullptr;
-            for (const auto& pItem : m_tagItems)
-                if (pItem->m_strTag.CompareNoCase(strPath) == 0) {
-                    pMatch = pItem.get();
-                    break;
-                }
+            const int nStep = NextStep(line.nLevel == 1 ? -1 : steps[size_t(line.nLevel - 2)], line.strTag);
+            steps.resize(size_t(line.nLevel));
+            steps.back() = nStep;
+            CImportTextItem* pMatch = nStep >= 0 ? m_stepItems[size_t(nStep)] : nullptr;
             if (pMatch != nullptr) {
                 values.emplace_back(pMatch, line.strValue);
             } else if (line.nLevel == 1 && line.strTag == "NAME") {

@@ -23,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFieldArray;
@@ -89,5 +90,16 @@ private:
     CImportTextItem m_nameItem;
     CImportTextItem m_sexItem;
     std::vector<std::unique_ptr<CImportTextItem>> m_tagItems;
+    // The tag columns' paths as steps from a level to the next: a line's step is found
+    // from its parent line's, so a line costs the same however deep it lies. The root is
+    // step -1; a line under no column's path has none (kNoStep).
+    static constexpr int kNoStep = -2;
+    struct CStepLess {
+        bool operator()(const std::pair<int, CString>& a, const std::pair<int, CString>& b) const;
+    };
+    void BuildTagSteps();
+    int NextStep(int nParentStep, const CString& strTag) const;
+    std::map<std::pair<int, CString>, int, CStepLess> m_tagSteps; // (parent step, tag) -> step
+    std::vector<CImportTextItem*> m_stepItems;                    // the first column whose path ends at a step
     int m_nSkipped = 0;
 };

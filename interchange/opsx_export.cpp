@@ -184,14 +184,9 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
             bDone = FALSE;
         }
     }
-    if (!bDone) {
+    // What was written goes; a file that was there before stays as it was.
+    if (!bDone)
         pFile->Abort();
-        try {
-            CFile::Remove(strPath);
-        } catch (CFileException* pError) {
-            pError->Delete();
-        }
-    }
     m_writer.SetFile(nullptr);
     return bDone;
 }

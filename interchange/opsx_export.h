@@ -15,8 +15,10 @@
 //     </data>
 //   </opsg>
 //
-// A write error is shown once ("Failed to write to file ..."); a failed or cancelled
-// export deletes its file, so no partial file is ever left behind.
+// A write error is shown once ("Failed to write to file ..."). The file is written beside
+// its name and put in its place only when complete (through a link, into the file the
+// link names): a failed or cancelled export deletes what it wrote, leaves no partial
+// file behind and keeps a file that was there (an earlier export) whole.
 #pragma once
 
 #include "fields/opsx_writer.h"

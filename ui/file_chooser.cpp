@@ -187,8 +187,16 @@ void CMyFileDialog::BuildFileDialogFilter(int kind)
 
 void CMyFileDialog::AddFileKinds(const std::vector<int>& kinds)
 {
-    for (int kind : kinds)
+    // A name typed without an extension takes that of the first kind, whose filter the
+    // dialog opens with, not that of the last kind offered.
+    CString strFirstExtension;
+    for (int kind : kinds) {
         BuildFileDialogFilter(kind);
+        if (strFirstExtension.IsEmpty())
+            strFirstExtension = m_strDefaultExtension;
+    }
+    if (!strFirstExtension.IsEmpty())
+        m_strDefaultExtension = strFirstExtension;
 }
 
 INT_PTR CMyFileDialog::DoModal()

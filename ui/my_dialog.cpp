@@ -42,9 +42,12 @@ BOOL CMyDlgOrSheetMixin::TranslateAccelerators(CWnd* window, MSG* message)
         return TRUE;
     if (message->message == WM_KEYDOWN && message->wParam == VK_F1 && (message->lParam & (1 << 30)) == 0 &&
         ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
-        CWnd* main = AfxGetMainWnd();
-        if (main != nullptr)
+        // A first use asks its questions before the main window is the program's: the
+        // program then finds the help of the window in front itself.
+        if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, ID_HELP);
+        else if (CWinApp* program = AfxGetApp())
+            program->OnHelp();
         return TRUE;
     }
     return FALSE;
@@ -380,27 +383,29 @@ HBRUSH CMyDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return grey != nullptr ? grey : standard;
 }
 
-LRESULT CMyDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
+DWORD CMyDialog::GetHelpContext() const
+{
+    if (m_bNoHelp)
+        return 0;
+    if (m_nHelpId != 0)
+        return m_nHelpId;
+    if (m_lpszTemplateName == nullptr || !IS_INTRESOURCE(m_lpszTemplateName))
+        return 0;
+    return GetToolkitProgram().MapHelpContext(0x20000 +
+                                              static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName)));
+}
+
+LRESULT CMyDialog::OnCommandHelp(WPARAM, LPARAM lParam)
 {
     if (m_bNoHelp)
         return TRUE;
-    if (m_nHelpId == 0) {
-        DWORD context = static_cast<DWORD>(lParam);
-        if (context == 0 && m_lpszTemplateName != nullptr && IS_INTRESOURCE(m_lpszTemplateName)) {
-            context = 0x20000 + static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName));
-            context = GetToolkitProgram().MapHelpContext(context);
-        }
-        if (context == 0)
-            return FALSE;
-        UNUSED(wParam);
-        CWinApp* app = AfxGetApp();
-        if (app != nullptr)
-            app->WinHelp(context, HELP_CONTEXT);
-        return TRUE;
-    }
+    // A context the request names wins over the template's.
+    const DWORD context = m_nHelpId == 0 && lParam != 0 ? static_cast<DWORD>(lParam) : GetHelpContext();
+    if (context == 0)
+        return FALSE;
     CWinApp* app = AfxGetApp();
     if (app != nullptr)
-        app->WinHelp(m_nHelpId, HELP_CONTEXT);
+        app->WinHelp(context, HELP_CONTEXT);
     return TRUE;
 }
 

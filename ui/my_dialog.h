@@ -115,6 +115,10 @@ public:
     virtual void RefreshControls();
     virtual BOOL ExchangePlacement(BOOL save);
     virtual CString GetHelpText() { return CString(); }
+    // The help context the dialog's Help and F1 ask for: its own help id, else its
+    // template's context (0x20000 above the template's number, mapped as the program maps
+    // contexts); 0 without help.
+    DWORD GetHelpContext() const;
 
     // Windows asks whether the session may end while the dialog is open.
     virtual BOOL OnQueryEndSession(BOOL* answer);

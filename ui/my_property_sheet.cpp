@@ -441,8 +441,11 @@ BOOL CMyPropertyPage::PreTranslateMessage(MSG* pMsg)
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && !(pMsg->lParam & 0x40000000) && !IsKeyDown(VK_SHIFT) &&
         !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) {
+        // Before the main window is the program's (a first use), the program finds the help.
         if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, ID_HELP);
+        else if (CWinApp* program = AfxGetApp())
+            program->OnHelp();
         return TRUE;
     }
     return CPropertyPage::PreTranslateMessage(pMsg);

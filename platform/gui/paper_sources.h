@@ -41,10 +41,13 @@ void SetDevModePaperSource(DEVMODE* dm, const PaperSource& source);
 std::vector<PaperSlot> PaperSourceJobOptions(LPCSTR printerName, const DEVMODE* dm);
 
 // Tests add printers of their own, listed before "PDF file" and printing as it does,
-// each offering the slots given. An empty list takes them away again.
+// each offering the slots given; one marked as a system printer prints as the printers
+// of the print system do (Qt's printer, its page laid out by it). An empty list takes
+// them away again.
 struct TestPrinter {
     CString name;
     std::vector<PaperSlot> inputSlots;
+    bool systemPrinter = false;
 };
 void AfxSetTestPrinters(const std::vector<TestPrinter>& printers);
 const std::vector<TestPrinter>& AfxGetTestPrinters();

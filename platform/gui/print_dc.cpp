@@ -3,8 +3,9 @@
 // The "PDF file" printer writes through QPdfWriter into a CSaveFile: the
 // document goes to a temporary file beside the target and is renamed over it
 // only when the document ends, so an aborted or failed job leaves nothing
-// behind and an earlier file of that name as it was. The other printers print through QPrinter (CUPS), which spools a
-// job only when it ends.
+// behind and an earlier file of that name as it was. The other printers print
+// through QPrinter (CUPS), which spools a job only when it ends; told to print
+// into a file, they write it as the "PDF file" printer does, on their own pages.
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/paper_sources.h"
@@ -59,22 +60,19 @@ private:
     bool m_failed = false;
 };
 
-struct PdfJob : PrintJob {
-    QPageLayout layout;
-    int dpi = 600;
+// A document written as PDF through QPdfWriter into a save file: the file of that name
+// stays as it was until the document ends well, and an aborted or failed document leaves
+// nothing behind.
+struct PdfFileOutput {
     std::unique_ptr<CSaveFile> file;
     std::unique_ptr<SaveFileDevice> device;
     std::unique_ptr<QPdfWriter> writer;
 
-    bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
+    bool IsOpen() const { return writer != nullptr; }
+    // Begins the document in the file at `path` (the file system's spelling) on pages laid
+    // out so, at `dpi`; false when the file cannot be made.
+    bool Begin(DcImpl* dc, const std::string& path, const std::string& docName, const QPageLayout& layout, int dpi)
     {
-        std::string path = output;
-        if (path.empty())
-            path = CStringToUtf8(AfxAskPdfOutputPath(docName.c_str()));
-        else
-            path = Cp1252ToUtf8(path.c_str());
-        if (path.empty())
-            return false;
         file = std::make_unique<CSaveFile>();
         if (!file->OpenNative(path)) {
             file.reset();
@@ -98,14 +96,10 @@ struct PdfJob : PrintJob {
         }
         return true;
     }
-    bool StartPage(DcImpl*) override
-    {
-        if (pagesDone > 0 && !writer->newPage())
-            return false;
-        return true;
-    }
-    bool EndPage(DcImpl*) override { return true; }
-    bool EndDoc(DcImpl* dc) override
+    bool NewPage() { return writer->newPage(); }
+    // Ends the document and puts the file in place; false (the file left as it was) when
+    // a write or the rename failed.
+    bool End(DcImpl* dc)
     {
         if (dc->painter && dc->painter->isActive())
             dc->painter->end();
@@ -123,7 +117,7 @@ struct PdfJob : PrintJob {
         file.reset(); // rolls back what was not committed
         return ok;
     }
-    void AbortDoc(DcImpl* dc) override
+    void Abort(DcImpl* dc)
     {
         if (dc->painter && dc->painter->isActive())
             dc->painter->end();
@@ -133,32 +127,68 @@ struct PdfJob : PrintJob {
     }
 };
 
-struct PrinterJob : PrintJob {
-    std::unique_ptr<QPrinter> printer;
+struct PdfJob : PrintJob {
+    QPageLayout layout;
+    int dpi = 600;
+    PdfFileOutput pdf;
 
     bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
     {
+        std::string path = output;
+        if (path.empty())
+            path = CStringToUtf8(AfxAskPdfOutputPath(docName.c_str()));
+        else
+            path = Cp1252ToUtf8(path.c_str());
+        if (path.empty())
+            return false;
+        return pdf.Begin(dc, path, docName, layout, dpi);
+    }
+    bool StartPage(DcImpl*) override { return pagesDone == 0 || pdf.NewPage(); }
+    bool EndPage(DcImpl*) override { return true; }
+    bool EndDoc(DcImpl* dc) override { return pdf.End(dc); }
+    void AbortDoc(DcImpl* dc) override { pdf.Abort(dc); }
+};
+
+struct PrinterJob : PrintJob {
+    std::unique_ptr<QPrinter> printer;
+    // A document told to go into a file is written there as the PDF printer writes its
+    // files, on the pages the printer lays out: not by Qt's printer, which would write
+    // straight into the user's file.
+    PdfFileOutput toFile;
+
+    bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
+    {
+        if (!output.empty())
+            return toFile.Begin(dc, Cp1252ToUtf8(output.c_str()), docName, printer->pageLayout(),
+                                printer->resolution());
         printer->setDocName(ToQString(docName));
-        if (!output.empty()) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(ToQString(output));
-        }
         if (!dc->painter) {
             dc->painter = new QPainter;
             dc->ownsPainter = true;
         }
         return dc->painter->begin(printer.get());
     }
-    bool StartPage(DcImpl*) override { return pagesDone == 0 || printer->newPage(); }
+    bool StartPage(DcImpl*) override
+    {
+        if (pagesDone == 0)
+            return true;
+        return toFile.IsOpen() ? toFile.NewPage() : printer->newPage();
+    }
     bool EndPage(DcImpl*) override { return true; }
     bool EndDoc(DcImpl* dc) override
     {
+        if (toFile.IsOpen())
+            return toFile.End(dc);
         if (dc->painter && dc->painter->isActive())
             return dc->painter->end();
         return false;
     }
     void AbortDoc(DcImpl* dc) override
     {
+        if (toFile.IsOpen()) {
+            toFile.Abort(dc);
+            return;
+        }
         printer->abort();
         if (dc->painter && dc->painter->isActive())
             dc->painter->end();

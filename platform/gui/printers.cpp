@@ -274,13 +274,13 @@ std::vector<PrinterDescription> GetPrinterList()
             list.push_back(d);
         }
     }
-    // a test's printers print as the PDF printer does
+    // a test's printers print as the PDF printer does, or as a system printer
     for (const TestPrinter& test : AfxGetTestPrinters()) {
         PrinterDescription d;
         d.name = test.name;
         d.driver = "Test";
-        d.port = "FILE:";
-        d.isPdf = true;
+        d.port = test.systemPrinter ? "CUPS:" : "FILE:";
+        d.isPdf = !test.systemPrinter;
         list.push_back(d);
     }
     PrinterDescription pdf;

@@ -653,7 +653,8 @@ TEST_F(DatabaseCommandsWindow, TheTutorialButtonAndTheHelpOfTheFirstQuestionOpen
         return IDCANCEL;
     });
     BOOL importContacts = FALSE;
-    EXPECT_EQ(m_pDoc->AskHowToStart(importContacts), FIRST_USE_EMPTY);
+    BOOL tutorialOffered = FALSE;
+    EXPECT_EQ(m_pDoc->AskHowToStart(importContacts, tutorialOffered), FIRST_USE_EMPTY);
     EXPECT_TRUE(asked);
     ASSERT_EQ(g_launched.size(), 1u);
     EXPECT_EQ(g_launched[0], guide);

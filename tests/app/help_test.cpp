@@ -19,6 +19,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_text_file_dlg.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shell.h"
 #include "records/add_litter_dlg.h"
@@ -281,6 +282,8 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_REG_SIMPLE_SEARCH, "finding"},
         {base + IDD_ENT_MATCH_PAGE, "finding"},
         {base + IDD_IMPORT_TEXT_ITEM_DATE, "import"}, // the GEDCOM tag of a date
+        {base + IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import"},
+        {base + IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import"},
         {base + IDD_PRINTER_CONFIGS, nullptr},
         {HELP_CONTEXT_FAQ, nullptr},
         {0, nullptr},

@@ -113,6 +113,14 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(ExportScratchPath("x")).parent_path());
     }
     CString Label(EField nField) { return Animals().GetFieldShortLabel(nField); }
+    // A layout "Tabbed" of the names between tabs: text, not comma-separated values.
+    void AddTabbedNamesLayout()
+    {
+        CExportTextFileLayout tabbed;
+        tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+        tabbed.m_columns.Add(PickerColumn("Name"));
+        GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    }
     // Runs the export dialog over the animals' first index with the action.
     void RunExport(std::function<int(CWnd*)> action, const char* pszLayout = "Two columns")
     {
@@ -653,15 +661,64 @@ TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// A file chosen with "..." shows in the field as the file the export writes: a name typed
+// in the box without an extension takes that of the layout's kind (the filter the box
+// opens with), a ".csv" or ".txt" name of the other kind takes the layout's, and the
+// export then writes the file the field names, and only that.
+TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
+{
+    CBoxScript boxes;
+    AddTabbedNamesLayout();
+    struct Case {
+        const char* pszLayout;
+        const char* pszTyped;
+        const char* pszWritten;
+    };
+    const Case cases[] = {
+        {"Two columns", "animals", "animals.csv"},     {"Tabbed", "animals", "animals.txt"},
+        {"Two columns", "animals.txt", "animals.csv"}, {"Tabbed", "animals.csv", "animals.txt"},
+        {"Two columns", "animals.dat", "animals.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszLayout + std::string(" ") + c.pszTyped);
+        std::filesystem::remove_all(std::filesystem::path(ExportScratchPath("x")).parent_path());
+        const std::string written = ExportScratchPath(c.pszWritten);
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            auto* pShown = qobject_cast<QFileDialog*>(VisibleWindowTitled("Export File"));
+            ASSERT_NE(nullptr, pShown);
+            pShown->selectFile(QString::fromStdString(ExportScratchPath(c.pszTyped)));
+            if (std::string(c.pszTyped) == "animals")
+                pShown->grab().save(QString::fromStdString(
+                    PicturePath(std::string("export_browse_typed_for_") + c.pszLayout + ".png")));
+            static_cast<QDialog*>(pShown)->accept(); // as the Save button does
+        });
+        std::string shown;
+        RunExport(
+            [&](CWnd* pDlg) {
+                ChooseFile(pDlg, "");
+                Click(pDlg, IDC_EXPORT_TEXT_BROWSE);
+                CString strText;
+                pDlg->GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strText);
+                shown = strText.GetString();
+                if (std::string(c.pszTyped) == "animals")
+                    GrabPicture(*pDlg, std::string("export_browsed_for_") + c.pszLayout);
+                Click(pDlg, IDOK);
+                return AFX_MODAL_KEEP_OPEN;
+            },
+            c.pszLayout);
+        EXPECT_EQ(written, shown);
+        EXPECT_TRUE(std::filesystem::exists(written));
+        EXPECT_EQ(1, FilesBeside(written)) << "no other file was written";
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 // A name typed before the layout is chosen takes the layout's extension, and the browse
 // box offers the layout's kind of file first.
 TEST_F(ExportDialogs, TheFileNameAndTheBrowseBoxFollowTheChosenLayout)
 {
     CBoxScript boxes;
-    CExportTextFileLayout tabbed;
-    tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
-    tabbed.m_columns.Add(PickerColumn("Name"));
-    GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    AddTabbedNamesLayout();
     struct Case {
         const char* pszLayout;
         const char* pszTyped;

@@ -1,5 +1,6 @@
 // The export to the interchange (OPSX) file: the exact lines, the escapes of texts and
-// attributes, what the choices leave out, and that a failed export leaves no file.
+// attributes, what the choices leave out, and that a failed export leaves no file of its
+// own and keeps an earlier one whole.
 #include "tests/interchange/import_test_support.h"
 
 #include "fields/currency_field_val.h"
@@ -11,8 +12,11 @@
 #include "platform/core/file_faults.h"
 #include "records/contact_ent.h"
 #include "storage/ent_scope.h"
+#include "tests/support/scratch_directory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -72,6 +76,12 @@ protected:
     {
         const std::string path = ExportScratchPath("export.xml");
         std::remove(path.c_str());
+        ExportTo(path, options, pError, pbDone);
+        return ::access(path.c_str(), F_OK) == 0 ? ExportedBytes(path) : std::string();
+    }
+    // Exports every animal with the choices to the file of that name, whatever is there.
+    void ExportTo(const std::string& path, CExportOPSXOptions options, CString* pError, BOOL* pbDone)
+    {
         options.m_strFileName = path.c_str();
         COpsxExport exporter(Doc(), options);
         CString strError;
@@ -83,7 +93,6 @@ protected:
             *pError = strError;
         if (pbDone != nullptr)
             *pbDone = bDone;
-        return ::access(path.c_str(), F_OK) == 0 ? ExportedBytes(path) : std::string();
     }
     static CExportOPSXOptions Choices(int nContacts, int nUserFields, const char* pszDescription = "")
     {
@@ -289,6 +298,76 @@ TEST_F(OpsxExport, AFailedWriteOrOpenIsReportedAndLeavesNoFile)
         EXPECT_FALSE(bDone);
         EXPECT_TRUE(bytes.empty()) << "the partial file is deleted";
         EXPECT_EQ(0, strError.Find(test.pszMessageStart)) << strError.GetString();
+    }
+}
+
+// An export over an earlier one, by its own name or through a link to it (in a synchronised
+// folder, say): whichever file step fails, as a full disk would make it, the earlier
+// export stays whole under its name, the link stays a link, nothing is left beside them,
+// and the message names the file as the user gave it. A complete export replaces the
+// file the link leads to.
+TEST_F(OpsxExport, AFailedExportKeepsTheEarlierExportWholeAlsoThroughALink)
+{
+    for (int i = 0; i < 300; ++i)
+        AddAnimal(Doc(), ("Animal " + std::to_string(i)).c_str());
+    const std::string earlier = "<?xml version=\"1.0\"?>\r\n<opsg version='2'/>\r\n";
+    struct Case {
+        const char* pszName;
+        bool bThroughLink;
+    };
+    const Case cases[] = {{"the file itself", false}, {"a link to the file", true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        ScratchDirectory scratch("stirpex-opsx-kept");
+        const std::filesystem::path synced = scratch.Path() / "synced";
+        std::filesystem::create_directory(synced);
+        const std::string target = (synced / "kennel.xml").string();
+        const std::string named = test.bThroughLink ? scratch.PathOf("kennel.xml") : target;
+        if (test.bThroughLink)
+            std::filesystem::create_symlink("synced/kennel.xml", named);
+        auto putEarlier = [&] { std::ofstream(target, std::ios::binary | std::ios::trunc) << earlier; };
+        auto folderHolds = [](const std::filesystem::path& folder) {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> syncedHolds = {"kennel.xml"};
+        const std::vector<std::string> scratchHolds =
+            test.bThroughLink ? std::vector<std::string>{"kennel.xml", "synced"} : std::vector<std::string>{"synced"};
+
+        putEarlier();
+        AfxFailNthFileCall(0);
+        BOOL bDone = FALSE;
+        ExportTo(named, Choices(1, 1), nullptr, &bDone);
+        const int nCalls = AfxFileCallCount();
+        ASSERT_TRUE(bDone);
+        const std::string complete = ExportedBytes(target);
+        ASSERT_NE(earlier, complete);
+        EXPECT_EQ(0u, complete.find("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>"));
+        EXPECT_EQ(test.bThroughLink, std::filesystem::is_symlink(named));
+        ASSERT_GE(nCalls, 2);
+        for (int nCall = 1; nCall <= nCalls; ++nCall) {
+            SCOPED_TRACE("file call " + std::to_string(nCall) + " of " + std::to_string(nCalls));
+            putEarlier();
+            CString strError;
+            AfxFailNthFileCall(nCall);
+            ExportTo(named, Choices(1, 1), &strError, &bDone);
+            AfxFailNthFileCall(0);
+            EXPECT_FALSE(bDone);
+            EXPECT_EQ(earlier, ExportedBytes(target)) << "the earlier export is kept whole";
+            EXPECT_EQ(test.bThroughLink, std::filesystem::is_symlink(named));
+            EXPECT_EQ(syncedHolds, folderHolds(synced));
+            EXPECT_EQ(scratchHolds, folderHolds(scratch.Path()));
+            EXPECT_NE(-1, strError.Find(named.c_str())) << strError.GetString();
+        }
+        putEarlier();
+        ExportTo(named, Choices(1, 1), nullptr, &bDone);
+        EXPECT_TRUE(bDone);
+        EXPECT_EQ(complete, ExportedBytes(target));
+        EXPECT_EQ(test.bThroughLink, std::filesystem::is_symlink(named));
+        EXPECT_EQ(syncedHolds, folderHolds(synced));
     }
 }
 

@@ -1,8 +1,9 @@
 // The first question of a new database: Cancel gives an empty database, the sample data
 // fills it, and choosing an import offers the importing tutorial once per run (a PDF
 // opening without a second question when there is no help file beside it), goes back
-// to the question when the record types are cancelled or the import is not completed,
-// and says why when this build has no import.
+// to the question when the record types are cancelled or the import is not completed
+// (without offering the tutorial a second time), and says why when this build has no
+// import.
 #include "document/document_hooks.h"
 #include "document/first_use.h"
 #include "document/reg_doc_settings.h"
@@ -164,12 +165,17 @@ TEST_F(FirstUse, TheImportRunsContactsFirstAndAnUnfinishedOneAsksAgain)
     AfxPushModalAnswer(kTutorial, IDNO);
     AfxPushModalAnswer(kRecordTypes, Choose(1, 2));
     // The animals' import was not completed: what it added is gone, and the question
-    // comes again.
-    AfxPushModalAnswer(kNewDatabase, [&](CWnd*) {
+    // comes again; importing once more, the tutorial declined in this first use is not
+    // offered again.
+    AfxPushModalAnswer(kNewDatabase, [&](CWnd* pDlg) {
         EXPECT_EQ(Animals(), 0);
-        return IDCANCEL;
+        return Choose(FIRST_USE_IMPORT, 4)(pDlg);
     });
+    AfxPushModalAnswer(kRecordTypes, IDCANCEL);
+    AfxPushModalAnswer(kNewDatabase, IDCANCEL);
     EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(UnansweredWindows(), 0) << "the tutorial was offered again";
     EXPECT_EQ(s_registers, (std::vector<int>{0, 1}));
     EXPECT_FALSE(CKnDoc::s_bImportingTutorialShown);
     EXPECT_TRUE(g_opened.empty());

@@ -65,6 +65,28 @@ TEST(FileFilters, SaveDialogForCompositeKindsOffersMembersWithFirstExtensions)
     EXPECT_TRUE(all.m_strDefaultExtension.IsEmpty());
 }
 
+// A save dialog offering several kinds opens with the first kind's filter: a name typed
+// without an extension takes that kind's, not the last kind's.
+TEST(FileFilters, ASaveDialogOfSeveralKindsGivesTheFirstKindsExtension)
+{
+    struct Case {
+        std::vector<int> kinds;
+        const char* pszExtension;
+    };
+    const Case cases[] = {
+        {{FILEKIND_CSV, FILEKIND_TEXT}, "csv"},
+        {{FILEKIND_TXT, FILEKIND_TEXT}, "txt"},
+        {{FILEKIND_BITMAP, FILEKIND_CSV}, "jpg"},
+        {{FILEKIND_CSV}, "csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszExtension);
+        CMyFileDialog dialog(FALSE);
+        dialog.AddFileKinds(c.kinds);
+        EXPECT_STREQ(c.pszExtension, dialog.m_strDefaultExtension);
+    }
+}
+
 TEST(FileKinds, ExtensionsOfCompositesAndPictureKinds)
 {
     CStringArray extensions;

@@ -1,6 +1,7 @@
 // Printing to the "PDF file" printer, printer settings records and the
 // printer list. The PDF output is read back with poppler's tools.
 #include "platform/gui/dc.h"
+#include "platform/gui/paper_sources.h"
 #include "platform/gui/printers.h"
 #include "platform/gui/sys_colors.h"
 
@@ -41,10 +42,11 @@ std::vector<BYTE> DefaultSettings()
 }
 
 // Prints `pages` pages, each with one line of text, to a PDF file.
-int PrintPages(const QString& path, int pages, const DEVMODE* settings, ABORTPROC abort = nullptr)
+int PrintPages(const QString& path, int pages, const DEVMODE* settings, ABORTPROC abort = nullptr,
+               const char* printer = PDF_PRINTER_NAME)
 {
     CDC dc;
-    if (!dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, settings))
+    if (!dc.CreateDC(nullptr, printer, nullptr, settings))
         return -100;
     if (abort)
         dc.SetAbortProc(abort);
@@ -228,6 +230,78 @@ TEST(PrintPdf, AFailedFileStepKeepsTheExistingFile)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
     AfxFailNthFileCall(0);
+}
+
+// A system printer told to print into a file (the document names one) writes it as the
+// "PDF file" printer does: until the job ends well the file of that name stays as it was,
+// whether the job is aborted or a file step fails as a full disk would make it; a link
+// leads to the file it names and stays a link; nothing is left beside them; and the
+// finished file holds the pages on the printer's paper.
+TEST(PrintPdf, ASystemPrinterPrintingIntoAFileKeepsTheFileThereUntilTheJobEnds)
+{
+    const char* const officeLaser = "Office Laser";
+    TestPrinter laser;
+    laser.name = officeLaser;
+    laser.systemPrinter = true;
+    AfxSetTestPrinters({laser});
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("synced"));
+    const QString target = dir.filePath("synced/litter.pdf");
+    const QString link = dir.filePath("litter.pdf");
+    ASSERT_TRUE(QFile::link("synced/litter.pdf", link));
+    auto putOld = [&] {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("old");
+    };
+    auto targetBytes = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    auto expectOldKept = [&] {
+        EXPECT_EQ(targetBytes(), QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(dir.filePath("synced")).entryList(QDir::Files | QDir::Hidden), QStringList{"litter.pdf"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"litter.pdf", "synced"}));
+    };
+    const std::string out = link.toStdString();
+
+    {
+        SCOPED_TRACE("aborted after a page");
+        putOld();
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, officeLaser, nullptr, nullptr));
+        DOCINFO di{sizeof(DOCINFO), "Litter", out.c_str(), nullptr, 0};
+        ASSERT_GT(dc.StartDoc(&di), 0);
+        dc.StartPage();
+        dc.TextOut(300, 300, CString("Litter of Champion"));
+        dc.EndPage();
+        dc.AbortDoc();
+        expectOldKept();
+    }
+
+    putOld();
+    AfxFailNthFileCall(0);
+    ASSERT_GT(PrintPages(link, 2, nullptr, nullptr, officeLaser), 0);
+    const int calls = AfxFileCallCount();
+    EXPECT_TRUE(targetBytes().startsWith("%PDF"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QString info = RunTool("pdfinfo", {target});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
+        << info.toStdString();
+    EXPECT_TRUE(RunTool("pdftotext", {target, "-"}).contains("Pedigree of Champion page 2"));
+    ASSERT_GE(calls, 4) << "the job's file steps go through the file layer";
+    for (int call = 1; call <= calls; ++call) {
+        SCOPED_TRACE(testing::Message() << "file call " << call << " of " << calls << " fails");
+        putOld();
+        AfxFailNthFileCall(call);
+        EXPECT_LE(PrintPages(link, 2, nullptr, nullptr, officeLaser), 0);
+        AfxFailNthFileCall(0);
+        expectOldKept();
+    }
+    AfxSetTestPrinters({});
 }
 
 // A PDF printed to a file reached through a symbolic link (in a synchronised folder, say)
