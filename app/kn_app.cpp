@@ -309,12 +309,7 @@ BOOL CKnApp::InitInstance()
                         "There does not appear to be a default printer set up on this system. This will result in "
                         "some documents not being displayed.\n\nTo fix this, please install a printer.");
     }
-    // The splash shows while the program starts, unless the tutorial question
-    // comes at the end instead.
-    if (!commandLine.m_bInstall && !IsMessageTypeEnabled("RunTutorialPrompt", nullptr)) {
-        SetSplashEnabled(TRUE);
-        ShowSplash();
-    }
+    ShowStartUpSplash();
     AddDatabaseTemplate();
     FindHelpFiles();
     if (commandLine.m_bInstall) {
@@ -337,6 +332,17 @@ BOOL CKnApp::InitInstance()
     }
     OfferStartUpSuggestion();
     return TRUE;
+}
+
+void CKnApp::ShowStartUpSplash()
+{
+    // The splash shows while the program starts, unless the tutorial question comes at the
+    // end instead; a program started by another (Embedding, Automation) shows none.
+    const CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    if (commandLine.m_bInstall || IsMessageTypeEnabled("RunTutorialPrompt", nullptr))
+        return;
+    SetSplashEnabled(commandLine.m_bShowSplash);
+    ShowSplash();
 }
 
 void CKnApp::OfferStartUpSuggestion()

@@ -46,6 +46,8 @@ public:
     // The defaults, the preferences and every other setting, the record
     // types and the start-up tables; FALSE when the program cannot run.
     BOOL LoadSettingsAndTables();
+    // The splash, as the command line and the tutorial question's setting allow.
+    void ShowStartUpSplash();
     // The document template with the main window.
     void AddDatabaseTemplate();
     // Opens the last database when the command line names none and the
