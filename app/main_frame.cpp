@@ -209,6 +209,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
     m_wndToolBar.SetButtons(kToolbarButtons, kToolbarButtonCount);
+    // The Tutorial button is hidden when no tutorial was found: it could only say that there
+    // is none, and the Help menu offers none either. Its entry stays in the table, so the
+    // buttons keep their pictures.
+    const UINT hidden[] = {ID_APP_TUTORIAL_FIRST};
+    m_wndToolBar.SetHiddenCommands(hidden, g_aTutorials.GetSize() == 0 ? 1 : 0);
     const CString stateKey = GetAppRegistryPath() + SETTINGS_SECTION;
     m_wndToolBar.SetStateKey(GetAppRegistryRootKey(), stateKey, "Toolbar");
     if (!m_wndToolBar.RestoreButtonState()) {
@@ -217,6 +222,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
             ids.push_back(button.idCommand);
         m_wndToolBar.SetButtonsFromIds(ids);
     }
+    m_wndToolBar.RemoveHiddenButtons();
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))

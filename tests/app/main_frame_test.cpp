@@ -103,6 +103,16 @@ protected:
         return *m_pFrame;
     }
 
+    // The main window closed, the program's own main window kept.
+    void CloseFrame()
+    {
+        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
+        if (m_pFrame != nullptr)
+            m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        AfxPumpUntilIdle();
+    }
+
     static std::string Shown()
     {
         std::string all;
@@ -133,6 +143,7 @@ protected:
 
 TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
 {
+    g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
     CMainFrame& frame = OpenFrame();
     EXPECT_TRUE(frame.IsZoomed()) << "a first start is maximised";
     EXPECT_FALSE(frame.m_wndStatusBar.IsVisible()) << "the status bar starts hidden";
@@ -209,6 +220,60 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
         EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, updated ? probe.enabled == 1 : answered != FALSE) << id;
     }
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
+}
+
+// The Tutorial button (34300) is hidden when no tutorial was found: it goes from every
+// arrangement, the one saved by an earlier run too, with a separator it leaves first or
+// doubled; with a tutorial it stays where the user put it.
+TEST_F(MainFrame, TheTutorialButtonIsHiddenWhenThereIsNoTutorial)
+{
+    const struct {
+        const char* name;
+        bool tutorial;
+        std::vector<DWORD> saved; // empty: none saved
+        std::vector<UINT> shown;
+    } cases[] = {
+        {"none saved", false, {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667}},
+        {"saved last", false, {33212, 33218, 0, 33211, 57603, 34300}, {33212, 33218, 0, 33211, 57603}},
+        {"saved between separators", false, {33212, 0, 34300, 0, 33211}, {33212, 0, 33211}},
+        {"saved first", false, {34300, 0, 33211, 57667}, {33211, 57667}},
+        {"saved first, with a tutorial", true, {34300, 0, 33211, 57667}, {34300, 0, 33211, 57667}},
+    };
+    const CString root = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetFoundHelpFiles();
+        if (c.tutorial)
+            g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
+        SetProgramSettingsRoot("Main Frame Test Ltd", root + " " + c.name);
+        if (!c.saved.empty()) {
+            CRegistryKey key;
+            ASSERT_TRUE(key.Open("FrameState_4.20"));
+            ASSERT_EQ(::RegSetValueEx(key, "Toolbar", 0, REG_BINARY, reinterpret_cast<const BYTE*>(c.saved.data()),
+                                      static_cast<DWORD>(c.saved.size() * sizeof(DWORD))),
+                      ERROR_SUCCESS);
+        }
+        CMainFrame& frame = OpenFrame();
+        CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
+        std::vector<UINT> shown;
+        for (int i = 0; i < buttons.GetButtonCount(); ++i) {
+            TBBUTTON button = {};
+            buttons.GetButton(i, &button);
+            shown.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : static_cast<UINT>(button.idCommand));
+        }
+        EXPECT_EQ(shown, c.shown);
+        CloseFrame();
+        // The arrangement kept at the end is the one shown.
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
+        std::vector<DWORD> kept(64);
+        DWORD type = 0, size = static_cast<DWORD>(kept.size() * sizeof(DWORD));
+        ASSERT_EQ(::RegQueryValueEx(key, "Toolbar", nullptr, &type, reinterpret_cast<BYTE*>(kept.data()), &size),
+                  ERROR_SUCCESS);
+        kept.resize(size / sizeof(DWORD));
+        EXPECT_EQ(std::vector<UINT>(kept.begin(), kept.end()), c.shown);
+    }
+    ForgetFoundHelpFiles();
 }
 
 // A window manager shows the main window at its normal size and maximises it a moment
