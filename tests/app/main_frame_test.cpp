@@ -9,6 +9,7 @@
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
@@ -274,6 +275,25 @@ TEST_F(MainFrame, TheTutorialButtonIsHiddenWhenThereIsNoTutorial)
         EXPECT_EQ(std::vector<UINT>(kept.begin(), kept.end()), c.shown);
     }
     ForgetFoundHelpFiles();
+}
+
+// The register shown is remembered in the database's settings ("MRU_Reg") when its view
+// becomes the active one; one remembered that the window has no view of (the contacts,
+// 0) shows the animals, and the animals are remembered.
+TEST_F(MainFrame, TheRegisterShownIsRememberedInTheDatabasesSettings)
+{
+    for (const DWORD remembered : {DWORD(0), DWORD(1), DWORD(7)}) {
+        SCOPED_TRACE(remembered);
+        m_database.GetKnDocSettings().m_nRecentRegister = remembered;
+        CMainFrame& frame = OpenFrame();
+        m_database.PostInitUpdate();
+        AfxPumpUntilIdle();
+        CViewManager* upper = frame.GetDocViewManager();
+        ASSERT_NE(upper, nullptr);
+        EXPECT_EQ(upper->GetActiveIndex(), 0);
+        EXPECT_EQ(m_database.GetKnDocSettings().m_nRecentRegister, 1u);
+        CloseFrame();
+    }
 }
 
 // A window manager shows the main window at its normal size and maximises it a moment
