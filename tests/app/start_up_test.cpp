@@ -43,6 +43,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/box_text.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/test_in_new_process.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -67,14 +68,13 @@
 
 namespace {
 
-// A file in this process's own folder: saves of other test processes use folders of their own.
+// A file in this process's own folder, made fresh for it and removed when it ends: saves of
+// other test processes, at the same time or earlier under the same process id, use
+// folders of their own.
 std::string Scratch(const char* name)
 {
-    const char* tmp = getenv("TMPDIR");
-    const std::string folder =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
-    return folder + "/" + name;
+    static const ScratchDirectory folder("stirpex-start-up");
+    return folder.PathOf(name);
 }
 
 CDocument* CurrentDocument(CKnApp& program)
