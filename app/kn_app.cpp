@@ -262,8 +262,7 @@ BOOL CKnApp::OpenStartingDatabase()
         open.m_strFileName = last;
         if (ProcessShellCommand(open))
             return TRUE;
-        CCommandLineInfo fresh;
-        return ProcessShellCommand(fresh);
+        return OpenChosenOrNewDatabase();
     }
     if (ProcessShellCommand(commandLine))
         return TRUE;
@@ -271,6 +270,23 @@ BOOL CKnApp::OpenStartingDatabase()
     // program with a new one rather than none.
     if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
         return FALSE;
+    return OpenChosenOrNewDatabase();
+}
+
+BOOL CKnApp::OpenChosenOrNewDatabase()
+{
+    // The user chose another file in place of the one that did not open (a kept copy of a
+    // damaged database): it opens now, and no new database is made and then dropped.
+    if (!g_strPendingDatabaseFile.IsEmpty()) {
+        CCommandLineInfo open;
+        open.m_nShellCommand = CCommandLineInfo::FileOpen;
+        open.m_strFileName = g_strPendingDatabaseFile;
+        g_strPendingDatabaseFile.Empty();
+        if (ProcessShellCommand(open))
+            return TRUE;
+        // What was offered in place of that one in turn is not followed: a new database.
+        g_strPendingDatabaseFile.Empty();
+    }
     CCommandLineInfo fresh;
     return ProcessShellCommand(fresh);
 }

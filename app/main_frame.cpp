@@ -163,7 +163,7 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
     : m_nTimerId(0), m_rectDropDown(0, 0, 0, 0), m_nDropDownFirst(1), m_nDropDownLast(0), m_bRestorePlacement(TRUE),
-      m_bFitUpperRow(FALSE)
+      m_bFitUpperRow(FALSE), m_bShown(FALSE)
 {}
 
 CMainFrame::~CMainFrame() = default;
@@ -285,7 +285,7 @@ void CMainFrame::RestoreSplitterPosition(int n)
 
 void CMainFrame::StoreSplitterPosition(int n)
 {
-    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+    if (m_wndSplitter.GetSafeHwnd() == nullptr || !m_bShown)
         return;
     int current = 0, minimum = 0;
     m_wndSplitter.GetRowInfo(0, current, minimum);
@@ -487,6 +487,7 @@ void CMainFrame::RebuildMainMenu()
 
 void CMainFrame::ActivateFrame(int nCmdShow)
 {
+    m_bShown = TRUE;
     if (s_bFirstActivation && m_bRestorePlacement) {
         s_bFirstActivation = FALSE;
         int showCommand = nCmdShow;
@@ -567,7 +568,7 @@ void CMainFrame::OnDestroy()
 {
     if (IsMessageTypeEnabled("EnableUpdateInfo", nullptr))
         ShowNewVersionNotice();
-    if (m_bRestorePlacement)
+    if (m_bRestorePlacement && m_bShown)
         ExchangePlacement(TRUE, nullptr);
     if (m_nTimerId != 0) {
         KillTimer(m_nTimerId);

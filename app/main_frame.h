@@ -92,6 +92,10 @@ public:
     // keeps its share of the window whatever size the window takes, also when a
     // window manager maximises it some time after it was shown.
     BOOL m_bFitUpperRow;
+    // The window has been shown. One that never was (made for a database that did not
+    // open) keeps neither its placement nor its upper row when it goes: they are not the
+    // user's.
+    BOOL m_bShown;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -114,6 +114,23 @@ protected:
         AfxPumpUntilIdle();
     }
 
+    // What the main window keeps in the settings when it goes.
+    struct FrameState {
+        DWORD maximised = 1;
+        CString rect;
+        DWORD upperRow = 0;
+    };
+    static FrameState StoredFrameState()
+    {
+        FrameState state;
+        CRegistryKey key;
+        EXPECT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
+        EXPECT_TRUE(key.ReadDWord("Maximized", &state.maximised));
+        EXPECT_TRUE(key.ReadString("Rect", state.rect));
+        EXPECT_TRUE(key.ReadDWord("SplitterPosition0", &state.upperRow));
+        return state;
+    }
+
     static std::string Shown()
     {
         std::string all;
@@ -403,21 +420,11 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
         frame.MoveWindow(100, 80, 900, 700);
         frame.m_wndSplitter.SetRowInfo(0, 222, 20);
         frame.m_wndSplitter.RecalcLayout();
-        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
-        frame.DestroyWindow();
-        m_pFrame = nullptr;
-        AfxPumpUntilIdle();
+        CloseFrame();
     }
-    CRegistryKey key;
-    ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
-    DWORD maximised = 1, stored = 0;
-    CString rect;
-    EXPECT_TRUE(key.ReadDWord("Maximized", &maximised));
-    EXPECT_EQ(maximised, 0u);
-    EXPECT_TRUE(key.ReadString("Rect", rect));
-    EXPECT_TRUE(key.ReadDWord("SplitterPosition0", &stored));
-    EXPECT_EQ(stored, 222u);
-    key.Close();
+    const FrameState stored = StoredFrameState();
+    EXPECT_EQ(stored.maximised, 0u);
+    EXPECT_EQ(stored.upperRow, 222u);
 
     CMainFrame::s_bFirstActivation = TRUE;
     CMainFrame& again = OpenFrame();
@@ -429,6 +436,28 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
     int height = 0, minimum = 0;
     again.m_wndSplitter.GetRowInfo(0, height, minimum);
     EXPECT_EQ(height, 222);
+}
+
+// A main window that was made and never shown (for a database that then did not open)
+// keeps nothing of its own when it goes: the placement and the upper row the user left
+// stay for the window that follows.
+TEST_F(MainFrame, AWindowNeverShownKeepsNeitherItsPlacementNorItsUpperRow)
+{
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("FrameState_4.20"));
+        ASSERT_TRUE(key.WriteDWord("Maximized", 0));
+        ASSERT_TRUE(key.WriteString("Rect", "100 80 1000 780"));
+        ASSERT_TRUE(key.WriteDWord("SplitterPosition0", 333));
+    }
+    CMainFrame& frame = OpenFrame(FALSE);
+    EXPECT_FALSE(frame.IsWindowVisible());
+    frame.m_wndSplitter.SetRowInfo(0, 111, 20);
+    CloseFrame();
+    const FrameState stored = StoredFrameState();
+    EXPECT_EQ(stored.maximised, 0u);
+    EXPECT_STREQ(stored.rect, "100 80 1000 780");
+    EXPECT_EQ(stored.upperRow, 333u);
 }
 
 TEST_F(MainFrame, ForcedWindowSizeIsCentredAndNormal)

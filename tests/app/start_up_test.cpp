@@ -256,27 +256,48 @@ TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
     EXPECT_EQ(ReadBytes(path), std::vector<char>(100, 'x')) << "the file is left as it was";
 }
 
-TEST(StartUp, AVersionOfferedForADamagedLastDatabaseOpensOnceTheWindowShows)
+// Yes to the kept copy offered for a damaged first database (the last one, or the one
+// the command line names) opens that copy at once: no new database is made first, so
+// no question how to start it, no sample data and no question whether to save it.
+TEST(StartUp, TheVersionOfferedForADamagedFirstDatabaseOpensAtOnce)
 {
     CKnApp& program = StartedProgram();
-    ASSERT_EQ(program.m_pMainWnd, nullptr) << "the first open of the process";
-    const std::string path = WriteDatabase("Damaged.gzk");
-    const std::string version = Scratch("Damaged.gz1");
-    WriteBytes(version, ReadBytes(path));
-    std::vector<char> damaged = ReadBytes(path);
-    damaged[0] = 'X';
-    WriteBytes(path, damaged);
-    g_bLoadLastFile = TRUE;
-    program.m_pRecentFileList->Add(path.c_str());
-    AfxPushModalAnswer("Corrupt file", IDYES);
-    BoxTexts boxes;
-    ASSERT_TRUE(program.OpenFirstDatabase());
-    AfxPumpUntilIdle();
-    CDocument* document = CurrentDocument(program);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(std::string(document->GetPathName()), version) << "Yes opens the version offered";
-    EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file is left as it was";
-    AfxClearModalAnswers();
+    const struct {
+        const char* name;
+        bool commandLine; // else the last database
+    } cases[] = {{"the last database", false}, {"named on the command line", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteDatabase(c.commandLine ? "NamedDamaged.gzk" : "LastDamaged.gzk");
+        const std::string version = path.substr(0, path.size() - 1) + "1";
+        WriteBytes(version, ReadBytes(path));
+        std::vector<char> damaged = ReadBytes(path);
+        damaged[0] = 'X';
+        WriteBytes(path, damaged);
+        CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+        commandLine.Reset();
+        if (c.commandLine)
+            commandLine.ParseParam(path.c_str(), FALSE, TRUE);
+        g_bLoadLastFile = TRUE;
+        program.m_pRecentFileList->Add(c.commandLine ? Scratch("other.gzk").c_str() : path.c_str());
+        AfxPushModalAnswer("Corrupt file", IDYES);
+        BoxTexts boxes;
+        ASSERT_TRUE(program.OpenFirstDatabase());
+        CDocument* document = CurrentDocument(program);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(std::string(document->GetPathName()), version) << "Yes opens the version offered";
+        EXPECT_FALSE(document->IsModified());
+        AfxPumpUntilIdle();
+        EXPECT_EQ(std::string(CurrentDocument(program)->GetPathName()), version);
+        const std::string shown = boxes.All();
+        EXPECT_NE(shown.find("Corrupt file"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("How would you like to start?"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Save changes"), std::string::npos) << shown;
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+        EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file is left as it was";
+        commandLine.Reset();
+        AfxClearModalAnswers();
+    }
 }
 
 TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)
