@@ -339,15 +339,26 @@ BOOL CKnApp::InitInstance()
         HideSplashIfShown();
         return FALSE;
     }
-    if (m_pMainWnd != nullptr) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
-            frame->RebuildMainMenu();
-        m_pMainWnd->ShowWindow(SW_SHOW);
-        m_pMainWnd->UpdateWindow();
-        m_pMainWnd->DragAcceptFiles(TRUE);
-    }
+    ShowMainWindow();
     OfferStartUpSuggestion();
     return TRUE;
+}
+
+void CKnApp::ShowMainWindow()
+{
+    if (m_pMainWnd == nullptr)
+        return;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (frame != nullptr)
+        frame->RebuildMainMenu();
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    // The keyboard starts at the list of records, whatever showed the first record in the
+    // lower pane: every window of the start (the tutorial question, the Tip of the Day)
+    // gives it back there when it closes, as any other window does.
+    if (frame != nullptr)
+        frame->FocusRecordList();
 }
 
 void CKnApp::ShowStartUpSplash()

@@ -58,6 +58,8 @@ public:
     // previous version offered for a damaged file) opens at once, instead of a
     // new one.
     BOOL OpenFirstDatabase();
+    // The main window with its menu, shown, taking files dropped on it.
+    void ShowMainWindow();
     // At most one suggestion after the start: a tutorial when there are
     // tutorials and none was offered yet, else the tip of the day when it is
     // wanted.

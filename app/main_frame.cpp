@@ -3,6 +3,7 @@
 #include "app/app_command_ids.h"
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
+#include "app/reg_view.h"
 #include "app/shell_globals.h"
 #include "app/terms_dlg.h"
 #include "app/toolbar_pictures.h"
@@ -255,6 +256,16 @@ CViewManager* CMainFrame::GetDocViewManager() const
     if (m_wndSplitter.GetSafeHwnd() == nullptr)
         return nullptr;
     return dynamic_cast<CViewManager*>(m_wndSplitter.GetPane(0, 0));
+}
+
+void CMainFrame::FocusRecordList()
+{
+    CViewManager* manager = GetDocViewManager();
+    auto* view = manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(manager->GetActiveIndex())) : nullptr;
+    if (view == nullptr)
+        return;
+    SetActiveView(view);
+    view->FocusIndexList();
 }
 
 int CMainFrame::GetStoredSplitterHeight(int n) const

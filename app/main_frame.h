@@ -55,6 +55,9 @@ public:
 
     // The document's view manager: the upper row.
     CViewManager* GetDocViewManager() const;
+    // The record view of the upper row made the active view, its list of records given
+    // the keyboard.
+    void FocusRecordList();
     // The upper row's height remembered for the view at position n (-1: none).
     void RestoreSplitterPosition(int n);
     void StoreSplitterPosition(int n);
