@@ -210,11 +210,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
     m_wndToolBar.SetButtons(kToolbarButtons, kToolbarButtonCount);
-    // The Tutorial button is hidden when no tutorial was found: it could only say that there
-    // is none, and the Help menu offers none either. Its entry stays in the table, so the
-    // buttons keep their pictures.
-    const UINT hidden[] = {ID_APP_TUTORIAL_FIRST};
-    m_wndToolBar.SetHiddenCommands(hidden, g_aTutorials.GetSize() == 0 ? 1 : 0);
+    // The Help button is hidden, also from an arrangement saved before: it promises a help
+    // index there is none of, and its command, which opens the user guide, is F1's, reached
+    // from every window and from Help > Reference > Index. Its entry stays in the table, so
+    // the buttons after it keep their pictures.
+    const UINT hidden[] = {ID_HELP_FINDER};
+    m_wndToolBar.SetHiddenCommands(hidden, static_cast<int>(std::size(hidden)));
     const CString stateKey = GetAppRegistryPath() + SETTINGS_SECTION;
     m_wndToolBar.SetStateKey(GetAppRegistryRootKey(), stateKey, "Toolbar");
     if (!m_wndToolBar.RestoreButtonState()) {

@@ -161,7 +161,6 @@ protected:
 
 TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
 {
-    g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
     CMainFrame& frame = OpenFrame();
     EXPECT_TRUE(frame.IsZoomed()) << "a first start is maximised";
     EXPECT_FALSE(frame.m_wndStatusBar.IsVisible()) << "the status bar starts hidden";
@@ -179,11 +178,11 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_EQ(splitter.right, client.right);
 
     // The default buttons, the two history buttons with their drop-down commands, and the
-    // buttons of the contacts' e-mail and web addresses with theirs.
+    // buttons of the contacts' e-mail and web addresses with theirs; not the Help button.
     CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
-    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667, 34300};
-    ASSERT_EQ(buttons.GetButtonCount(), 13);
-    for (int i = 0; i < 13; ++i) {
+    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300};
+    ASSERT_EQ(buttons.GetButtonCount(), 12);
+    for (int i = 0; i < 12; ++i) {
         TBBUTTON button = {};
         buttons.GetButton(i, &button);
         EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand, expected[i]) << "button " << i;
@@ -240,29 +239,24 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
 }
 
-// The Tutorial button (34300) is hidden when no tutorial was found: it goes from every
-// arrangement, the one saved by an earlier run too, with a separator it leaves first or
-// doubled; with a tutorial it stays where the user put it.
-TEST_F(MainFrame, TheTutorialButtonIsHiddenWhenThereIsNoTutorial)
+// The Help button's command (57667) is hidden from the large toolbar: its button goes from
+// every arrangement, the one saved by an earlier run too, with a separator it leaves first
+// or doubled.
+TEST_F(MainFrame, TheHiddenCommandHasNoButtonWhateverArrangementWasSaved)
 {
     const struct {
         const char* name;
-        bool tutorial;
         std::vector<DWORD> saved; // empty: none saved
         std::vector<UINT> shown;
     } cases[] = {
-        {"none saved", false, {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667}},
-        {"saved last", false, {33212, 33218, 0, 33211, 57603, 34300}, {33212, 33218, 0, 33211, 57603}},
-        {"saved between separators", false, {33212, 0, 34300, 0, 33211}, {33212, 0, 33211}},
-        {"saved first", false, {34300, 0, 33211, 57667}, {33211, 57667}},
-        {"saved first, with a tutorial", true, {34300, 0, 33211, 57667}, {34300, 0, 33211, 57667}},
+        {"none saved", {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300}},
+        {"saved last", {33212, 33218, 0, 33211, 57603, 57667}, {33212, 33218, 0, 33211, 57603}},
+        {"saved between separators", {33212, 0, 57667, 0, 33211}, {33212, 0, 33211}},
+        {"saved first", {57667, 0, 33211, 34300}, {33211, 34300}},
     };
     const CString root = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgetFoundHelpFiles();
-        if (c.tutorial)
-            g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
         SetProgramSettingsRoot("Main Frame Test Ltd", root + " " + c.name);
         if (!c.saved.empty()) {
             CRegistryKey key;
@@ -281,7 +275,7 @@ TEST_F(MainFrame, TheTutorialButtonIsHiddenWhenThereIsNoTutorial)
         }
         EXPECT_EQ(shown, c.shown);
         CloseFrame();
-        // The arrangement kept at the end is the one shown.
+        // The arrangement kept at the end holds no button of it either.
         CRegistryKey key;
         ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
         std::vector<DWORD> kept(64);
@@ -291,7 +285,6 @@ TEST_F(MainFrame, TheTutorialButtonIsHiddenWhenThereIsNoTutorial)
         kept.resize(size / sizeof(DWORD));
         EXPECT_EQ(std::vector<UINT>(kept.begin(), kept.end()), c.shown);
     }
-    ForgetFoundHelpFiles();
 }
 
 // The register shown is remembered in the database's settings ("MRU_Reg") when its view
