@@ -8,6 +8,7 @@
 #include "foundation/temp_file.h"
 #include "foundation/temp_folder_check.h"
 #include "foundation/term_expansion.h"
+#include "foundation/windows_version.h"
 #include "platform/core/system_info.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"

@@ -267,8 +267,7 @@ BOOL CKnApp::OpenStartingDatabase()
         open.m_strFileName = last;
         if (ProcessShellCommand(open))
             return TRUE;
-        CCommandLineInfo fresh;
-        return ProcessShellCommand(fresh);
+        return OpenChosenOrNewDatabase();
     }
     if (ProcessShellCommand(commandLine))
         return TRUE;
@@ -276,6 +275,23 @@ BOOL CKnApp::OpenStartingDatabase()
     // program with a new one rather than none.
     if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
         return FALSE;
+    return OpenChosenOrNewDatabase();
+}
+
+BOOL CKnApp::OpenChosenOrNewDatabase()
+{
+    // The user chose another file in place of the one that did not open (a kept copy of a
+    // damaged database): it opens now, and no new database is made and then dropped.
+    if (!g_strPendingDatabaseFile.IsEmpty()) {
+        CCommandLineInfo open;
+        open.m_nShellCommand = CCommandLineInfo::FileOpen;
+        open.m_strFileName = g_strPendingDatabaseFile;
+        g_strPendingDatabaseFile.Empty();
+        if (ProcessShellCommand(open))
+            return TRUE;
+        // What was offered in place of that one in turn is not followed: a new database.
+        g_strPendingDatabaseFile.Empty();
+    }
     CCommandLineInfo fresh;
     return ProcessShellCommand(fresh);
 }
@@ -314,12 +330,7 @@ BOOL CKnApp::InitInstance()
                         "There does not appear to be a default printer set up on this system. This will result in "
                         "some documents not being displayed.\n\nTo fix this, please install a printer.");
     }
-    // The splash shows while the program starts, unless the tutorial question
-    // comes at the end instead.
-    if (!commandLine.m_bInstall && !IsMessageTypeEnabled("RunTutorialPrompt", nullptr)) {
-        SetSplashEnabled(TRUE);
-        ShowSplash();
-    }
+    ShowStartUpSplash();
     AddDatabaseTemplate();
     FindHelpFiles();
     if (commandLine.m_bInstall) {
@@ -333,15 +344,37 @@ BOOL CKnApp::InitInstance()
         HideSplashIfShown();
         return FALSE;
     }
-    if (m_pMainWnd != nullptr) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
-            frame->RebuildMainMenu();
-        m_pMainWnd->ShowWindow(SW_SHOW);
-        m_pMainWnd->UpdateWindow();
-        m_pMainWnd->DragAcceptFiles(TRUE);
-    }
+    ShowMainWindow();
     OfferStartUpSuggestion();
     return TRUE;
+}
+
+void CKnApp::ShowMainWindow()
+{
+    if (m_pMainWnd == nullptr)
+        return;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (frame != nullptr)
+        frame->RebuildMainMenu();
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    // The keyboard starts at the list of records, whatever showed the first record in the
+    // lower pane: every window of the start (the tutorial question, the Tip of the Day)
+    // gives it back there when it closes, as any other window does.
+    if (frame != nullptr)
+        frame->FocusRecordList();
+}
+
+void CKnApp::ShowStartUpSplash()
+{
+    // The splash shows while the program starts, unless the tutorial question comes at the
+    // end instead; a program started by another (Embedding, Automation) shows none.
+    const CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    if (commandLine.m_bInstall || IsMessageTypeEnabled("RunTutorialPrompt", nullptr))
+        return;
+    SetSplashEnabled(commandLine.m_bShowSplash);
+    ShowSplash();
 }
 
 void CKnApp::OfferStartUpSuggestion()

@@ -46,21 +46,24 @@ public:
     // The defaults, the preferences and every other setting, the record
     // types and the start-up tables; FALSE when the program cannot run.
     BOOL LoadSettingsAndTables();
+    // The splash, as the command line and the tutorial question's setting allow.
+    void ShowStartUpSplash();
     // The document template with the main window.
     void AddDatabaseTemplate();
     // Opens the last database when the command line names none and the
     // preference asks for it, else what the command line says; a database
     // that does not open leaves a new one. FALSE when not even that works.
     // The databases saved when the last desktop session ended are offered
-    // back first. A database chosen while the first one opened (a previous
-    // version offered for a damaged file) opens once the main window is there.
+    // back first. A database chosen in place of one that did not open (a
+    // previous version offered for a damaged file) opens at once, instead of a
+    // new one.
     BOOL OpenFirstDatabase();
+    // The main window with its menu, shown, taking files dropped on it.
+    void ShowMainWindow();
     // At most one suggestion after the start: a tutorial when there are
     // tutorials and none was offered yet, else the tip of the day when it is
     // wanted.
     void OfferStartUpSuggestion();
-    // Opens the database waiting in g_strPendingDatabaseFile as a normal open
-    // (the command posted once the command that chose it has ended).
 
 protected:
     // Configure > Preferences: the sheet; the views show the changes.
@@ -70,6 +73,9 @@ protected:
 private:
     // OpenFirstDatabase without the database chosen meanwhile.
     BOOL OpenStartingDatabase();
+    // After a first database that did not open: the file the user chose in its place,
+    // else a new database.
+    BOOL OpenChosenOrNewDatabase();
 
     CString m_strAppName;
     CString m_strVersion;

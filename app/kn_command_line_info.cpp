@@ -3,8 +3,8 @@
 #include "app/shell_globals.h"
 #include "foundation/number_text.h"
 #include "foundation/path_utils.h"
+#include "foundation/windows_version.h"
 #include "ui/system_colours.h"
-#include "ui/ui_globals.h"
 
 #include <cstring>
 #include <sys/stat.h>

@@ -4,6 +4,7 @@
 #include "app/menu_image_toolbars.h"
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
+#include "app/reg_view.h"
 #include "app/shell_globals.h"
 #include "app/terms_dlg.h"
 #include "app/toolbar_pictures.h"
@@ -164,7 +165,7 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
     : m_nTimerId(0), m_rectDropDown(0, 0, 0, 0), m_nDropDownFirst(1), m_nDropDownLast(0), m_bRestorePlacement(TRUE),
-      m_bFitUpperRow(FALSE)
+      m_bFitUpperRow(FALSE), m_bShown(FALSE)
 {}
 
 CMainFrame::~CMainFrame() = default;
@@ -215,6 +216,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
     m_wndToolBar.SetButtons(kToolbarButtons, kToolbarButtonCount);
+    // The Help button is hidden, also from an arrangement saved before: it promises a help
+    // index there is none of, and its command, which opens the user guide, is F1's, reached
+    // from every window and from Help > Reference > Index. Its entry stays in the table, so
+    // the buttons after it keep their pictures.
+    const UINT hidden[] = {ID_HELP_FINDER};
+    m_wndToolBar.SetHiddenCommands(hidden, static_cast<int>(std::size(hidden)));
     const CString stateKey = GetAppRegistryPath() + SETTINGS_SECTION;
     m_wndToolBar.SetStateKey(GetAppRegistryRootKey(), stateKey, "Toolbar");
     if (!m_wndToolBar.RestoreButtonState()) {
@@ -223,6 +230,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
             ids.push_back(button.idCommand);
         m_wndToolBar.SetButtonsFromIds(ids);
     }
+    m_wndToolBar.RemoveHiddenButtons();
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
@@ -257,6 +265,16 @@ CViewManager* CMainFrame::GetDocViewManager() const
     return dynamic_cast<CViewManager*>(m_wndSplitter.GetPane(0, 0));
 }
 
+void CMainFrame::FocusRecordList()
+{
+    CViewManager* manager = GetDocViewManager();
+    auto* view = manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(manager->GetActiveIndex())) : nullptr;
+    if (view == nullptr)
+        return;
+    SetActiveView(view);
+    view->FocusIndexList();
+}
+
 int CMainFrame::GetStoredSplitterHeight(int n) const
 {
     CString name = CString(SPLITTER_VALUE_STEM) + FormatInt(n);
@@ -285,7 +303,7 @@ void CMainFrame::RestoreSplitterPosition(int n)
 
 void CMainFrame::StoreSplitterPosition(int n)
 {
-    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+    if (m_wndSplitter.GetSafeHwnd() == nullptr || !m_bShown)
         return;
     int current = 0, minimum = 0;
     m_wndSplitter.GetRowInfo(0, current, minimum);
@@ -487,6 +505,7 @@ void CMainFrame::RebuildMainMenu()
 
 void CMainFrame::ActivateFrame(int nCmdShow)
 {
+    m_bShown = TRUE;
     if (s_bFirstActivation && m_bRestorePlacement) {
         s_bFirstActivation = FALSE;
         int showCommand = nCmdShow;
@@ -567,7 +586,7 @@ void CMainFrame::OnDestroy()
 {
     if (IsMessageTypeEnabled("EnableUpdateInfo", nullptr))
         ShowNewVersionNotice();
-    if (m_bRestorePlacement)
+    if (m_bRestorePlacement && m_bShown)
         ExchangePlacement(TRUE, nullptr);
     if (m_nTimerId != 0) {
         KillTimer(m_nTimerId);

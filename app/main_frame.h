@@ -55,6 +55,9 @@ public:
 
     // The document's view manager: the upper row.
     CViewManager* GetDocViewManager() const;
+    // The record view of the upper row made the active view, its list of records given
+    // the keyboard.
+    void FocusRecordList();
     // The upper row's height remembered for the view at position n (-1: none).
     void RestoreSplitterPosition(int n);
     void StoreSplitterPosition(int n);
@@ -92,6 +95,10 @@ public:
     // keeps its share of the window whatever size the window takes, also when a
     // window manager maximises it some time after it was shown.
     BOOL m_bFitUpperRow;
+    // The window has been shown. One that never was (made for a database that did not
+    // open) keeps neither its placement nor its upper row when it goes: they are not the
+    // user's.
+    BOOL m_bShown;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

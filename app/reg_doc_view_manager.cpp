@@ -3,6 +3,8 @@
 #include "app/ent_view_manager.h"
 #include "app/main_frame.h"
 #include "app/reg_view.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/view.h"
@@ -73,10 +75,23 @@ void CKnDocViewManager::OnDestroy()
 
 void CKnDocViewManager::SetFocusTarget(int oldIndex, int newIndex)
 {
+    // The database remembers the register shown last.
+    auto* view = dynamic_cast<CRegView*>(GetView(0));
+    auto* database = view != nullptr ? dynamic_cast<CKnDoc*>(view->GetDocument()) : nullptr;
+    if (database != nullptr && GetItem(newIndex) != nullptr)
+        database->GetKnDocSettings().m_nRecentRegister = static_cast<DWORD>(GetItem(newIndex)->m_nId);
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
     if (frame != nullptr)
         frame->StoreSplitterPosition(oldIndex);
     CRegDocViewManager::SetFocusTarget(oldIndex, newIndex);
     if (frame != nullptr)
         frame->RestoreSplitterPosition(newIndex);
+}
+
+int CKnDocViewManager::IndexOfRegister(DWORD nRegister) const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i)->m_nId == static_cast<int>(nRegister))
+            return i;
+    return 0;
 }

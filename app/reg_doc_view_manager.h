@@ -37,7 +37,10 @@ protected:
 class CKnDocViewManager : public CRegDocViewManager {
     DECLARE_DYNCREATE(CKnDocViewManager)
 public:
+    // Also remembers the register shown in the database's settings ("MRU_Reg").
     void SetFocusTarget(int oldIndex, int newIndex) override;
+    // The position of the view of the register, else of the first view.
+    int IndexOfRegister(DWORD nRegister) const;
 
 protected:
     afx_msg void OnDestroy();

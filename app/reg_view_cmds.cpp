@@ -2,11 +2,14 @@
 
 #include "app/ent_view_manager.h"
 #include "app/main_frame.h"
+#include "app/reg_doc_view_manager.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/document_hooks.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
@@ -413,7 +416,12 @@ void CKnDocInitUpdateCmd::Execute()
     CViewManager* pManager = pFrame != nullptr ? pFrame->GetDocViewManager() : nullptr;
     if (pManager == nullptr || pManager->GetItemCount() == 0)
         return;
-    pManager->ActivateView(0);
+    // The register shown last, where the window has a view of it; the animals' otherwise.
+    auto* pDatabase = dynamic_cast<CKnDoc*>(m_pTarget->GetRegDoc());
+    auto* pKnManager = dynamic_cast<CKnDocViewManager*>(pManager);
+    pManager->ActivateView(pDatabase != nullptr && pKnManager != nullptr
+                               ? pKnManager->IndexOfRegister(pDatabase->GetKnDocSettings().m_nRecentRegister)
+                               : 0);
     CRegDoc* pDoc = m_pTarget->GetRegDoc();
     if (auto* pView = dynamic_cast<CRegView*>(pManager->GetView(0)); pView != nullptr && pDoc != nullptr) {
         if (CReg* pAnimals = pDoc->GetRegCount() > 1 ? pDoc->GetReg(1) : nullptr)

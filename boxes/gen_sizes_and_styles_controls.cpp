@@ -3,10 +3,10 @@
 #include "foundation/decimal.h"
 #include "foundation/generation_words.h"
 #include "foundation/number_text.h"
+#include "foundation/windows_version.h"
 #include "platform/gui/data_exchange.h"
 #include "ui/message_box.h"
 #include "ui/my_data_exchange.h"
-#include "ui/ui_globals.h"
 
 #include <algorithm>
 

@@ -19,7 +19,6 @@ IMPLEMENT_DYNAMIC(CEntConfig, CObject)
 
 int CEntConfig::s_nMaxCacheSizePreference = 0;
 int CEntConfig::s_nMachinePowerLevel = -1;
-int CEntConfig::s_nWindowsVersionLevel = 9;
 
 namespace {
 

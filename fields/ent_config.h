@@ -206,9 +206,6 @@ public:
                                  LPCTSTR pszText4);
     static CString JoinStrings(const CStringArray& list);
 
-    // The Windows version level 1 to 9 (set by the application at start-up).
-    static int s_nWindowsVersionLevel;
-
     // ---- identity
     CString m_strEntityName;
     const CRuntimeClass* m_pEntClass;

@@ -4,6 +4,7 @@
 
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
+#include "foundation/windows_version.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@
 namespace {
 
 // Bits of a template entry's availability flags; a level bit asks for at least
-// that Windows version level.
+// that Windows version level (g_nWindowsVersionCode).
 constexpr DWORD kTemplateHidden = 0x4;
 constexpr DWORD kTemplateNeedsLevel2 = 0x100;
 constexpr DWORD kTemplateNeedsLevel5 = 0x200;
@@ -163,11 +164,11 @@ BOOL CEntConfig::IsFormTemplateAvailable(DWORD dwFlags)
         return TRUE;
     if (dwFlags & kTemplateHidden)
         return FALSE;
-    if ((dwFlags & kTemplateNeedsLevel2) && s_nWindowsVersionLevel < 2)
+    if ((dwFlags & kTemplateNeedsLevel2) && g_nWindowsVersionCode < 2)
         return FALSE;
-    if ((dwFlags & kTemplateNeedsLevel5) && s_nWindowsVersionLevel < 5)
+    if ((dwFlags & kTemplateNeedsLevel5) && g_nWindowsVersionCode < 5)
         return FALSE;
-    if ((dwFlags & kTemplateNeedsLevel7) && s_nWindowsVersionLevel < 7)
+    if ((dwFlags & kTemplateNeedsLevel7) && g_nWindowsVersionCode < 7)
         return FALSE;
     return (dwFlags & kTemplateRetired) == 0;
 }

@@ -2,8 +2,8 @@
 
 #include "foundation/colour_codes.h"
 #include "foundation/path_utils.h"
+#include "foundation/windows_version.h"
 #include "platform/gui/gui.h"
-#include "ui/ui_globals.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 
 #include "foundation/colour_codes.h"
 #include "foundation/number_text.h"
+#include "foundation/windows_version.h"
 #include "platform/core/mul_div.h"
 #include "platform/gui/dc.h"
 #include "render/bracket_functions.h"
@@ -13,7 +14,6 @@
 #include "render/typeset_special_object.h"
 #include "ui/dc_with_ppi_override.h"
 #include "ui/my_edit.h"
-#include "ui/ui_globals.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,6 +2,7 @@
 
 #include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
+#include "foundation/windows_version.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"

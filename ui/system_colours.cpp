@@ -1,10 +1,10 @@
 #include "ui/system_colours.h"
 
+#include "foundation/windows_version.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
-#include "ui/ui_globals.h"
 
 namespace {
 

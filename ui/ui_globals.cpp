@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-int g_nWindowsVersionCode = 9;
 int g_nScreenBitsPerPixel = 24;
 CFont* g_pDialogFont = nullptr;
 CFont* g_pSmallFont = nullptr;

@@ -1,6 +1,5 @@
-// Program-wide start-up values of the user-interface toolkit: the Windows
-// version code and the shared fonts and image lists that the application's
-// start-up creates before any window.
+// Program-wide start-up values of the user-interface toolkit: the shared fonts
+// and image lists that the application's start-up creates before any window.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -8,8 +7,6 @@
 class CFont;
 class CImageList;
 
-// 1 to 9; 9 on a modern system unless "winver=" says otherwise.
-extern int g_nWindowsVersionCode;
 // Screen bits per pixel (planes times bits, capped at 24).
 extern int g_nScreenBitsPerPixel;
 

@@ -4,6 +4,7 @@
 #include "app/app_info_dlg.h"
 #include "app/kn_app.h"
 #include "app/kn_app_cmds.h"
+#include "app/kn_command_line_info.h"
 #include "app/shell_globals.h"
 #include "app/splash_dlg.h"
 #include "app/terms_dlg.h"
@@ -18,6 +19,7 @@
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
+#include "ui/msg_type.h"
 #include "ui/progress_wnd.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +161,36 @@ TEST_F(AppWindows, TheSplashShowsOnceAndAKeyClosesIt)
     EXPECT_FALSE(SplashPreTranslateMessage(&key));
     ShowSplash();
     EXPECT_FALSE(IsSplashVisible()) << "at most once per run";
+}
+
+// The start-up's splash follows the command line: a program started by another one
+// (Embedding, Automation) shows none.
+TEST_F(AppWindows, TheStartUpSplashFollowsTheCommandLine)
+{
+    const struct {
+        const char* name;
+        const char* param; // a switch; null: none
+        bool shown;
+    } cases[] = {
+        {"no switch", nullptr, true},
+        {"Embedding", "Embedding", false},
+        {"Automation", "Automation", false},
+    };
+    const CNamedIntMap savedPrompts = GetMessageTypeStates();
+    // The splash shows only when the tutorial question does not come at the end.
+    SuppressMessageType("RunTutorialPrompt", MB_YESNO, 0, IDNO);
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        commandLine.Reset();
+        if (c.param != nullptr)
+            commandLine.ParseParam(c.param, TRUE, TRUE);
+        GetKnApp()->ShowStartUpSplash();
+        EXPECT_EQ(IsSplashVisible() != FALSE, c.shown);
+        HideSplashIfShown();
+    }
+    commandLine.Reset();
+    GetMessageTypeStates() = savedPrompts;
 }
 
 TEST_F(AppWindows, TipsAreShownInTurnAndWrapAround)

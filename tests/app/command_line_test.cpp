@@ -2,7 +2,9 @@
 // check switch, as a table of command lines.
 #include "app/kn_command_line_info.h"
 #include "app/shell_globals.h"
-#include "ui/ui_globals.h"
+#include "fields/ent_config.h"
+#include "foundation/windows_version.h"
+#include "ui/system_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,32 @@ TEST(CommandLineFlags, ForceMainWindowSizeAndBreedsSetTheirFlags)
     // Later windows of this process start as without the flags.
     g_bForceMainWinSize = FALSE;
     g_bBreeds = FALSE;
+}
+
+// The level "winver=" names is the one the choice of built-in forms reads: a form that
+// asks for a later level is not offered.
+TEST(CommandLineFlags, WinverDecidesWhichBuiltInFormsAreOffered)
+{
+    const int savedLevel = g_nWindowsVersionCode;
+    const struct {
+        const char* winver;
+        bool level2, level5, level7; // forms that ask for these levels
+    } cases[] = {
+        {"-winver=1", false, false, false},
+        {"-winver=4", true, false, false},
+        {"-winver=6", true, true, false},
+        {"-winver=9", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.winver);
+        CKnCommandLineInfo info;
+        Parse(info, {c.winver});
+        EXPECT_EQ(CEntConfig::IsFormTemplateAvailable(0x100) != FALSE, c.level2);
+        EXPECT_EQ(CEntConfig::IsFormTemplateAvailable(0x200) != FALSE, c.level5);
+        EXPECT_EQ(CEntConfig::IsFormTemplateAvailable(0x400) != FALSE, c.level7);
+    }
+    g_nWindowsVersionCode = savedLevel;
+    RefreshSystemColours();
 }
 
 TEST(CommandLineFlags, DataFolderMustBeAWritableFolder)

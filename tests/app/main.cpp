@@ -12,31 +12,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
+
+namespace {
+
+// A folder of this process alone, with everything in it removed when the process ends.
+// Never named by the process id: one that ended without clearing up (killed at a
+// timeout) leaves its folder behind, and a later process given the same id must not
+// find its saved sessions or settings.
+class CProcessFolder {
+public:
+    explicit CProcessFolder(const std::string& parent) : m_path(parent + "/stirpex-app-tests-XXXXXX")
+    {
+        if (mkdtemp(m_path.data()) == nullptr)
+            m_path.clear();
+    }
+    ~CProcessFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    CProcessFolder(const CProcessFolder&) = delete;
+    CProcessFolder& operator=(const CProcessFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    if (getenv("STIRPEX_REGISTRY") == nullptr) {
-        const char* tmp = getenv("TMPDIR");
-        std::string path =
-            std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-app-tests-" + std::to_string(getpid()) + ".reg";
-        setenv("STIRPEX_REGISTRY", path.c_str(), 1);
-    }
     // Saved sessions and other data-folder files of one test process must not be
-    // found and answered by another test process running at the same time.
-    {
-        const char* data = getenv("XDG_DATA_HOME");
-        const char* tmp = getenv("TMPDIR");
-        std::string folder = std::string(data != nullptr ? data : (tmp != nullptr ? tmp : "/tmp")) +
-                             "/stirpex-app-tests-" + std::to_string(getpid());
-        mkdir(folder.c_str(), 0700);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    // found and answered by another test process, at the same time or later.
+    const char* data = getenv("XDG_DATA_HOME");
+    const char* tmp = getenv("TMPDIR");
+    const CProcessFolder folder(data != nullptr ? data : (tmp != nullptr ? tmp : "/tmp"));
+    if (folder.Path().empty()) {
+        perror("tests_app: no folder of its own");
+        return 1;
     }
+    if (getenv("STIRPEX_REGISTRY") == nullptr)
+        setenv("STIRPEX_REGISTRY", (folder.Path() + "/settings.reg").c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
     QApplication qtApplication(argc, argv);
     CKnApp program;
     program.__argc = 1;

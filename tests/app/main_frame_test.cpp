@@ -9,6 +9,7 @@
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
@@ -103,6 +104,33 @@ protected:
         return *m_pFrame;
     }
 
+    // The main window closed, the program's own main window kept.
+    void CloseFrame()
+    {
+        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
+        if (m_pFrame != nullptr)
+            m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        AfxPumpUntilIdle();
+    }
+
+    // What the main window keeps in the settings when it goes.
+    struct FrameState {
+        DWORD maximised = 1;
+        CString rect;
+        DWORD upperRow = 0;
+    };
+    static FrameState StoredFrameState()
+    {
+        FrameState state;
+        CRegistryKey key;
+        EXPECT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
+        EXPECT_TRUE(key.ReadDWord("Maximized", &state.maximised));
+        EXPECT_TRUE(key.ReadString("Rect", state.rect));
+        EXPECT_TRUE(key.ReadDWord("SplitterPosition0", &state.upperRow));
+        return state;
+    }
+
     static std::string Shown()
     {
         std::string all;
@@ -150,11 +178,11 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_EQ(splitter.right, client.right);
 
     // The default buttons, the two history buttons with their drop-down commands, and the
-    // buttons of the contacts' e-mail and web addresses with theirs.
+    // buttons of the contacts' e-mail and web addresses with theirs; not the Help button.
     CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
-    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667, 34300};
-    ASSERT_EQ(buttons.GetButtonCount(), 13);
-    for (int i = 0; i < 13; ++i) {
+    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300};
+    ASSERT_EQ(buttons.GetButtonCount(), 12);
+    for (int i = 0; i < 12; ++i) {
         TBBUTTON button = {};
         buttons.GetButton(i, &button);
         EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand, expected[i]) << "button " << i;
@@ -209,6 +237,73 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
         EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, updated ? probe.enabled == 1 : answered != FALSE) << id;
     }
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
+}
+
+// The Help button's command (57667) is hidden from the large toolbar: its button goes from
+// every arrangement, the one saved by an earlier run too, with a separator it leaves first
+// or doubled.
+TEST_F(MainFrame, TheHiddenCommandHasNoButtonWhateverArrangementWasSaved)
+{
+    const struct {
+        const char* name;
+        std::vector<DWORD> saved; // empty: none saved
+        std::vector<UINT> shown;
+    } cases[] = {
+        {"none saved", {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300}},
+        {"saved last", {33212, 33218, 0, 33211, 57603, 57667}, {33212, 33218, 0, 33211, 57603}},
+        {"saved between separators", {33212, 0, 57667, 0, 33211}, {33212, 0, 33211}},
+        {"saved first", {57667, 0, 33211, 34300}, {33211, 34300}},
+    };
+    const CString root = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProgramSettingsRoot("Main Frame Test Ltd", root + " " + c.name);
+        if (!c.saved.empty()) {
+            CRegistryKey key;
+            ASSERT_TRUE(key.Open("FrameState_4.20"));
+            ASSERT_EQ(::RegSetValueEx(key, "Toolbar", 0, REG_BINARY, reinterpret_cast<const BYTE*>(c.saved.data()),
+                                      static_cast<DWORD>(c.saved.size() * sizeof(DWORD))),
+                      ERROR_SUCCESS);
+        }
+        CMainFrame& frame = OpenFrame();
+        CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
+        std::vector<UINT> shown;
+        for (int i = 0; i < buttons.GetButtonCount(); ++i) {
+            TBBUTTON button = {};
+            buttons.GetButton(i, &button);
+            shown.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : static_cast<UINT>(button.idCommand));
+        }
+        EXPECT_EQ(shown, c.shown);
+        CloseFrame();
+        // The arrangement kept at the end holds no button of it either.
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
+        std::vector<DWORD> kept(64);
+        DWORD type = 0, size = static_cast<DWORD>(kept.size() * sizeof(DWORD));
+        ASSERT_EQ(::RegQueryValueEx(key, "Toolbar", nullptr, &type, reinterpret_cast<BYTE*>(kept.data()), &size),
+                  ERROR_SUCCESS);
+        kept.resize(size / sizeof(DWORD));
+        EXPECT_EQ(std::vector<UINT>(kept.begin(), kept.end()), c.shown);
+    }
+}
+
+// The register shown is remembered in the database's settings ("MRU_Reg") when its view
+// becomes the active one; one remembered that the window has no view of (the contacts,
+// 0) shows the animals, and the animals are remembered.
+TEST_F(MainFrame, TheRegisterShownIsRememberedInTheDatabasesSettings)
+{
+    for (const DWORD remembered : {DWORD(0), DWORD(1), DWORD(7)}) {
+        SCOPED_TRACE(remembered);
+        m_database.GetKnDocSettings().m_nRecentRegister = remembered;
+        CMainFrame& frame = OpenFrame();
+        m_database.PostInitUpdate();
+        AfxPumpUntilIdle();
+        CViewManager* upper = frame.GetDocViewManager();
+        ASSERT_NE(upper, nullptr);
+        EXPECT_EQ(upper->GetActiveIndex(), 0);
+        EXPECT_EQ(m_database.GetKnDocSettings().m_nRecentRegister, 1u);
+        CloseFrame();
+    }
 }
 
 // A window manager shows the main window at its normal size and maximises it a moment
@@ -318,21 +413,11 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
         frame.MoveWindow(100, 80, 900, 700);
         frame.m_wndSplitter.SetRowInfo(0, 222, 20);
         frame.m_wndSplitter.RecalcLayout();
-        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
-        frame.DestroyWindow();
-        m_pFrame = nullptr;
-        AfxPumpUntilIdle();
+        CloseFrame();
     }
-    CRegistryKey key;
-    ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
-    DWORD maximised = 1, stored = 0;
-    CString rect;
-    EXPECT_TRUE(key.ReadDWord("Maximized", &maximised));
-    EXPECT_EQ(maximised, 0u);
-    EXPECT_TRUE(key.ReadString("Rect", rect));
-    EXPECT_TRUE(key.ReadDWord("SplitterPosition0", &stored));
-    EXPECT_EQ(stored, 222u);
-    key.Close();
+    const FrameState stored = StoredFrameState();
+    EXPECT_EQ(stored.maximised, 0u);
+    EXPECT_EQ(stored.upperRow, 222u);
 
     CMainFrame::s_bFirstActivation = TRUE;
     CMainFrame& again = OpenFrame();
@@ -344,6 +429,28 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
     int height = 0, minimum = 0;
     again.m_wndSplitter.GetRowInfo(0, height, minimum);
     EXPECT_EQ(height, 222);
+}
+
+// A main window that was made and never shown (for a database that then did not open)
+// keeps nothing of its own when it goes: the placement and the upper row the user left
+// stay for the window that follows.
+TEST_F(MainFrame, AWindowNeverShownKeepsNeitherItsPlacementNorItsUpperRow)
+{
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("FrameState_4.20"));
+        ASSERT_TRUE(key.WriteDWord("Maximized", 0));
+        ASSERT_TRUE(key.WriteString("Rect", "100 80 1000 780"));
+        ASSERT_TRUE(key.WriteDWord("SplitterPosition0", 333));
+    }
+    CMainFrame& frame = OpenFrame(FALSE);
+    EXPECT_FALSE(frame.IsWindowVisible());
+    frame.m_wndSplitter.SetRowInfo(0, 111, 20);
+    CloseFrame();
+    const FrameState stored = StoredFrameState();
+    EXPECT_EQ(stored.maximised, 0u);
+    EXPECT_STREQ(stored.rect, "100 80 1000 780");
+    EXPECT_EQ(stored.upperRow, 333u);
 }
 
 TEST_F(MainFrame, ForcedWindowSizeIsCentredAndNormal)

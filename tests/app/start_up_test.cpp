@@ -6,8 +6,10 @@
 #include "app/kn_command_line_info.h"
 #include "app/main_frame.h"
 #include "app/preferences.h"
+#include "app/reg_view.h"
 #include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "app/view_manager.h"
 #include "boxes/first_chart_preparation.h"
 #include "document/document_hooks.h"
 #include "document/document_program.h"
@@ -43,6 +45,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/box_text.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/test_in_new_process.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -67,14 +70,13 @@
 
 namespace {
 
-// A file in this process's own folder: saves of other test processes use folders of their own.
+// A file in this process's own folder, made fresh for it and removed when it ends: saves of
+// other test processes, at the same time or earlier under the same process id, use
+// folders of their own.
 std::string Scratch(const char* name)
 {
-    const char* tmp = getenv("TMPDIR");
-    const std::string folder =
-        std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
-    return folder + "/" + name;
+    static const ScratchDirectory folder("stirpex-start-up");
+    return folder.PathOf(name);
 }
 
 CDocument* CurrentDocument(CKnApp& program)
@@ -105,6 +107,36 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Lets the events run until the condition holds (a bounded number of rounds, however long
+// each takes).
+template <class Condition>
+bool SettleUntil(Condition condition)
+{
+    for (int round = 0; round < 1000 && !condition(); ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return condition();
+}
+
+// A window activated as a window manager does it, and the events that follow run.
+void ActivateAndSettle(QWidget* window)
+{
+    window->activateWindow();
+    SettleUntil([window] { return QApplication::activeWindow() == window; });
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The program as it is before its first database opens: its main window, with the
+// database in it, gone without ending the program.
+void CloseMainWindow(CKnApp& program)
+{
+    CWnd* main = program.m_pMainWnd;
+    if (main == nullptr)
+        return;
+    program.m_pMainWnd = nullptr;
+    main->DestroyWindow();
+    AfxPumpUntilIdle();
 }
 
 // Texts of the boxes shown (answered by script or unanswered) since the last call.
@@ -212,6 +244,93 @@ TEST(StartUp, TheTipOfTheDayTakesTheKeysAtOnce)
     g_nTipShowAtStartup = 1;
 }
 
+// Once the windows of the start have closed (the question how to start a first database,
+// the tutorial question, the Tip of the Day), the keys go to the list of records, for a
+// first use and for a returning user alike: Down selects the next record and does not
+// scroll the lower pane.
+TEST(StartUp, OnceTheStartUpWindowsCloseTheKeysGoToTheRecordList)
+{
+    CKnApp& program = StartedProgram();
+    const std::string kennel = Scratch("returning.gzk");
+    const CStringArray savedTutorials = [] {
+        CStringArray copy;
+        copy.Copy(g_aTutorials);
+        return copy;
+    }();
+    const struct {
+        const char* name;
+        bool firstUse; // else the last database, the sample kennel saved by the first
+        bool tutorialQuestion;
+    } cases[] = {
+        {"first use", true, true},
+        {"returning user", false, false},
+        {"returning user asked about the tutorials", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each start makes its main window anew.
+        CloseMainWindow(program);
+        AfxClearModalAnswers();
+        GetCommandLineInfo().Reset();
+        g_bLoadLastFile = c.firstUse ? FALSE : TRUE;
+        if (c.firstUse)
+            AfxPushModalAnswer(kNewDatabaseQuestion, IDOK); // with the sample kennel
+        else
+            program.m_pRecentFileList->Add(kennel.c_str());
+        ASSERT_TRUE(program.OpenFirstDatabase());
+        auto* frame = dynamic_cast<CMainFrame*>(program.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        program.ShowMainWindow();
+        // Each window of the start closed by its key, after the window manager has
+        // activated the main window it has just mapped (it may, under the window in front)
+        // and the program has brought its window in front again.
+        const auto closeByKey = [frame](int key, bool& closed) {
+            return [frame, key, &closed](CWnd* window) {
+                QWidget* front = QtWidgetFromHwnd(window->GetSafeHwnd())->window();
+                ActivateAndSettle(QtWidgetFromHwnd(frame->GetSafeHwnd())->window());
+                SettleUntil([front] { return QApplication::activeWindow() == front; });
+                PressKeyOn(front->focusWidget() != nullptr ? front->focusWidget() : front, key);
+                closed = !window->ContinueModal();
+                return closed ? AFX_MODAL_KEEP_OPEN : IDCANCEL;
+            };
+        };
+        g_aTutorials.RemoveAll();
+        if (c.tutorialQuestion)
+            g_aTutorials.Add(Scratch("1-First-Steps.pdf").c_str());
+        CKnDoc::s_bTutorialOffered = FALSE;
+        bool tutorialClosed = false, tipClosed = false;
+        if (c.tutorialQuestion)
+            AfxPushModalAnswer("tutorial", closeByKey(Qt::Key_Return, tutorialClosed)); // No, the default
+        AfxPushModalAnswer("Tip Of The Day", closeByKey(Qt::Key_Escape, tipClosed));
+        g_nTipShowAtStartup = 1;
+        g_bTipPosted = FALSE;
+        program.OfferStartUpSuggestion();
+        AfxPumpUntilIdle();
+        // The window manager activates the main window again once the last has gone.
+        ActivateAndSettle(QtWidgetFromHwnd(frame->GetSafeHwnd())->window());
+        EXPECT_EQ(tutorialClosed, c.tutorialQuestion);
+        EXPECT_TRUE(tipClosed);
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+
+        auto* manager = frame->GetDocViewManager();
+        auto* records = manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
+        ASSERT_NE(records, nullptr);
+        EXPECT_EQ(::GetFocus(), records->m_wndList.GetSafeHwnd());
+        const DWORD first = records->GetCurrentRecordNo();
+        ASSERT_NE(first, CRegView::NO_RECORD);
+        PressKeyAtTheFocus(Qt::Key_Down);
+        AfxPumpUntilIdle();
+        EXPECT_NE(records->GetCurrentRecordNo(), first) << "Down selects the next record";
+        if (c.firstUse) {
+            ASSERT_TRUE(CurrentDocument(program)->OnSaveDocument(kennel.c_str()));
+        }
+    }
+    g_aTutorials.Copy(savedTutorials);
+    CKnDoc::s_bTutorialOffered = TRUE;
+    g_nTipShowAtStartup = 1;
+    AfxClearModalAnswers();
+}
+
 TEST(MainWindow, ASettingsChangeLetsGoOfUnusedPrinters)
 {
     // the main window's class, as the program registers it
@@ -256,27 +375,48 @@ TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
     EXPECT_EQ(ReadBytes(path), std::vector<char>(100, 'x')) << "the file is left as it was";
 }
 
-TEST(StartUp, AVersionOfferedForADamagedLastDatabaseOpensOnceTheWindowShows)
+// Yes to the kept copy offered for a damaged first database (the last one, or the one
+// the command line names) opens that copy at once: no new database is made first, so
+// no question how to start it, no sample data and no question whether to save it.
+TEST(StartUp, TheVersionOfferedForADamagedFirstDatabaseOpensAtOnce)
 {
     CKnApp& program = StartedProgram();
-    ASSERT_EQ(program.m_pMainWnd, nullptr) << "the first open of the process";
-    const std::string path = WriteDatabase("Damaged.gzk");
-    const std::string version = Scratch("Damaged.gz1");
-    WriteBytes(version, ReadBytes(path));
-    std::vector<char> damaged = ReadBytes(path);
-    damaged[0] = 'X';
-    WriteBytes(path, damaged);
-    g_bLoadLastFile = TRUE;
-    program.m_pRecentFileList->Add(path.c_str());
-    AfxPushModalAnswer("Corrupt file", IDYES);
-    BoxTexts boxes;
-    ASSERT_TRUE(program.OpenFirstDatabase());
-    AfxPumpUntilIdle();
-    CDocument* document = CurrentDocument(program);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(std::string(document->GetPathName()), version) << "Yes opens the version offered";
-    EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file is left as it was";
-    AfxClearModalAnswers();
+    const struct {
+        const char* name;
+        bool commandLine; // else the last database
+    } cases[] = {{"the last database", false}, {"named on the command line", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteDatabase(c.commandLine ? "NamedDamaged.gzk" : "LastDamaged.gzk");
+        const std::string version = path.substr(0, path.size() - 1) + "1";
+        WriteBytes(version, ReadBytes(path));
+        std::vector<char> damaged = ReadBytes(path);
+        damaged[0] = 'X';
+        WriteBytes(path, damaged);
+        CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+        commandLine.Reset();
+        if (c.commandLine)
+            commandLine.ParseParam(path.c_str(), FALSE, TRUE);
+        g_bLoadLastFile = TRUE;
+        program.m_pRecentFileList->Add(c.commandLine ? Scratch("other.gzk").c_str() : path.c_str());
+        AfxPushModalAnswer("Corrupt file", IDYES);
+        BoxTexts boxes;
+        ASSERT_TRUE(program.OpenFirstDatabase());
+        CDocument* document = CurrentDocument(program);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(std::string(document->GetPathName()), version) << "Yes opens the version offered";
+        EXPECT_FALSE(document->IsModified());
+        AfxPumpUntilIdle();
+        EXPECT_EQ(std::string(CurrentDocument(program)->GetPathName()), version);
+        const std::string shown = boxes.All();
+        EXPECT_NE(shown.find("Corrupt file"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("How would you like to start?"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Save changes"), std::string::npos) << shown;
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+        EXPECT_EQ(ReadBytes(path), damaged) << "the damaged file is left as it was";
+        commandLine.Reset();
+        AfxClearModalAnswers();
+    }
 }
 
 TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)

@@ -3,15 +3,21 @@
 // a size that waits for the bar, the combo row across the top, and the focus
 // given back to the control that had it.
 #include "app/combo_sel_view.h"
+#include "app/dummy_view.h"
 #include "app/empty_view.h"
 #include "app/status_bar_view.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/gdi_object.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +178,80 @@ TEST_F(ViewBases, ReactivatingAViewGivesTheFocusBackToItsControl)
     // The view getting the focus hands it to the control it remembered.
     view->SendMessage(WM_SETFOCUS, 0, 0);
     EXPECT_EQ(::GetFocus(), view->m_combo.GetSafeHwnd());
+}
+
+// A device context that keeps the texts drawn on it, with the height of their letters.
+class CTextRecordingDC : public CDC {
+public:
+    BOOL TextOut(int x, int y, LPCTSTR text, int count) override
+    {
+        texts.emplace_back(text, static_cast<size_t>(count));
+        TEXTMETRIC metrics = {};
+        GetTextMetrics(&metrics);
+        letterHeights.push_back(metrics.tmHeight - metrics.tmInternalLeading);
+        return CDC::TextOut(x, y, text, count);
+    }
+    std::vector<std::string> texts;
+    std::vector<int> letterHeights;
+};
+
+// The document template's view, made on its own: an ellipse over its whole area, its
+// text at the top left in letters 5 mm high, and below it its size in hundredths of a
+// millimetre.
+TEST_F(ViewBases, TheTemplatesViewDrawsAnEllipseItsTextAndItsSize)
+{
+    const struct {
+        const char* name;
+        CRuntimeClass* viewClass;
+        const char* text;
+        bool takesCommand33143;
+    } cases[] = {
+        {"CDummyView", RUNTIME_CLASS(CDummyView), "dummy view text not set", false},
+        {"CDummyView1", RUNTIME_CLASS(CDummyView1), "CDummyView1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = dynamic_cast<CDummyView*>(c.viewClass->CreateObject());
+        ASSERT_NE(view, nullptr);
+        CCreateContext context;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame,
+                                 AFX_IDW_PANE_FIRST, &context));
+
+        CClientDC screen(view);
+        CTextRecordingDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 300, 200);
+        CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+        dc.SelectObject(oldBitmap);
+        ASSERT_EQ(dc.texts.size(), 2u);
+        EXPECT_EQ(dc.texts[0], c.text);
+        EXPECT_NEAR(dc.letterHeights[0], 500, 20) << "5 mm";
+        int shownWidth = 0, shownHeight = 0;
+        ASSERT_EQ(std::sscanf(dc.texts[1].c_str(), "Rect: %d,%d", &shownWidth, &shownHeight), 2) << dc.texts[1];
+        EXPECT_NEAR(shownWidth, 300 * 2540 / screen.GetDeviceCaps(LOGPIXELSX), 30);
+        EXPECT_NEAR(shownHeight, 200 * 2540 / screen.GetDeviceCaps(LOGPIXELSY), 30);
+
+        AfxPumpUntilIdle();
+        const QImage picture = GrabPicture(*view, std::string("template_view_") + c.name);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb paper = picture.pixel(150, 100);
+        // The ellipse touches the middle of each edge and leaves the corners.
+        EXPECT_GT(InkPixels(picture, QRect(0, 95, 4, 10), paper), 0) << "left";
+        EXPECT_GT(InkPixels(picture, QRect(296, 95, 4, 10), paper), 0) << "right";
+        EXPECT_GT(InkPixels(picture, QRect(220, 0, 60, 30), paper), 0) << "top, right of the text";
+        EXPECT_GT(InkPixels(picture, QRect(145, 196, 10, 4), paper), 0) << "bottom";
+        EXPECT_EQ(InkPixels(picture, QRect(270, 170, 30, 30), paper), 0) << "the bottom right corner";
+        // The first letters of the two lines, in the top left corner outside the ellipse.
+        const int line = screen.GetDeviceCaps(LOGPIXELSY) * 50 / 254;
+        EXPECT_GT(InkPixels(picture, QRect(0, 0, 14, line), paper), 5) << "the text";
+        EXPECT_GT(InkPixels(picture, QRect(0, line, 14, line), paper), 5) << "the size";
+
+        EXPECT_EQ(view->OnCmdMsg(33143, CN_COMMAND, nullptr, nullptr) != FALSE, c.takesCommand33143);
+        view->DestroyWindow();
+    }
 }
 
 } // namespace

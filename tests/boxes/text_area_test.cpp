@@ -7,9 +7,9 @@
 #include "box_test_support.h"
 #include "foundation/named_string_map.h"
 #include "foundation/string_array_codec.h"
+#include "foundation/windows_version.h"
 #include "render/typesetter.h"
 #include "ui/button_image_layout.h"
-#include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
 

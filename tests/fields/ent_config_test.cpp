@@ -1,6 +1,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
+#include "foundation/windows_version.h"
 #include "tests/storage/archive_test_util.h"
 
 #include <map>
@@ -240,7 +241,7 @@ TEST(EntConfig, FormTemplatesAndLayouts)
 
 TEST(EntConfig, FormTemplateAvailability)
 {
-    const int nSaved = CEntConfig::s_nWindowsVersionLevel;
+    const int nSaved = g_nWindowsVersionCode;
     struct Case {
         DWORD flags;
         int level;
@@ -249,8 +250,8 @@ TEST(EntConfig, FormTemplateAvailability)
                  {0x4, 9, FALSE},  {0x200, 4, FALSE},          {0x200, 5, TRUE},  {0x400, 6, FALSE},
                  {0x400, 7, TRUE}, {0x100 | 0x20000, 9, FALSE}};
     for (const Case& c : cases) {
-        CEntConfig::s_nWindowsVersionLevel = c.level;
+        g_nWindowsVersionCode = c.level;
         EXPECT_EQ(CEntConfig::IsFormTemplateAvailable(c.flags), c.available) << c.flags << " " << c.level;
     }
-    CEntConfig::s_nWindowsVersionLevel = nSaved;
+    g_nWindowsVersionCode = nSaved;
 }

@@ -1,6 +1,6 @@
 #include "foundation/drawing_utils.h"
+#include "foundation/windows_version.h"
 #include "platform/gui/gui.h"
-#include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
 

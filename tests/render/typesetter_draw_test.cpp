@@ -6,9 +6,9 @@
 #include "render/typesetter.h"
 #include "render/typesetter_cache.h"
 
+#include "foundation/windows_version.h"
 #include "picture_test_support.h"
 #include "platform/gui/printers.h"
-#include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
 

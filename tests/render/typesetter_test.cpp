@@ -4,8 +4,8 @@
 #include "render/typeset_special_object.h"
 #include "render/typesetter.h"
 
+#include "foundation/windows_version.h"
 #include "platform/gui/dc.h"
-#include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
 

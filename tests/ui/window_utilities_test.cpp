@@ -1,12 +1,12 @@
 // Window placements of every kind, message hooks chained on one window,
 // the system colour table, the toolbar's arrangement, and popup menus
 // updated through the command handlers.
+#include "foundation/windows_version.h"
 #include "ui/msg_hook.h"
 #include "ui/my_menu.h"
 #include "ui/my_tool_bar.h"
 #include "ui/my_wnd.h"
 #include "ui/system_colours.h"
-#include "ui/ui_globals.h"
 #include "ui/window_placement.h"
 
 #include "foundation/registry_key.h"

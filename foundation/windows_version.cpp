@@ -1,0 +1,3 @@
+#include "foundation/windows_version.h"
+
+int g_nWindowsVersionCode = 9;
