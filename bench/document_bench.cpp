@@ -63,7 +63,10 @@ void BM_StoreAndOpenDatabase(benchmark::State& state)
     for (auto _ : state) {
         const Bytes bytes = StoreDocument(doc);
         CKnDoc loaded;
-        LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        if (LoadDocument(loaded, bytes).id != 0) {
+            state.SkipWithError("the database stored did not read back");
+            break;
+        }
         benchmark::DoNotOptimize(loaded.GetFileSize());
     }
 }

@@ -160,7 +160,7 @@ CString BuildOptionHelpText(const char* phrase, const char* name, const char* ma
         const size_t first = main.find_first_not_of(' ');
         const size_t last = main.find_last_not_of(' ');
         main = first == std::string::npos ? std::string() : main.substr(first, last - first + 1);
-        tail = " " + text.substr(bracket);
+        tail.assign(1, ' ').append(text, bracket);
     }
     for (std::string* part : {&main, &tail}) {
         for (char& c : *part) {

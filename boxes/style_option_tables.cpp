@@ -148,11 +148,11 @@ void AddUserFields(std::vector<SStyleTableRow>& rows)
         if (g > 0)
             rows.push_back(SeparatorRow());
         for (int n = 1; n <= 5; ++n) {
-            const std::string number = std::to_string(n);
-            const std::string label = "~Animal" + std::string(s_aGroups[g].term) + number + "Name~";
-            rows.push_back(OptionRow(231 + 5 * g + n - 1, label.c_str(), label.c_str(),
-                                     ("<" + std::string(s_aGroups[g].field) + number + ">").c_str(),
-                                     "user defined " + std::string(s_aGroups[g].kind) + " field #" + number));
+            CString strLabel, strMarkup, strHelp;
+            strLabel.Format("~Animal%s%dName~", s_aGroups[g].term, n);
+            strMarkup.Format("<%s%d>", s_aGroups[g].field, n);
+            strHelp.Format("user defined %s field #%d", s_aGroups[g].kind, n);
+            rows.push_back(OptionRow(231 + 5 * g + n - 1, strLabel, strLabel, strMarkup, strHelp.GetString()));
         }
     }
 }

@@ -8,7 +8,6 @@
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/prompt_exception.h"
 #include "foundation/term_expansion.h"
-#include "platform/core/scope_exit.h"
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
@@ -267,20 +266,12 @@ void CRegDoc::NotifyLoaded()
 
 void CRegDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        StoreBlock(ar);
-        NoteFileDone(ar);
-        return;
-    }
-    DeleteRegDocContents();
-    CDatabaseReadFindings findings;
-    {
-        // A database that fails to load is left empty.
-        ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
-        ReadDatabase(ar, findings);
-        emptyOnFailure.Dismiss();
-    }
-    AnswerReadFindings(findings);
+    // ReadWholeFile reads and asks nothing in the middle of a read; a second reader
+    // would be a path no user takes.
+    if (!ar.IsStoring())
+        AfxThrowNotSupportedException();
+    StoreBlock(ar);
+    NoteFileDone(ar);
 }
 
 void CRegDoc::ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) { ReadRegDocBlock(ar, findings); }

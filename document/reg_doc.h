@@ -246,6 +246,10 @@ public:
     // needs the user comes back as findings. A refused file leaves the document empty.
     CDatabaseReadResult ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadOptions& options,
                                       CFileIdentity* pIdentity = nullptr);
+    // The same from a file open at its start (bytes in memory, say), named by the path
+    // given; the file is closed after the read.
+    CDatabaseReadResult ReadWholeFile(CFile& file, LPCTSTR pszPath, const CDatabaseReadOptions& options,
+                                      CFileIdentity* pIdentity = nullptr);
     // A new, empty document of this one's class, with the same registers and collections,
     // for a file to be read into aside; null when the class cannot make one (the file is
     // then read in place).
@@ -393,7 +397,8 @@ public:
     }
 
     // ---- CDocument
-    // Loading clears the document, reads the file and then asks what the read found.
+    // Stores the database. A database file is read only by ReadWholeFile: an archive
+    // that loads is refused (the class library's not-supported exception).
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
@@ -418,8 +423,8 @@ public:
 protected:
     // The derived document's own kind of settings.
     void SetDocSettings(std::unique_ptr<CRegDocSettings> pSettings) { m_pDocSettings = std::move(pSettings); }
-    // Runs at the end of each reading of the register-document block by Serialize and
-    // at the end of each committed transaction. Base: nothing.
+    // Runs at the end of each reading of the register-document block and at the end of
+    // each committed transaction. Base: nothing.
     virtual void OnAfterChange() {}
     // Repaints the document's views, erasing their background.
     void RepaintViews();

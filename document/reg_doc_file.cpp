@@ -117,17 +117,20 @@ void CRegDoc::ReportRefusedFile(LPCTSTR pszPath, CException* pCause)
 CDatabaseReadResult CRegDoc::ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadOptions& options,
                                            CFileIdentity* pIdentity)
 {
-    CDatabaseReadResult result;
-    auto refuse = [&](CException* pCause) {
-        if (options.refused)
-            options.refused(pszPath, pCause);
-    };
     CFile file;
     CFileException openError;
     if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
-        refuse(&openError);
-        return result;
+        if (options.refused)
+            options.refused(pszPath, &openError);
+        return CDatabaseReadResult();
     }
+    return ReadWholeFile(file, pszPath, options, pIdentity);
+}
+
+CDatabaseReadResult CRegDoc::ReadWholeFile(CFile& file, LPCTSTR pszPath, const CDatabaseReadOptions& options,
+                                           CFileIdentity* pIdentity)
+{
+    CDatabaseReadResult result;
     const BOOL bProgress = options.pszProgressFormat != nullptr;
     std::optional<CWaitCursor> wait;
     if (bProgress)
@@ -160,7 +163,8 @@ CDatabaseReadResult CRegDoc::ReadWholeFile(LPCTSTR pszPath, const CDatabaseReadO
         // A database that fails to load is left empty.
         DeleteContents();
         result = CDatabaseReadResult();
-        refuse(pException);
+        if (options.refused)
+            options.refused(pszPath, pException);
     }
     return result;
 }

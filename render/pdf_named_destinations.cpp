@@ -265,8 +265,9 @@ BOOL AddPdfNamedDestinations(const char* path, const std::vector<PDF_DESTINATION
         // Whole points: the numbers are written the same whatever the locale.
         const long left = std::lround(page.dLeft);
         const long top = std::lround(page.dTop - destination.dTop);
-        update += "/" + std::string(destination.strName.GetString()) + " [" + std::to_string(page.nObject) +
-                  " 0 R /XYZ " + std::to_string(left) + " " + std::to_string(top) + " null]\n";
+        CString strEntry;
+        strEntry.Format("/%s [%d 0 R /XYZ %ld %ld null]\n", destination.strName.GetString(), page.nObject, left, top);
+        update += strEntry.GetString();
     }
     update += ">>\nendobj\n";
     const size_t xrefOffset = bytes.size() + update.size();

@@ -969,20 +969,20 @@ BOOL CRebuild::TakeRecordSet(size_t k, std::vector<DWORD>& numbers)
 
 void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
 {
-    CEntNoArray& entries = m_indexes[k]->m_entries;
-    m_indexes[k]->NoteEntriesReplaced();
-    entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
-    // A page of numbers at a time: the pages hold their items one after another.
-    const size_t nPerPage = entries.GetItemsPerPage();
-    for (size_t i = 0; i < numbers.size(); i += nPerPage) {
-        const size_t nItems = std::min(nPerPage, numbers.size() - i);
-        std::memcpy(entries.GetAt(DWORD(i)), numbers.data() + i, nItems * sizeof(DWORD));
-    }
-    if (m_bUseFiles && numbers.size() > size_t(CEntNoArray::MAX_KEPT_IN_MEMORY)) {
-        auto pFile = std::make_unique<CTempFile>("tmp");
-        if (entries.SaveToTempFile(pFile->GetName()))
-            m_sortedFiles[k] = std::move(pFile);
-    }
+    m_indexes[k]->ReplaceEntries([&](CEntNoArray& entries) {
+        entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
+        // A page of numbers at a time: the pages hold their items one after another.
+        const size_t nPerPage = entries.GetItemsPerPage();
+        for (size_t i = 0; i < numbers.size(); i += nPerPage) {
+            const size_t nItems = std::min(nPerPage, numbers.size() - i);
+            std::memcpy(entries.GetAt(DWORD(i)), numbers.data() + i, nItems * sizeof(DWORD));
+        }
+        if (m_bUseFiles && numbers.size() > size_t(CEntNoArray::MAX_KEPT_IN_MEMORY)) {
+            auto pFile = std::make_unique<CTempFile>("tmp");
+            if (entries.SaveToTempFile(pFile->GetName()))
+                m_sortedFiles[k] = std::move(pFile);
+        }
+    });
     Advance(m_pReg->GetAllocationMap().GetCount());
 }
 
@@ -1036,8 +1036,9 @@ BOOL CRebuild::ReadBackSortedNumbers()
     for (size_t k = 0; k < m_indexes.size(); ++k) {
         if (m_sortedFiles[k] == nullptr)
             continue;
-        m_indexes[k]->NoteEntriesReplaced();
-        if (!m_indexes[k]->m_entries.LoadFromTempFile(m_sortedFiles[k]->GetName()))
+        const CTempFile& file = *m_sortedFiles[k];
+        if (!m_indexes[k]->ReplaceEntries(
+                [&file](CEntNoArray& entries) { return entries.LoadFromTempFile(file.GetName()); }))
             return FALSE;
         ++m_report.nSortedFiles;
         m_sortedFiles[k].reset();

@@ -110,9 +110,16 @@ public:
     }
 
     // ---- what changed since a search (for callers that keep its answer)
+    // A kept answer (the import's link memo, CImportLinkMemo) is right only while this
+    // holds, for every writer of the entries: a record put in or taken out is logged in
+    // the ring under its change key (InsertRecord, RemoveRecord), and every other write
+    // renews the generation before it (Clear, BuildFrom, Redefine, a read from the file,
+    // another register, ReplaceEntries). The entries, the ring and the generation are
+    // private, so the index's own members are the only writers.
+    //
     // A point in the index's history: its generation, new whenever the entries change by
-    // more than a record put in or taken out (filled, cleared, loaded, redefined; unique
-    // over every index made), and the records put in or taken out since.
+    // more than a record put in or taken out (unique over every index made), and the
+    // records put in or taken out since.
     struct CChangeMark {
         uint64_t nGeneration = 0;
         uint64_t nChanges = 0;
@@ -132,8 +139,14 @@ public:
     // folds to the key's text (or whose key has no such text) went in or out since, and
     // no record is open for editing.
     BOOL IsUnchangedFor(const CChangeMark& mark, uint64_t nKey) const;
-    // The entries were replaced wholesale (a rebuild writes them): every mark is stale.
-    void NoteEntriesReplaced();
+    // Writes the entries wholesale (the rebuild's sorted numbers; a test's damage): every
+    // mark taken before is stale. Answers what the writer answers.
+    template <class TWrite>
+    auto ReplaceEntries(TWrite write)
+    {
+        NoteEntriesReplaced();
+        return write(m_entries);
+    }
     // The changes logged, oldest first dropped.
     static constexpr int CHANGE_LOG_SIZE = 64;
     const CString& GetName() const { return m_strName; }
@@ -168,7 +181,6 @@ public:
     std::unique_ptr<CEntCompareData> m_pSortOrder;
     std::unique_ptr<CEntMatchData> m_pSubset;
     WORD m_nInternal;
-    CEntNoArray m_entries;
     CString m_strTitle;
     CString m_strDescription;
     CRegIndexColItemArray m_columns;
@@ -227,6 +239,10 @@ private:
     CIndexKeyTexts& FollowingKeyTexts(INT_PTR nKey, EField nField) const;
     BOOL m_bTiesOutOfNumberOrder = FALSE;
 
+    // The records in the index's order. Written only as the rule above says.
+    CEntNoArray m_entries;
+    // The entries are about to be written wholesale: every mark is stale.
+    void NoteEntriesReplaced();
     // Logs a record put in or taken out by the hash of its first key's folded text (by
     // the values it was placed by, and its current ones).
     void LogChange(const CEnt& ent, int nWhich);

@@ -4,7 +4,7 @@
 // to gets the changes.
 #pragma once
 
-#include "platform/core/afx.h"
+#include "platform/core/win_string.h"
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "platform/core/byte_order.h"
+#include "platform/core/mem_file.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/view.h"
 #include "tests/storage/archive_test_util.h"
@@ -58,9 +59,21 @@ inline Bytes StoreDocument(CDocument& doc)
     return StoreToBytes([&](CArchive& ar) { doc.Serialize(ar); });
 }
 
-inline ReadOutcome LoadDocument(CDocument& doc, const Bytes& bytes)
+// Reads the bytes into the document, cleared first, as an open reads a database file
+// (CRegDoc::ReadWholeFile), then asks what the read found.
+inline ReadOutcome LoadDocument(CRegDoc& doc, const Bytes& bytes)
 {
-    return TryLoad(bytes, [&](CArchive& ar) { doc.Serialize(ar); });
+    Bytes copy(bytes);
+    BYTE empty = 0;
+    CMemFile file(copy.empty() ? &empty : copy.data(), UINT(copy.size()));
+    ReadOutcome outcome;
+    CDatabaseReadOptions options;
+    options.refused = [&outcome](LPCTSTR, CException* pCause) { outcome = OutcomeOf(pCause); };
+    doc.DeleteContents();
+    const CDatabaseReadResult read = doc.ReadWholeFile(file, "", options);
+    if (read.IsRead())
+        doc.AnswerReadFindings(read.findings);
+    return outcome;
 }
 
 // Answers each box with the next scripted answer and keeps what was shown. Once the

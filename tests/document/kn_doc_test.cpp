@@ -305,7 +305,11 @@ TEST_F(KnDocTest, OpeningARefusedFileReportsItAndLeavesTheFileAlone)
 
         CKnDoc doc;
         CBoxScript boxes;
-        EXPECT_FALSE(doc.CDocument::OnOpenDocument(path.c_str()));
+        CDatabaseReadOptions options;
+        options.refused = [&doc](LPCTSTR pszPath, CException* pCause) {
+            doc.CRegDoc::ReportRefusedFile(pszPath, pCause);
+        };
+        EXPECT_FALSE(doc.ReadWholeFile(path.c_str(), options).IsRead());
         ASSERT_EQ(1u, boxes.texts.size());
         // The box leaves out the number of the check that failed, which says nothing to the
         // user, and ends a text with a full stop and a blank.
@@ -329,10 +333,10 @@ TEST_F(KnDocTest, OpeningARefusedFileReportsItAndLeavesTheFileAlone)
 
 TEST_F(KnDocTest, DamageBelowTheLayersFailsInTheProgramsWords)
 {
-    SweepDamage(FilledDatabase(), [](CArchive& ar) {
+    SweepDamageOfBytes(FilledDatabase(), [](const Bytes& bytes) {
         CKnDoc doc;
         CBoxScript boxes({IDYES});
-        doc.Serialize(ar);
+        return LoadDocument(doc, bytes);
     });
 }
 
@@ -466,6 +470,22 @@ TEST_F(KnDocTest, TheOldFileQuestionComesOnceTheReadIsOver)
     EXPECT_TRUE(read.findings.bOldRegisterBlock);
     EXPECT_TRUE(none.texts.empty());
     ::unlink(path.c_str());
+}
+
+// The program reads a database file in one place only (ReadWholeFile): the document's
+// archive form is for storing, and an archive that loads is refused before it reads a
+// byte or asks anything.
+TEST_F(KnDocTest, TheDocumentsArchiveFormIsNeverASecondReader)
+{
+    FileShape old;
+    old.nBlockVersion = 1;
+    const Bytes bytes = MakeFile(old);
+    CKnDoc doc;
+    CBoxScript boxes({IDYES});
+    const ReadOutcome outcome = TryLoad(bytes, [&doc](CArchive& ar) { doc.Serialize(ar); });
+    EXPECT_EQ(-3, outcome.id) << "the not-supported exception";
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(doc.IsIndexRebuildRequested());
 }
 
 // Declining the question ends the program through the program layer once the read has

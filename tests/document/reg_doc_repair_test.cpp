@@ -157,7 +157,7 @@ TEST(RegDocRepair, AnIndexThatListsARecordTwiceIsRepairedFromTheIdlePass)
     CRepairDoc doc(30);
     CRegIndex* pIndex = doc.GetAnimals().GetIndex(0);
     const DWORD nFirst = pIndex->GetEntNo(0);
-    pIndex->m_entries.AddDWord(nFirst);
+    pIndex->ReplaceEntries([nFirst](CEntNoArray& entries) { entries.AddDWord(nFirst); });
     doc.m_nVerifyRegister = -1;
     CBoxScript boxes({IDYES});
     for (int nSteps = 0; nSteps < 100 && doc.VerifyIndexesIdleStep(); ++nSteps) {

@@ -1,45 +1,45 @@
-// A database read from arbitrary bytes: the document header, the register-document
-// block, the collections and the registers, then written again. Damage must end in the
-// program's exception or a sound document.
+// A database read from arbitrary bytes as an open reads a file (CRegDoc::ReadWholeFile):
+// the document header, the register-document block, the collections and the registers,
+// then written again. Damage must end in the program's refusal or a sound document, and
+// nothing may be asked in the middle of a read.
 #include "document/kn_doc.h"
+#include "platform/core/mem_file.h"
 #include "storage/record_engine_ui.h"
-#include "storage/reg_errors.h"
-#include "tests/fuzz/fuzz_archive.h"
 #include "ui/message_box.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-// Old files ask whether to go on (No would end the program) or tell that they are old:
-// every box is answered Yes.
-class CAnswerYes : public CAppMessageBoxHandler {
+// A read asks nothing: what needs the user comes back as findings.
+class CNoBoxes : public CAppMessageBoxHandler {
 public:
-    int AppMessageBox(const char*, const char*, UINT, UINT, int, int, const char*) override { return IDYES; }
+    int AppMessageBox(const char*, const char*, UINT, UINT, int, int, const char*) override { std::abort(); }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CAnswerYes s_answers;
-    SetAppMessageBoxHandler(&s_answers);
+    static CNoBoxes s_noBoxes;
+    SetAppMessageBoxHandler(&s_noBoxes);
     // The engine's plain user interface shows nothing.
     static CRecordEngineUi s_quiet;
     InstallRecordEngineUi(&s_quiet);
+    std::vector<BYTE> bytes(data, data + size);
+    BYTE empty = 0;
+    CMemFile file(bytes.empty() ? &empty : bytes.data(), UINT(bytes.size()));
     CKnDoc doc;
-    BOOL bLoaded = FALSE;
-    FuzzLoad(data, size, [&](CArchive& ar) {
+    if (!doc.ReadWholeFile(file, "fuzz.stx", CDatabaseReadOptions()).IsRead())
+        return 0;
+    CMemFile written;
+    try {
+        CArchive ar(&written, CArchive::store);
         doc.Serialize(ar);
-        bLoaded = TRUE;
-    });
-    if (bLoaded) {
-        CMemFile file;
-        try {
-            CArchive ar(&file, CArchive::store);
-            doc.Serialize(ar);
-            ar.Close();
-        } catch (CException* e) {
-            e->Delete();
-        }
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
     }
     return 0;
 }

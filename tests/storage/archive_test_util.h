@@ -21,27 +21,34 @@ struct ReadOutcome {
     CString text;
 };
 
-inline ReadOutcome TryLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+// The outcome of a read that ended with the exception.
+inline ReadOutcome OutcomeOf(CException* e)
 {
     ReadOutcome out;
-    try {
-        LoadFromBytes(bytes, read);
-    } catch (CPromptException* e) {
-        out.id = e->m_nMessageId;
-        out.code = e->m_nCode;
-        AfxGetStringResource(e->m_nMessageId, out.text);
-        e->Delete();
-    } catch (CArchiveException* e) {
+    if (auto* pPrompt = dynamic_cast<CPromptException*>(e)) {
+        out.id = pPrompt->m_nMessageId;
+        out.code = pPrompt->m_nCode;
+        AfxGetStringResource(pPrompt->m_nMessageId, out.text);
+    } else if (dynamic_cast<CArchiveException*>(e) != nullptr) {
         out.id = -1;
-        e->Delete();
-    } catch (CMemoryException* e) {
+    } else if (dynamic_cast<CMemoryException*>(e) != nullptr) {
         out.id = -2;
-        e->Delete();
-    } catch (CException* e) {
+    } else {
         out.id = -3;
-        e->Delete();
     }
     return out;
+}
+
+inline ReadOutcome TryLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
+    try {
+        LoadFromBytes(bytes, read);
+    } catch (CException* e) {
+        const ReadOutcome out = OutcomeOf(e);
+        e->Delete();
+        return out;
+    }
+    return ReadOutcome();
 }
 
 // Overwrites a little-endian word or double word of a stored form.
@@ -51,11 +58,12 @@ inline void PutDWord(Bytes& b, size_t at, DWORD v) { WriteLE32(b.data() + at, v)
 // Feeds every truncation and every single-bit flip of a good block to a reader; the
 // reader must end each run with the program's exception or a sound result, never with
 // a crash or a memory failure. Long blocks are sampled beyond their first 64 bytes.
-inline void SweepDamage(const Bytes& good, const std::function<void(CArchive&)>& read,
-                        const std::function<void(const ReadOutcome&)>& after = nullptr)
+// The reader here takes the bytes whole and answers how its read ended.
+inline void SweepDamageOfBytes(const Bytes& good, const std::function<ReadOutcome(const Bytes&)>& read,
+                               const std::function<void(const ReadOutcome&)>& after = nullptr)
 {
     auto run = [&](const Bytes& bytes) {
-        const ReadOutcome r = TryLoad(bytes, read);
+        const ReadOutcome r = read(bytes);
         EXPECT_TRUE(r.id != -2 && r.id != -3) << "unexpected exception kind " << r.id;
         if (after)
             after(r);
@@ -70,4 +78,11 @@ inline void SweepDamage(const Bytes& good, const std::function<void(CArchive&)>&
             run(bytes);
         }
     }
+}
+
+inline void SweepDamage(const Bytes& good, const std::function<void(CArchive&)>& read,
+                        const std::function<void(const ReadOutcome&)>& after = nullptr)
+{
+    SweepDamageOfBytes(
+        good, [&](const Bytes& bytes) { return TryLoad(bytes, read); }, after);
 }

@@ -32,7 +32,7 @@ std::string KeyTextName(unsigned& nSeed)
     std::string strName = kPrefixes[next(std::size(kPrefixes))];
     strName += kWords[next(std::size(kWords))];
     if (next(3) == 0)
-        strName += " " + std::to_string(next(40));
+        strName.append(1, ' ').append(std::to_string(next(40)));
     return strName;
 }
 

@@ -196,8 +196,10 @@ TEST_F(CIntegrityCheck, ADamagedDatabaseIsRepairedSoThatASecondCheckFindsNothing
     SetLink(db.Notes(), nColtNote, a_refanimal_father, 900);
     // Duplicate entries and a record missing from an index.
     CRegIndex* pByName = reg.FindIndexByName("s-a-all-byname");
-    pByName->m_entries.AddDWord(nSire);
-    pByName->m_entries.AddDWord(nSire);
+    pByName->ReplaceEntries([this](CEntNoArray& entries) {
+        entries.AddDWord(nSire);
+        entries.AddDWord(nSire);
+    });
     reg.FindIndexByName("s-a-all-byfather")->RemoveRecord(nFilly);
     // A number without its cluster, an unallocated record, a damaged record.
     reg.GetAllocationMap().Add(3000);
@@ -421,7 +423,7 @@ TEST_F(CIndexVerification, ABadOrDuplicateEntryRepairsTheDatabaseAndStartsTheWal
         db.doc.SetModifiedFlag(FALSE);
         db.doc.m_nVerifyRegister = -1;
         CRegIndex* pIndex = db.Animals().FindIndexByName("s-a-all-byname");
-        pIndex->m_entries.InsertAt(DWORD(c.nPosition), &c.nExtra);
+        pIndex->ReplaceEntries([&c](CEntNoArray& entries) { entries.InsertAt(DWORD(c.nPosition), &c.nExtra); });
         WalkToTheEnd();
         ASSERT_EQ(CDuplicatesRecorder::Texts().size(), c.bQuestion ? 1u : 0u) << c.pszWhat;
         if (c.bQuestion) {
@@ -444,8 +446,10 @@ TEST_F(CIndexVerification, AnIndexResortedBetweenTwoSlicesIsNoDuplicate)
     // The first 500 records go to the end, as a new sort order would put them.
     for (int i = 0; i < 500; ++i) {
         const DWORD n = pIndex->GetEntNo(0);
-        pIndex->m_entries.RemoveAt(0);
-        pIndex->m_entries.AddDWord(n);
+        pIndex->ReplaceEntries([n](CEntNoArray& entries) {
+            entries.RemoveAt(0);
+            entries.AddDWord(n);
+        });
     }
     CDuplicatesRecorder told;
     int nSteps = 0;

@@ -11,6 +11,7 @@
 #include "fields/text_field_match_data.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/archive_bytes.h"
 
 #include <functional>
 #include <memory>
@@ -171,6 +172,18 @@ const CChangeCase kChangeCases[] = {
     {"Emptied",
      [](CTestRegister&, CRegIndex& index, DWORD) -> CEnt* {
          index.Clear();
+         return nullptr;
+     },
+     false},
+    {"ReadAgain",
+     [](CTestRegister&, CRegIndex& index, DWORD) -> CEnt* {
+         LoadObject(StoreObject(index), index);
+         return nullptr;
+     },
+     false},
+    {"WrittenWholeAsTheyWere",
+     [](CTestRegister&, CRegIndex& index, DWORD) -> CEnt* {
+         index.ReplaceEntries([](CEntNoArray&) {});
          return nullptr;
      },
      false},

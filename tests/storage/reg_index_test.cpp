@@ -330,7 +330,7 @@ TEST(RegIndexFile, OlderBlocksAndDamage)
     EXPECT_EQ(index.m_strDescription, "");
 
     CRegIndex current("by-count", "By count", &t.reg, ByCount(), Everything());
-    current.m_entries.AddDWord(5);
+    current.ReplaceEntries([](CEntNoArray& entries) { entries.AddDWord(5); });
     const Bytes good = StoreToBytes([&](CArchive& ar) { current.Serialize(ar); });
     CRegIndex back(&t.reg);
     auto load = [&](const Bytes& b) { return TryLoad(b, [&](CArchive& ar) { back.Serialize(ar); }); };
@@ -362,7 +362,7 @@ TEST(RegIndexFile, RecordNumbersBeyondTheRangeAreRefused)
 {
     CTestRegister t;
     CRegIndex current("x", "X", &t.reg, ByCount(), Everything());
-    current.m_entries.AddDWord(0x100000);
+    current.ReplaceEntries([](CEntNoArray& entries) { entries.AddDWord(0x100000); });
     const Bytes b = StoreToBytes([&](CArchive& ar) { current.Serialize(ar); });
     CRegIndex back(&t.reg);
     const ReadOutcome r = TryLoad(b, [&](CArchive& ar) { back.Serialize(ar); });

@@ -58,6 +58,9 @@ namespace {
 
 int g_loads = 0, g_saves = 0;
 int g_value = 0;
+// The entries of CountingSettings made so far: a run of the test again in the same
+// process (--gtest_repeat) adds one more, and every entry runs on each save.
+int g_nCountingEntries = 0;
 
 BOOL CountingSettings(CWnd*, BOOL load)
 {
@@ -73,13 +76,15 @@ BOOL CountingSettings(CWnd*, BOOL load)
 TEST(Settings, LoadRunsNewEntriesOnceSaveRunsAll)
 {
     int before = GetSettingsCallbackCount();
+    g_loads = g_saves = 0;
     AddSettingsCallback(&CountingSettings);
+    ++g_nCountingEntries;
     RunSettingsCallbacks(TRUE);
     RunSettingsCallbacks(TRUE);
     EXPECT_EQ(1, g_loads);
     RunSettingsCallbacks(FALSE);
     RunSettingsCallbacks(FALSE);
-    EXPECT_EQ(2, g_saves);
+    EXPECT_EQ(2 * g_nCountingEntries, g_saves);
     EXPECT_EQ(before + 1, g_nSettingsCallbacksLoaded);
 }
 

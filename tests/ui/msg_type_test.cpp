@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+// Each test starts and ends with no message states and the settings unchanged: the
+// tests of other windows change settings of the same process.
 class MsgTypeTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    void SetUp() override { Forget(); }
+    void TearDown() override { Forget(); }
+    static void Forget()
     {
         GetMessageTypeStates().RemoveAll();
         g_bSettingsChanged = FALSE;

@@ -91,7 +91,10 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterTemplate();
-        AddSettingsCallback(LitterSettings);
+        // Once a process: a second entry of the same callback (the suite run again, as
+        // --gtest_repeat does) would save the settings twice.
+        static const bool s_bAdded = (AddSettingsCallback(LitterSettings), true);
+        (void)s_bAdded;
     }
     void SetUp() override
     {

@@ -94,8 +94,6 @@ protected:
     CHelpModeDlg m_dlg;
 };
 
-} // namespace
-
 TEST_F(ContextHelpModeTest, ShiftF1ThenAClickAsksForTheHelpOfTheControlClicked)
 {
     const int enabled = IDC_HELPMODE_NAME, disabled = IDC_HELPMODE_ALIVE;
@@ -158,3 +156,5 @@ TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHe
         EXPECT_TRUE(::IsWindowVisible(m_dlg.m_hWnd));
     }
 }
+
+} // namespace
