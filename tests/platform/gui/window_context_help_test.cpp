@@ -17,11 +17,13 @@ namespace {
 
 constexpr int IDC_HELPMODE_NAME = 7461;
 constexpr int IDC_HELPMODE_ALIVE = 7462;
+constexpr int IDC_HELPMODE_TAME = 7463;
 
 const char kHelpScript[] = R"(
 #define IDD_HELPMODE 7460
 #define IDC_HELPMODE_NAME 7461
 #define IDC_HELPMODE_ALIVE 7462
+#define IDC_HELPMODE_TAME 7463
 
 IDD_HELPMODE DIALOGEX 0, 0, 200, 80
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -31,6 +33,7 @@ BEGIN
     LTEXT "&Name:", IDC_STATIC, 7, 9, 30, 8
     EDITTEXT IDC_HELPMODE_NAME, 40, 7, 100, 12, ES_AUTOHSCROLL
     AUTOCHECKBOX "Alive", IDC_HELPMODE_ALIVE, 40, 26, 40, 10, WS_DISABLED
+    AUTOCHECKBOX "Tame", IDC_HELPMODE_TAME, 90, 26, 40, 10
     DEFPUSHBUTTON "OK", IDOK, 86, 60, 50, 14
 END
 )";
@@ -49,6 +52,11 @@ public:
         m_helpedInContextHelp = m_inContextHelp;
         return TRUE;
     }
+    // The dialog has help for its OK button alone.
+    afx_msg LRESULT OnQueryControlHelp(WPARAM wParam, LPARAM)
+    {
+        return reinterpret_cast<HWND>(wParam) == ::GetDlgItem(m_hWnd, IDOK);
+    }
     // The help comes while the dialog's context-help command is still being handled.
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam)
     {
@@ -61,6 +69,7 @@ public:
 
 BEGIN_MESSAGE_MAP(CHelpModeDlg, CDialog)
     ON_WM_HELPINFO()
+    ON_MESSAGE(WM_QUERYCONTROLHELP, &CHelpModeDlg::OnQueryControlHelp)
     ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
@@ -93,8 +102,6 @@ protected:
     }
     CHelpModeDlg m_dlg;
 };
-
-} // namespace
 
 TEST_F(ContextHelpModeTest, ShiftF1ThenAClickAsksForTheHelpOfTheControlClicked)
 {
@@ -158,3 +165,26 @@ TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHe
         EXPECT_TRUE(::IsWindowVisible(m_dlg.m_hWnd));
     }
 }
+
+// A control the dialog has no help for offers no "What's This?", neither by the mouse nor
+// by the keyboard, and the dialog's own menu does not stand in for it.
+TEST_F(ContextHelpModeTest, AControlWithoutHelpOffersNoWhatsThis)
+{
+    for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+        SCOPED_TRACE(reason == QContextMenuEvent::Mouse ? "mouse" : "keyboard");
+        m_dlg.m_helpFor = nullptr;
+        AfxPushMenuChoice(1);
+        QWidget* box = QtWidgetFromHwnd(Item(IDC_HELPMODE_TAME));
+        ASSERT_NE(nullptr, box);
+        const QPoint local(box->width() / 2, box->height() / 2);
+        QContextMenuEvent event(reason, local, box->mapToGlobal(local));
+        QApplication::sendEvent(box, &event);
+        PumpEventsFor(100);
+        EXPECT_EQ(1, AfxGetModalAnswerCount()) << "a menu was shown";
+        AfxClearModalAnswers();
+        EXPECT_EQ(nullptr, m_dlg.m_helpFor);
+        EXPECT_FALSE(AfxIsContextHelpMode());
+    }
+}
+
+} // namespace
