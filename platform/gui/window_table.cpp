@@ -440,7 +440,15 @@ void AfxLayoutFrameParts(WindowRecord& rec)
         r.setRight(r.right() - sbw);
     if (hs)
         r.setBottom(r.bottom() - sbw);
+    const QSize before = rec.client->size();
     rec.client->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+    // Qt tells a widget that is not shown of its new size only when it is next shown: a
+    // window whose scroll bars come or go while it is hidden, or while it is being shown
+    // (its size handler shows them), would never hear of the last change. As on Windows,
+    // it hears of each change at once.
+    const QSize after = rec.client->size();
+    if (after != before && !rec.client->isVisible() && rec.created && rec.redraw)
+        ::SendMessage(rec.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.width(), after.height()));
 }
 
 UINT AfxScrollCodeFromQt(int action)
