@@ -12,6 +12,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
+#include "tests/ui/column_texts_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,24 @@ TEST_F(LocateDatabaseDialog, SearchingADriveFindsEveryDatabaseInItsFolderTreeNew
     EXPECT_NE(rows[3].find("Litters.GZK|"), std::string::npos);
     EXPECT_NE(rows[3].find("|/Dogs/2025/old"), std::string::npos);
     EXPECT_STREQ(found, "4 Databases Found:");
+}
+
+// The list's large font in the dialog: every column is as wide as its title and the
+// values found, and the list scrolls sideways to what lies beyond.
+TEST_F(LocateDatabaseDialog, EveryColumnFitsItsTitleAndTheValuesFound)
+{
+    std::vector<std::string> cut = {"not searched"};
+    int rows = 0;
+    CBoxScript boxes;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        rows = locator.m_grid.GetRowCount();
+        cut = ColumnTextsCut(locator.m_grid.m_wndList, rows,
+                             [&](int nRow, int nColumn) { return locator.m_grid.GetCellText(nRow, nColumn); });
+        GrabPicture(locator, "database_locator_columns");
+    });
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cut, std::vector<std::string>());
 }
 
 TEST_F(LocateDatabaseDialog, NoSearchWithoutTheUsersYes)
