@@ -100,6 +100,23 @@ protected:
         QWidget* control = QtWidgetFromHwnd(Item(id));
         QTimer::singleShot(20, [control]() { ClickWidget(control); });
     }
+    // The control's context menu asked for by the mouse or by the keyboard, the menu's
+    // first entry chosen if one shows; the scripted choices left.
+    int AskForContextMenu(int id, QContextMenuEvent::Reason reason)
+    {
+        AfxPushMenuChoice(1);
+        QWidget* control = QtWidgetFromHwnd(Item(id));
+        EXPECT_NE(nullptr, control);
+        if (control != nullptr) {
+            const QPoint local(control->width() / 2, control->height() / 2);
+            QContextMenuEvent event(reason, local, control->mapToGlobal(local));
+            QApplication::sendEvent(control, &event);
+            PumpEventsFor(100);
+        }
+        const int left = AfxGetModalAnswerCount();
+        AfxClearModalAnswers();
+        return left;
+    }
     CHelpModeDlg m_dlg;
 };
 
@@ -151,14 +168,7 @@ TEST_F(ContextHelpModeTest, WhatsThisInAControlsContextMenuAsksForThatControlsHe
     for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
         SCOPED_TRACE(reason == QContextMenuEvent::Mouse ? "mouse" : "keyboard");
         m_dlg.m_helpFor = nullptr;
-        AfxPushMenuChoice(1);
-        QWidget* button = QtWidgetFromHwnd(Item(IDOK));
-        ASSERT_NE(nullptr, button);
-        const QPoint local(button->width() / 2, button->height() / 2);
-        QContextMenuEvent event(reason, local, button->mapToGlobal(local));
-        QApplication::sendEvent(button, &event);
-        PumpEventsFor(100);
-        AfxClearModalAnswers();
+        EXPECT_EQ(0, AskForContextMenu(IDOK, reason));
         EXPECT_EQ(Item(IDOK), m_dlg.m_helpFor);
         EXPECT_TRUE(m_dlg.m_helpedInContextHelp);
         EXPECT_FALSE(AfxIsContextHelpMode());
@@ -173,15 +183,7 @@ TEST_F(ContextHelpModeTest, AControlWithoutHelpOffersNoWhatsThis)
     for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
         SCOPED_TRACE(reason == QContextMenuEvent::Mouse ? "mouse" : "keyboard");
         m_dlg.m_helpFor = nullptr;
-        AfxPushMenuChoice(1);
-        QWidget* box = QtWidgetFromHwnd(Item(IDC_HELPMODE_TAME));
-        ASSERT_NE(nullptr, box);
-        const QPoint local(box->width() / 2, box->height() / 2);
-        QContextMenuEvent event(reason, local, box->mapToGlobal(local));
-        QApplication::sendEvent(box, &event);
-        PumpEventsFor(100);
-        EXPECT_EQ(1, AfxGetModalAnswerCount()) << "a menu was shown";
-        AfxClearModalAnswers();
+        EXPECT_EQ(1, AskForContextMenu(IDC_HELPMODE_TAME, reason)) << "a menu was shown";
         EXPECT_EQ(nullptr, m_dlg.m_helpFor);
         EXPECT_FALSE(AfxIsContextHelpMode());
     }
