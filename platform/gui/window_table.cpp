@@ -727,6 +727,18 @@ static Qt::KeyboardModifiers ModifiersAfterKey(const QKeyEvent& key)
 
 bool AfxPreTranslateInput(MSG* pMsg);
 
+// Whether an enabled child control lies under the point of the window's client area. A
+// button leaves the right button's press and release to its parent, but its context menu
+// is its own, asked for by the desktop's context menu event; a disabled control gets none,
+// so its parent's menu stands for it.
+static bool OverEnabledChildControl(const WindowRecord& rec, const QPoint& pos)
+{
+    QWidget* child = rec.client != nullptr ? rec.client->childAt(pos) : nullptr;
+    HWND hChild = child != nullptr ? QtHwndFromWidget(child) : nullptr;
+    const WindowRecord* childRec = hChild != nullptr && hChild != rec.hwnd ? AfxFindWindowRecord(hChild) : nullptr;
+    return childRec != nullptr && childRec->control != nullptr && child->isEnabled();
+}
+
 bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
 {
     WindowRecord* rec = AfxFindWindowRecord(h);
@@ -773,7 +785,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             if (!::IsWindow(h))
                 return true;
             bool defaulted = SendFromQt(h, msg, flags, PointParam(pos));
-            if (msg == WM_RBUTTONUP && defaulted && !isControl) {
+            if (msg == WM_RBUTTONUP && defaulted && !isControl && !OverEnabledChildControl(*rec, pos)) {
                 QPoint g = me->globalPosition().toPoint();
                 SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), PointParam(g));
             }

@@ -117,6 +117,32 @@ protected:
         AfxClearModalAnswers();
         return left;
     }
+    // A right click on the control as the desktop delivers it: the press, the context
+    // menu event, the release; a button ignores the right button's press and release, so
+    // they reach the dialog too. The menu's entry `choice` (0: none) chosen if one shows;
+    // the scripted choices left.
+    int RightClick(int id, UINT choice)
+    {
+        AfxPushMenuChoice(choice);
+        QWidget* control = QtWidgetFromHwnd(Item(id));
+        EXPECT_NE(nullptr, control);
+        if (control != nullptr) {
+            const QPointF local(control->width() / 2.0, control->height() / 2.0);
+            const QPointF global = control->mapToGlobal(local);
+            QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, local.toPoint(), global.toPoint());
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(control, &press);
+            QApplication::sendEvent(control, &menu);
+            QApplication::sendEvent(control, &release);
+            PumpEventsFor(100);
+        }
+        const int left = AfxGetModalAnswerCount();
+        AfxClearModalAnswers();
+        return left;
+    }
     CHelpModeDlg m_dlg;
 };
 
@@ -187,6 +213,20 @@ TEST_F(ContextHelpModeTest, AControlWithoutHelpOffersNoWhatsThis)
         EXPECT_EQ(nullptr, m_dlg.m_helpFor);
         EXPECT_FALSE(AfxIsContextHelpMode());
     }
+}
+
+// A right click on a button without help offers nothing either: the press and release
+// the button leaves to the dialog do not open the dialog's menu in its place. One on a
+// button with help offers its "What's This?".
+TEST_F(ContextHelpModeTest, ARightClickOnAButtonOffersWhatsThisOnlyWithHelp)
+{
+    m_dlg.m_helpFor = nullptr;
+    EXPECT_EQ(1, RightClick(IDC_HELPMODE_TAME, 0)) << "a menu was shown";
+    EXPECT_EQ(nullptr, m_dlg.m_helpFor);
+    EXPECT_FALSE(AfxIsContextHelpMode());
+    EXPECT_EQ(0, RightClick(IDOK, 1)) << "no menu was shown";
+    EXPECT_EQ(Item(IDOK), m_dlg.m_helpFor);
+    EXPECT_FALSE(AfxIsContextHelpMode());
 }
 
 } // namespace
