@@ -11,21 +11,6 @@
 
 namespace {
 
-// A pattern chosen in a combo box that shows the patterns' descriptions.
-void DDX_Pattern(CDataExchange* pDX, int id, CString& pattern, const CStringArray& patterns,
-                 const CStringArray& descriptions)
-{
-    int index = 0;
-    if (!pDX->m_bSaveAndValidate) {
-        for (int i = 0; i < patterns.GetSize(); i++)
-            if (patterns[i] == pattern)
-                index = i;
-    }
-    DDX_ComboIndexInRange(pDX, 0, static_cast<int>(patterns.GetSize()) - 1, id, index, descriptions, nullptr);
-    if (pDX->m_bSaveAndValidate && index >= 0 && index < patterns.GetSize())
-        pattern = patterns[index];
-}
-
 void DDX_TrimmedText(CDataExchange* pDX, int id, CString& text)
 {
     DDX_Text(pDX, id, text);
@@ -116,10 +101,11 @@ void CPrefSettingsDatePage::DoDataExchange(CDataExchange* pDX)
     for (int i = 0; i < 4; i++)
         DDX_MyComboBox(pDX, 40450 + i, m_formats[i]);
     PREFERENCE_VALUES& v = m_values;
-    DDX_Pattern(pDX, 40450, v.strDataEntryDateFormat, g_aDataEntryDatePatterns, g_aDataEntryDateDescriptions);
-    DDX_Pattern(pDX, 40451, v.strExportDateFormat, g_aExportDatePatterns, g_aExportDateDescriptions);
-    DDX_Pattern(pDX, 40452, v.strImportTextDateFormat, g_aImportTextDatePatterns, g_aImportTextDateDescriptions);
-    DDX_Pattern(pDX, 40453, v.strOutputDateFormat, g_aOutputDatePatterns, g_aOutputDateDescriptions);
+    DDX_DateFormatCombo(pDX, 40450, v.strDataEntryDateFormat, g_aDataEntryDatePatterns, g_aDataEntryDateDescriptions);
+    DDX_DateFormatCombo(pDX, 40451, v.strExportDateFormat, g_aExportDatePatterns, g_aExportDateDescriptions);
+    DDX_DateFormatCombo(pDX, 40452, v.strImportTextDateFormat, g_aImportTextDatePatterns,
+                        g_aImportTextDateDescriptions);
+    DDX_DateFormatCombo(pDX, 40453, v.strOutputDateFormat, g_aOutputDatePatterns, g_aOutputDateDescriptions);
 }
 
 // ---- Currency
@@ -131,19 +117,14 @@ void CPrefSettingsCurrencyPage::DoDataExchange(CDataExchange* pDX)
     CPreferencePage::DoDataExchange(pDX);
     for (int i = 0; i < 10; i++)
         DDX_MyComboBox(pDX, 40460 + i, m_formats[i]);
-    CStringArray positive, negative;
-    for (int i = 0; i < g_aPositiveCurrencyPatterns.GetSize(); i++)
-        positive.Add(DescribeCurrencyPattern(g_aPositiveCurrencyPatterns[i]));
-    for (int i = 0; i < g_aNegativeCurrencyPatterns.GetSize(); i++)
-        negative.Add(DescribeCurrencyPattern(g_aNegativeCurrencyPatterns[i]));
     PREFERENCE_VALUES& v = m_values;
     CString* const positives[] = {&v.strPositiveDataEntry, &v.strPositiveList, &v.strPositiveOutput,
                                   &v.strPositiveExport, &v.strPositiveImportText};
     CString* const negatives[] = {&v.strNegativeDataEntry, &v.strNegativeList, &v.strNegativeOutput,
                                   &v.strNegativeExport, &v.strNegativeImportText};
     for (int i = 0; i < 5; i++) {
-        DDX_Pattern(pDX, 40460 + i, *positives[i], g_aPositiveCurrencyPatterns, positive);
-        DDX_Pattern(pDX, 40465 + i, *negatives[i], g_aNegativeCurrencyPatterns, negative);
+        DDX_CurrencyFormatCombo(pDX, 40460 + i, *positives[i], g_aPositiveCurrencyPatterns);
+        DDX_CurrencyFormatCombo(pDX, 40465 + i, *negatives[i], g_aNegativeCurrencyPatterns);
     }
     DDX_Text(pDX, 40470, v.strCurrencySymbol);
     if (!pDX->m_bSaveAndValidate)

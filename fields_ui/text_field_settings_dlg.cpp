@@ -159,6 +159,6 @@ BOOL CTextFieldSettingsDlg::Configure(CReg* pReg, CWnd* pParent)
     for (INT_PTR i = 0; i < dialog.m_allFields.GetSize(); ++i)
         bChanged |= dialog.m_settings[size_t(i)].Store(*pReg, dialog.m_allFields[i]);
     if (bChanged)
-        pReg->SetModified();
+        pReg->MarkSettingsModified();
     return bChanged;
 }

@@ -27,7 +27,8 @@ public:
     BOOL OnInitDialog() override;
 
     // Runs the dialog over the register's settings and, after OK, stores every field's
-    // settings (the register marked modified when any changed); TRUE when any changed.
+    // settings (the register and its database marked modified when any changed); TRUE
+    // when any changed.
     static BOOL Configure(CReg* pReg, CWnd* pParent);
 
     CReg* m_pReg;

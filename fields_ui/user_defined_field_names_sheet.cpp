@@ -183,6 +183,6 @@ BOOL CUserDefinedFieldNamesSheet::Configure(CReg* pReg, CWnd* pParent)
     if (sheet.DoModal() != IDOK || AreNameMapsEqual(sheet.m_overrides, pReg->GetFieldSpecOverrides()))
         return FALSE;
     pReg->GetFieldSpecOverrides() = sheet.m_overrides;
-    pReg->SetModified();
+    pReg->MarkSettingsModified();
     return TRUE;
 }

@@ -50,7 +50,7 @@ public:
     INT_PTR DoModal() override;
 
     // Runs the sheet over the register's names and, after OK, puts changed names into
-    // the register (marking it modified); TRUE when the names changed.
+    // the register (marking it and its database modified); TRUE when the names changed.
     static BOOL Configure(CReg* pReg, CWnd* pParent);
 
     CReg* m_pReg;

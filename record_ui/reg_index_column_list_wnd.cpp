@@ -216,6 +216,36 @@ void CRegIndexColumnListWnd::OnContextClick(UINT nFlags, int nRow, int nColumn, 
     SendNotify(&nm.hdr, REGLWN_CONTEXTMENU);
 }
 
+CString CRegIndexColumnListWnd::GetCellText(int nRow, int nColumn) const
+{
+    const DWORD nRecord = GetRecordNoAt(nRow);
+    CReg* pReg = GetRegister();
+    if (nRecord >= NO_RECORD || pReg == nullptr || !pReg->IsAllocated(nRecord) || nColumn < 0 ||
+        nColumn >= m_pIndex->m_columns.GetSize())
+        return CString();
+    if (pReg->IsDamaged(nRecord))
+        return nColumn == 0 ? DamagedRecordRowText(nRecord) : CString();
+    const CRegIndexColItem& item = m_pIndex->m_columns[nColumn];
+    if (item.m_nField == 0)
+        return item.GetCellText(pReg, nRecord);
+    CRegFieldValGetter getter;
+    const CFieldVal* pValue = getter.Fetch(pReg, nRecord, item.m_nField);
+    if (pValue == nullptr || pValue->IsNotSet())
+        return CString();
+    if (dynamic_cast<const CRefFieldVal*>(pValue) != nullptr)
+        return pValue->FormatWithParams(CStringArray(), pReg, 0);
+    return pValue->GetTextInContext(pReg);
+}
+
+void CRegIndexColumnListWnd::FitColumnsToValues()
+{
+    if (m_pIndex == nullptr || IsInBatch())
+        return;
+    CFieldNameLookupScope names;
+    CColumnListWnd::FitColumnsToValues(GetRowCount(),
+                                       [this](int nRow, int nColumn) { return GetCellText(nRow, nColumn); });
+}
+
 void CRegIndexColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLORREF crText, COLORREF crBack,
                                       int nRow, int nColumn, DWORD)
 {

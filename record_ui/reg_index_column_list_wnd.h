@@ -42,6 +42,11 @@ public:
     DWORD GetRecordNoAt(int nRow) const;
     // The row of the record by the index's order; -1 when absent.
     int FindRecordRow(DWORD nRecord) const;
+    // The text of a cell's value, as the list writes it.
+    CString GetCellText(int nRow, int nColumn) const;
+    // Every column as wide as its heading and the widest of its values: for the short
+    // lists of dialogs, which are read whole.
+    void FitColumnsToValues();
     // The row count follows the index; the remembered record's row is selected and
     // brought into view (centred when asked), else the first row, else none.
     void SyncToIndex(BOOL bCentre);

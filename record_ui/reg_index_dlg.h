@@ -27,6 +27,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Widens the dialog by what the list's columns ask for beyond its width, within the
+    // work area of the screen.
+    void WidenToTheList();
     afx_msg void OnListActivate(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

@@ -359,6 +359,13 @@ void CReg::NoteRecordChanged(int nRegisterPosition, DWORD nRecord)
         pReg->GetChangePeriod().NoteLinksChanged(nRecord);
 }
 
+void CReg::MarkSettingsModified()
+{
+    m_bModified = TRUE;
+    if (m_pDoc != nullptr)
+        m_pDoc->SetModifiedBeyondChange();
+}
+
 void CReg::MarkRecordModified(CEnt* pEnt)
 {
     if (pEnt == nullptr)

@@ -145,6 +145,10 @@ public:
     std::vector<std::pair<DWORD, CString>> TakeDamageToShow();
     BOOL IsModified() const { return m_bModified; }
     void SetModified(BOOL bModified = TRUE) { m_bModified = bModified; }
+    // Settings stored with the register changed (its field names, its text field
+    // settings): the register and its database are modified, even when a record's sheet
+    // open meanwhile is cancelled.
+    void MarkSettingsModified();
 
     // ---- record cache (reg_cache.cpp)
     int GetUnpackedCount() const { return m_nUnpacked; }

@@ -60,6 +60,13 @@ void CRegDocBase::BeginChange(int nChangeKind)
     m_bChangeMarkAtBegin = GetChangeMark();
 }
 
+void CRegDocBase::SetModifiedBeyondChange()
+{
+    SetModifiedFlag(TRUE);
+    if (m_bChangeOpen)
+        m_bModifiedAtBegin = TRUE;
+}
+
 int CRegDocBase::GetChangeCount() const
 {
     int nCount = 0;

@@ -114,6 +114,10 @@ public:
     // ---- hooks the database document fills in
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bDocModified = bModified; }
     virtual BOOL IsModified() { return m_bDocModified; }
+    // A change that is no part of the open change period (a register's settings changed
+    // from a record's sheet): the document is modified, and stays so when the period is
+    // reverted.
+    void SetModifiedBeyondChange();
     // The document's mark of extensive changes.
     virtual BOOL GetChangeMark() { return m_bChangeMark; }
     virtual void SetChangeMark(BOOL bMark) { m_bChangeMark = bMark; }

@@ -25,7 +25,7 @@ BOOL ListWindowsSettings(CWnd*, BOOL load)
 
 CColumnListWndElt::CColumnListWndElt()
     : m_nWidthSpec(0), m_cx(0), m_xText(0), m_cxLeftMargin(1), m_cxRightMargin(1), m_dwData(0), m_cyRowMin(0),
-      m_cyTitle(0)
+      m_cyTitle(0), m_cxValues(0)
 {}
 
 BEGIN_MESSAGE_MAP(CColumnListWnd, CListWnd)
@@ -130,7 +130,7 @@ void CColumnListWnd::MeasureColumns()
             int requested = col.m_nWidthSpec < 0   ? -col.m_nWidthSpec
                             : col.m_nWidthSpec > 0 ? col.m_nWidthSpec * cxAvgChar
                                                    : 10 * cxAvgChar;
-            width = std::max(title, requested);
+            width = std::max({title, requested, col.m_cxValues});
         }
         col.m_cx = width;
         col.m_xText = x + col.m_cxLeftMargin;
@@ -185,6 +185,28 @@ void CColumnListWnd::MeasureColumns()
         Invalidate(TRUE);
         ScrollTo(0, m_nTop);
     }
+}
+
+void CColumnListWnd::FitColumnsToValues(int nRows, const std::function<CString(int nRow, int nColumn)>& cellText)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* pOld = dc.SelectObject(GetListFont(TRUE));
+    const int nCols = static_cast<int>(m_aColumns.GetSize());
+    // A cell's text starts 2 pixels in and keeps 2 clear of the column's edge.
+    const int cxCellMargins = 4;
+    for (int j = 0; j < nCols; ++j)
+        m_aColumns[j].m_cxValues = static_cast<int>(dc.GetTextExtent(m_aColumns[j].m_strTitle).cx) + 10;
+    dc.SelectObject(GetListFont(FALSE));
+    for (int row = 0; row < nRows; ++row)
+        for (int j = 0; j < nCols; ++j) {
+            const CString text = cellText(row, j);
+            if (!text.IsEmpty())
+                m_aColumns[j].m_cxValues =
+                    std::max(m_aColumns[j].m_cxValues, static_cast<int>(dc.GetTextExtent(text).cx) + cxCellMargins);
+        }
+    dc.SelectObject(pOld);
+    MeasureColumns();
 }
 
 BOOL CColumnListWnd::WrapsTitles() const { return g_bMultilineColumnHeadings && m_bWrapTitles && m_hWnd != nullptr; }

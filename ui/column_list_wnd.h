@@ -8,6 +8,8 @@
 #include "foundation/named_string_map.h"
 #include "ui/list_wnd.h"
 
+#include <functional>
+
 class CFont;
 
 class CColumnListWndElt : public CObject {
@@ -26,6 +28,8 @@ public:
     DWORD m_dwData;
     int m_cyRowMin;
     int m_cyTitle;
+    // The width its title and values need (FitColumnsToValues); 0 when not measured.
+    int m_cxValues;
 };
 
 // Column descriptions live only in memory; they are never archived.
@@ -70,6 +74,10 @@ public:
     int AddColumn(LPCSTR pszTitle, int nWidthSpec, int cyRowMin, LPCSTR pszKey, DWORD dwData);
     void RemoveAllColumns();
     void MeasureColumns();
+    // Makes every column the user has not sized at least as wide as its title and the
+    // widest of its values (the texts of rows 0 .. nRows - 1), then measures the columns
+    // again: for lists of a few rows, which are read whole.
+    void FitColumnsToValues(int nRows, const std::function<CString(int nRow, int nColumn)>& cellText);
     void DrawTextWithEllipsis(CDC* pDC, RECT rc, BOOL bSelected, COLORREF crText, COLORREF crBack, LPCSTR pszText);
     static int GetListExtent(LPCSTR pszKey);
     static void SetListExtent(LPCSTR pszKey, int n);

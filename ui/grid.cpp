@@ -38,7 +38,7 @@ void CGridBase::ResetRows()
 void CGridBase::Refresh()
 {
     m_nRows = GetRowCount();
-    m_wndList.MeasureColumns();
+    m_wndList.FitColumnsToValues(m_nRows, [this](int nRow, int nColumn) { return GetCellText(nRow, nColumn); });
     if (m_wndList.GetSafeHwnd() != nullptr) {
         m_wndList.SetItemCount(m_nRows);
         m_wndList.Invalidate();

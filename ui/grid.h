@@ -34,7 +34,8 @@ public:
     // A column of `nWidthChars` average characters (0: as wide as its title).
     void AddColumn(const char* pszTitle, DWORD dwValue, int nWidthChars, const char* pszKey);
     void ResetRows();
-    // Measures the columns and shows the grid's rows.
+    // Measures the columns, each as wide as its title and its values, and shows the
+    // grid's rows.
     void Refresh();
     // Draws the cell a list window asks for, cut with an ellipsis to fit.
     void DrawCell(const NMLISTWNDDRAWCELL* pDraw);

@@ -2,6 +2,7 @@
 
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/context_help_mode.h"
 #include "ui/help_popup_wnd.h"
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
@@ -118,6 +119,7 @@ BEGIN_MESSAGE_MAP(CMyDialog, CDialog)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CMyDialog::OnToolTipNeedText)
     ON_COMMAND(ID_SHOW_NOTICE, &CMyDialog::OnShowNotice)
     ON_WM_HELPINFO()
+    ON_MESSAGE(WM_QUERYCONTROLHELP, &CMyDialog::OnQueryControlHelp)
     ON_WM_MEASUREITEM()
     ON_WM_DRAWITEM()
     ON_WM_MENUCHAR()
@@ -439,6 +441,11 @@ BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
     else if (text.IsEmpty())
         ::MessageBeep(0);
     return TRUE;
+}
+
+LRESULT CMyDialog::OnQueryControlHelp(WPARAM wParam, LPARAM)
+{
+    return m_toolTip.GivesHelpFor(reinterpret_cast<HWND>(wParam));
 }
 
 void CMyDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)

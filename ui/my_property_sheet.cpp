@@ -1,6 +1,7 @@
 #include "ui/my_property_sheet.h"
 
 #include "foundation/term_expansion.h"
+#include "platform/gui/context_help_mode.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/tab_ctrl.h"
 #include "platform/gui/win_app.h"
@@ -375,6 +376,7 @@ BEGIN_MESSAGE_MAP(CMyPropertyPage, CPropertyPage)
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
     ON_WM_HELPINFO()
+    ON_MESSAGE(WM_QUERYCONTROLHELP, &CMyPropertyPage::OnQueryControlHelp)
 END_MESSAGE_MAP()
 
 CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
@@ -559,6 +561,11 @@ LRESULT CMyPropertyPage::OnKickIdle(WPARAM, LPARAM)
 {
     RefreshControls();
     return 0;
+}
+
+LRESULT CMyPropertyPage::OnQueryControlHelp(WPARAM wParam, LPARAM)
+{
+    return m_toolTip.GivesHelpFor(reinterpret_cast<HWND>(wParam));
 }
 
 void CMyPropertyPage::OnClose()

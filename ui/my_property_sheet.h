@@ -116,6 +116,7 @@ protected:
     afx_msg void OnClose();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    afx_msg LRESULT OnQueryControlHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

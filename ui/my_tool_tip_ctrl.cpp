@@ -6,6 +6,7 @@
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "ui/help_popup_wnd.h"
 #include "ui/ui_globals.h"
 
 // The window managers of the desktop draw no "?" title-bar button and the hints have no
@@ -135,6 +136,11 @@ CString CMyToolTipCtrl::GetToolText(HWND hWnd) const
         return CString();
     auto found = m_mapTipTexts.find(hWnd);
     return found != m_mapTipTexts.end() ? found->second : CString();
+}
+
+BOOL CMyToolTipCtrl::GivesHelpFor(HWND hWnd) const
+{
+    return GetSafeHwnd() != nullptr && g_pfnShowHelpPopup != nullptr && !GetToolText(hWnd).IsEmpty();
 }
 
 CString CMyToolTipCtrl::GetToolTextForWnd(CWnd* window) const

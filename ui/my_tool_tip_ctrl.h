@@ -31,6 +31,8 @@ public:
     void AppendToolText(CWnd* window, const char* text);
     void UpdateToolText(const char* text, CWnd* window);
     CString GetToolText(HWND hWnd) const;
+    // Whether context help has a text to show for the window.
+    BOOL GivesHelpFor(HWND hWnd) const;
     CString GetToolTextForWnd(CWnd* window) const;
     CString GetDlgItemToolText(CWnd* dialog, UINT id) const;
     void AddDlgItemTool(CWnd* dialog, UINT id);

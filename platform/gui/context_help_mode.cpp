@@ -123,6 +123,18 @@ bool HasOwnContextMenu(const WindowRecord& rec)
     return combo != nullptr && combo->isEditable();
 }
 
+// Whether a window between the control and its dialog has help for the control.
+bool HasHelp(HWND hControl, HWND dialog)
+{
+    for (HWND window = ::GetParent(hControl); window != nullptr; window = ::GetParent(window)) {
+        if (::SendMessage(window, WM_QUERYCONTROLHELP, reinterpret_cast<WPARAM>(hControl), 0) != 0)
+            return true;
+        if (window == dialog)
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 void AfxRunContextHelpMode(HWND hWnd)
@@ -187,6 +199,9 @@ bool AfxOfferControlWhatsThisMenu(HWND hControl, LPARAM screenPoint)
     HWND dialog = ::GetAncestor(hControl, GA_ROOT);
     if (dialog == nullptr || !IsTopLevelDialog(dialog))
         return false;
+    // A control without help offers nothing, neither its own menu nor the dialog's.
+    if (!HasHelp(hControl, dialog))
+        return true;
     POINT at{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
     if (screenPoint == static_cast<LPARAM>(-1)) {
         // From the keyboard: in the middle of the control.

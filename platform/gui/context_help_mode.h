@@ -21,5 +21,11 @@ bool AfxContextHelpKey(HWND hWnd, UINT message, WPARAM key);
 bool AfxOfferWhatsThisMenu(HWND hWnd, LPARAM screenPoint);
 // The context menu of a dialog's control that shows none of its own (the text boxes
 // keep their edit menu): offers "What's This?", which asks for that control's help at
-// once. False (and nothing shown) for any other window.
+// once, when a window of the dialog has help for the control (WM_QUERYCONTROLHELP);
+// without help it shows nothing. False (and nothing shown) for any other window.
 bool AfxOfferControlWhatsThisMenu(HWND hControl, LPARAM screenPoint);
+
+// Our own message, asked of a dialog control's parents, nearest first, before its context
+// menu offers "What's This?" (wParam: the control): a window that has help for the
+// control answers nonzero. The default procedure answers 0.
+#define WM_QUERYCONTROLHELP 0x0379

@@ -440,7 +440,15 @@ void AfxLayoutFrameParts(WindowRecord& rec)
         r.setRight(r.right() - sbw);
     if (hs)
         r.setBottom(r.bottom() - sbw);
+    const QSize before = rec.client->size();
     rec.client->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+    // Qt tells a widget that is not shown of its new size only when it is next shown: a
+    // window whose scroll bars come or go while it is hidden, or while it is being shown
+    // (its size handler shows them), would never hear of the last change. As on Windows,
+    // it hears of each change at once.
+    const QSize after = rec.client->size();
+    if (after != before && !rec.client->isVisible() && rec.created && rec.redraw)
+        ::SendMessage(rec.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.width(), after.height()));
 }
 
 UINT AfxScrollCodeFromQt(int action)
@@ -719,6 +727,18 @@ static Qt::KeyboardModifiers ModifiersAfterKey(const QKeyEvent& key)
 
 bool AfxPreTranslateInput(MSG* pMsg);
 
+// Whether an enabled child control lies under the point of the window's client area. A
+// button leaves the right button's press and release to its parent, but its context menu
+// is its own, asked for by the desktop's context menu event; a disabled control gets none,
+// so its parent's menu stands for it.
+static bool OverEnabledChildControl(const WindowRecord& rec, const QPoint& pos)
+{
+    QWidget* child = rec.client != nullptr ? rec.client->childAt(pos) : nullptr;
+    HWND hChild = child != nullptr ? QtHwndFromWidget(child) : nullptr;
+    const WindowRecord* childRec = hChild != nullptr && hChild != rec.hwnd ? AfxFindWindowRecord(hChild) : nullptr;
+    return childRec != nullptr && childRec->control != nullptr && child->isEnabled();
+}
+
 bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
 {
     WindowRecord* rec = AfxFindWindowRecord(h);
@@ -765,7 +785,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             if (!::IsWindow(h))
                 return true;
             bool defaulted = SendFromQt(h, msg, flags, PointParam(pos));
-            if (msg == WM_RBUTTONUP && defaulted && !isControl) {
+            if (msg == WM_RBUTTONUP && defaulted && !isControl && !OverEnabledChildControl(*rec, pos)) {
                 QPoint g = me->globalPosition().toPoint();
                 SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), PointParam(g));
             }

@@ -14,6 +14,7 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "render/output_layer.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,11 @@ TEST_F(AppWindows, TheTipDialogIsWorkedFromTheKeyboard)
         auto& tips = *static_cast<CTipOfTheDayDlg*>(window);
         before = tips.m_strTitle;
         picture = GrabPicture(tips, "tip_of_the_day");
+        CString previous;
+        tips.GetDlgItemText(40214, previous);
+        EXPECT_STREQ(previous, "&Previous Tip");
+        const std::vector<std::string> clipped = ClippedTexts(&tips);
+        EXPECT_TRUE(clipped.empty()) << (clipped.empty() ? "" : clipped.front());
         PressKeyIn("Tip Of The Day", Qt::Key_N, Qt::AltModifier);
         PumpEventsFor(100);
         after = tips.m_strTitle;

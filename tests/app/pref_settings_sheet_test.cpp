@@ -11,6 +11,7 @@
 #include "foundation/number_text.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
+#include "platform/gui/combo_box.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
@@ -247,6 +248,14 @@ TEST_F(PreferencesSheet, DatePatternIsChosenByItsDescription)
         sheet.SetActivePage(1);
         CComboBox* output = static_cast<CComboBox*>(sheet.GetPage(1)->GetDlgItem(40453));
         EXPECT_EQ(output->GetCount(), last + 1);
+        // Each row shows today's date written in its pattern.
+        for (int row = 0; row <= last; row++) {
+            CString text;
+            output->GetLBText(row, text);
+            const CString expected = g_aOutputDateDescriptions[row] + ", e.g. ";
+            EXPECT_EQ(text.Find(expected), 0) << static_cast<LPCTSTR>(text);
+            EXPECT_GT(text.GetLength(), expected.GetLength()) << static_cast<LPCTSTR>(text);
+        }
         output->SetCurSel(last);
         sheet.PressButton(PSBTN_OK);
         return AFX_MODAL_KEEP_OPEN;
@@ -507,6 +516,64 @@ TEST_F(PreferencesSheet, TheCurrencyPageSaysTheDecimalSymbolIsTheOneInUse)
             << texts;
         return IDCANCEL;
     });
+}
+
+// Each currency combo box lists every pattern with an example amount written in it, in
+// the symbols of the page; the pattern in use is the one selected, and a row chosen is
+// the pattern kept.
+TEST_F(PreferencesSheet, TheCurrencyCombosShowEachPatternWithAnExample)
+{
+    g_strCurrencySymbol = "\243"; // the pound sign
+    g_strCurrencyGroupSymbol = ",";
+    g_strCurrencyFractionalSymbol = ".";
+    g_nCurrencyGroupDigitsCount = 3;
+    const struct {
+        int id;
+        CString* pattern;
+        const char* inUse;
+        const char* shown;
+        const char* chosen;
+    } cases[] = {
+        {40460, &g_strPositiveDataEntryCurrencyFormat, "SX.Y", "\243X.Y, e.g. \2431,234,567.89", "X.yS#blue"},
+        {40461, &g_strPositiveListCurrencyFormat, "S X.y", "\243 X.y, e.g. \243 1,234,567.89", "SX"},
+        {40462, &g_strPositiveOutputCurrencyFormat, "X.YS#blue", "X.Y\243#blue, e.g. 1,234,567.89\243", "X"},
+        {40463, &g_strPositiveExportCurrencyFormat, "X", "X, e.g. 1,234,567", "S X"},
+        {40464, &g_strPositiveImportTextCurrencyFormat, "XS", "X\243, e.g. 1,234,567\243", "X.Y"},
+        {40465, &g_strNegativeDataEntryCurrencyFormat, "(SX.Y)", "(\243X.Y), e.g. (\2431,234,567.89)", "-X"},
+        {40466, &g_strNegativeListCurrencyFormat, "-SX.Y#red", "-\243X.Y#red, e.g. -\2431,234,567.89", "(X)"},
+        {40467, &g_strNegativeOutputCurrencyFormat, "X.Y-S", "X.Y-\243, e.g. 1,234,567.89-\243", "-SX.Y"},
+        {40468, &g_strNegativeExportCurrencyFormat, "-X.y", "-X.y, e.g. -1,234,567.89", "X-"},
+        {40469, &g_strNegativeImportTextCurrencyFormat, "S-X", "\243-X, e.g. \243-1,234,567", "(SX.Y)"},
+    };
+    for (const auto& c : cases)
+        *c.pattern = c.inUse;
+    EXPECT_EQ(RunSheet([&](CPropertySheet& sheet) {
+                  sheet.SetActivePage(2);
+                  CWnd& page = *sheet.GetPage(2);
+                  GrabPicture(sheet, "pref_currency_examples");
+                  for (const auto& c : cases) {
+                      SCOPED_TRACE(c.id);
+                      auto* combo = static_cast<CComboBox*>(page.GetDlgItem(c.id));
+                      const CStringArray& list =
+                          c.id < 40465 ? g_aPositiveCurrencyPatterns : g_aNegativeCurrencyPatterns;
+                      EXPECT_EQ(combo->GetCount(), list.GetSize());
+                      CString shown;
+                      combo->GetLBText(combo->GetCurSel(), shown);
+                      EXPECT_STREQ(shown, c.shown);
+                      for (int row = 0; row < combo->GetCount(); row++) {
+                          CString text;
+                          combo->GetLBText(row, text);
+                          EXPECT_NE(text.Find(", e.g. "), -1) << static_cast<LPCTSTR>(text);
+                          if (list[row] == c.chosen)
+                              combo->SetCurSel(row);
+                      }
+                  }
+                  sheet.PressButton(PSBTN_OK);
+                  return AFX_MODAL_KEEP_OPEN;
+              }),
+              IDOK);
+    for (const auto& c : cases)
+        EXPECT_STREQ(*c.pattern, c.chosen) << c.id;
 }
 
 } // namespace

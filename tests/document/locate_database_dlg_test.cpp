@@ -13,6 +13,7 @@
 #include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
+#include "tests/ui/column_texts_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,24 @@ TEST_F(LocateDatabaseDialog, ABoxDuringTheSearchClosesItsWindowAndTheSearchGoesO
     EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
     EXPECT_EQ(4u, rows.size());
     EXPECT_TRUE(CBoxDuringLongJob::RegistriesEmpty());
+}
+
+// The list's large font in the dialog: every column is as wide as its title and the
+// values found, and the list scrolls sideways to what lies beyond.
+TEST_F(LocateDatabaseDialog, EveryColumnFitsItsTitleAndTheValuesFound)
+{
+    std::vector<std::string> cut = {"not searched"};
+    int rows = 0;
+    CBoxScript boxes;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        rows = locator.m_grid.GetRowCount();
+        cut = ColumnTextsCut(locator.m_grid.m_wndList, rows,
+                             [&](int nRow, int nColumn) { return locator.m_grid.GetCellText(nRow, nColumn); });
+        GrabPicture(locator, "database_locator_columns");
+    });
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cut, std::vector<std::string>());
 }
 
 TEST_F(LocateDatabaseDialog, NoSearchWithoutTheUsersYes)

@@ -716,6 +716,38 @@ TEST(ChangePeriodMarks, ARevertRestoresTheModifiedFlagAndFiveChangesMarkTheDocum
     EXPECT_EQ(db.doc.GetBatchCount(), 0);
 }
 
+// A register's settings changed while a record's sheet is open are no part of its change
+// period: a revert keeps the database modified; the records' own changes still go back.
+TEST(ChangePeriodMarks, SettingsChangedDuringARevertedPeriodKeepTheDatabaseModified)
+{
+    const struct {
+        const char* name;
+        bool editRecord;
+        bool changeSettings;
+        bool modifiedAfter;
+    } cases[] = {
+        {"a record edited", true, false, false},
+        {"settings changed", false, true, true},
+        {"both", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestDatabase db(3);
+        CReg& reg = db.Animals();
+        ASSERT_FALSE(db.doc.IsModified());
+        db.doc.BeginChange(0);
+        if (c.editRecord) {
+            CEnt* pCopy = reg.LoadEntForEdit(0);
+            pCopy->SetIntField(g_int_u1, 1);
+            reg.CommitEditedEnt(pCopy);
+        }
+        if (c.changeSettings)
+            reg.MarkSettingsModified();
+        db.doc.EndChange(FALSE);
+        EXPECT_EQ(bool(db.doc.IsModified()), c.modifiedAfter);
+    }
+}
+
 // ---- a paging file that fails
 
 // The prompt text of an exception the edit loop met, or empty.

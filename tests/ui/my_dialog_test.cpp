@@ -16,6 +16,8 @@
 #include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -335,6 +337,51 @@ TEST(MyDialog, ShiftF1ThenAClickOnAControlShowsItsHelpPopup)
     EXPECT_NE(-1, shown.Find("And more"));
     EXPECT_EQ(-1, shown.Find('~'));
     EXPECT_FALSE(modeAfter);
+}
+
+// A right-click on a control offers "What's This?" only when the control has a help
+// text, and choosing it shows that text; a control without one shows no menu at all.
+TEST(MyDialog, WhatsThisIsOfferedOnlyForAControlWithHelp)
+{
+    const struct {
+        const char* name;
+        const char* help;
+        int menusLeft;
+        const char* shown;
+    } cases[] = {
+        {"with help", "What the button does\r\nIn more words", 0, "In more words"},
+        {"without help", nullptr, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlainDialog dlg;
+        int menusLeft = -1;
+        CString shown;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            HWND button = ::GetDlgItem(wnd->GetSafeHwnd(), IDC_MSGBOX_PLACEHOLDER_RIGHT);
+            if (c.help != nullptr)
+                dlg.m_toolTip.SetToolTextForHwnd(button, c.help);
+            AfxPushMenuChoice(1);
+            QWidget* widget = QtWidgetFromHwnd(button);
+            const QPoint local(widget->width() / 2, widget->height() / 2);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, local, widget->mapToGlobal(local));
+            QApplication::sendEvent(widget, &event);
+            PumpEventsFor(100);
+            menusLeft = AfxGetModalAnswerCount();
+            AfxClearModalAnswers();
+            if (CHelpPopupWnd* popup = OpenHelpPopup()) {
+                shown = popup->m_strText;
+                popup->SendMessage(WM_CLOSE);
+            }
+            return IDOK;
+        });
+        dlg.DoModal();
+        EXPECT_EQ(c.menusLeft, menusLeft);
+        if (c.help != nullptr)
+            EXPECT_NE(-1, shown.Find(c.shown)) << static_cast<LPCTSTR>(shown);
+        else
+            EXPECT_TRUE(shown.IsEmpty()) << static_cast<LPCTSTR>(shown);
+    }
 }
 
 namespace {
