@@ -117,8 +117,8 @@ TEST_F(StyleConfigSheet, ASeparatedGroupIsSetApartAndKeptWholeAtTheTopOfEveryCol
         masks[i / 64] = 1ULL << (i % 64);
         CString label;
         label.Format("Option %d", i);
-        config.AddOption(label, "Many", "", masks, i % kGroup == 0 ? STYLE_OPT_SEPARATOR : 0, "", "", "", "", "", "",
-                         "");
+        config.AddOption(label, "Many", "", masks, i % kGroup == 0 ? UINT{STYLE_OPT_SEPARATOR} : 0U, "", "", "", "", "",
+                         "", "");
     }
     m_button.m_pConfig = &config;
     std::vector<std::pair<int, int>> columnTops; // left, top of the column's first box
