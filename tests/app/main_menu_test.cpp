@@ -82,7 +82,7 @@ void WalkMenu(QMenu* menu, const std::string& path, std::vector<std::string>& fa
             faults.push_back(here + ": no text");
         if (current->menu() != nullptr && current->isEnabled()) {
             PressKeyOn(menu, Qt::Key_Right);
-            PumpEventsFor(20);
+            PumpEventsUntil([&] { return OpenMenu() != nullptr && OpenMenu() != menu; });
             QMenu* sub = OpenMenu();
             if (sub == nullptr || sub == menu) {
                 faults.push_back(here + ": Right did not open the submenu");
@@ -90,9 +90,12 @@ void WalkMenu(QMenu* menu, const std::string& path, std::vector<std::string>& fa
             }
             WalkMenu(sub, here, faults, items);
             PressKeyOn(sub, Qt::Key_Escape);
-            PumpEventsFor(20);
-            if (OpenMenu() != menu) {
-                faults.push_back(here + ": Esc did not go back to the menu above");
+            if (!PumpEventsUntil([&] { return OpenMenu() == menu; })) {
+                const QMenu* open = OpenMenu();
+                faults.push_back(here + ": Esc did not go back to the menu above; open instead: " +
+                                 (open == nullptr ? std::string("no menu")
+                                  : open == sub   ? std::string("the submenu")
+                                                  : "\"" + open->title().toStdString() + "\""));
                 return;
             }
         }

@@ -143,3 +143,20 @@ inline void PumpEventsFor(int milliseconds)
     while (timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// Lets the event loop run until the window shows what a step should lead to, or the
+// time is up; answers whether it came. A loaded machine may take longer than a fixed
+// pump for what a user sees at once.
+template <typename Condition>
+bool PumpEventsUntil(Condition reached, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!reached()) {
+        if (timer.elapsed() >= milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
