@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,14 +31,25 @@ inline const std::string& BreedingDatabaseFile(int nAnimals = 100000, int nConta
                 for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
                     std::remove(CPreviousVersions::GetVersionPath(strPath.c_str(), i));
             }
+            if (!folder.empty())
+                std::filesystem::remove_all(folder);
         }
+        std::string folder;
     };
     static CFiles s_files;
     std::string& strPath = s_files.paths[{nAnimals, nContacts}];
     if (strPath.empty()) {
-        const char* pszFolder = std::getenv("TMPDIR");
-        strPath = std::string(pszFolder != nullptr ? pszFolder : "/tmp") + "/breeding-bench-" +
-                  std::to_string(getpid()) + "-" + std::to_string(nAnimals) + ".kdb";
+        // A folder of the process's own: a save writes a temporary of one name beside its
+        // file, so processes saving into one shared folder at once would wait on each other.
+        if (s_files.folder.empty()) {
+            const char* pszFolder = std::getenv("TMPDIR");
+            std::string strTemplate = std::string(pszFolder != nullptr ? pszFolder : "/tmp") + "/breeding-bench-XXXXXX";
+            if (mkdtemp(strTemplate.data()) != nullptr)
+                s_files.folder = strTemplate;
+        }
+        if (s_files.folder.empty())
+            return strPath;
+        strPath = s_files.folder + "/breeding-" + std::to_string(nAnimals) + ".kdb";
         auto pDoc = NewEmptyDatabase();
         CBreedingDatabaseSize size;
         size.nAnimals = nAnimals;
