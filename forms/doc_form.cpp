@@ -3,6 +3,7 @@
 #include "forms/doc_form_properties_sheet.h"
 
 #include "boxes/box.h"
+#include "document/reg_doc_settings.h"
 #include "foundation/colour_codes.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/term_expansion.h"
@@ -352,4 +353,24 @@ void CDocForm::SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue)
 {
     for (int i = 0; i < GetBoxCount(); ++i)
         GetBox(i)->SetOutputOption(pContext, pszName, nValue);
+}
+
+DWORD CDocForm::GetRememberedOption(const CRegDocSettings& settings, int nRegister, const CBoxPropertyChoices& choices)
+{
+    const int nCount = int(std::min(choices.m_choiceTexts.GetSize(), choices.m_choiceValues.GetSize()));
+    DWORD nCurrent = 0;
+    if (nCount > 0)
+        nCurrent =
+            choices.m_choiceValues[choices.m_nCurrent >= 0 && choices.m_nCurrent < nCount ? choices.m_nCurrent : 0];
+    return settings.GetViewOption(nRegister, choices.m_strName, nCurrent);
+}
+
+BOOL CDocForm::ApplyRememberedOption(CReg* pContext, const CRegDocSettings& settings)
+{
+    CBoxPropertyChoices choices;
+    if (pContext == nullptr || !AnyBoxHasProperty(choices) || choices.m_choiceTexts.GetSize() == 0)
+        return FALSE;
+    SetBoxProperty(pContext, choices.m_strName,
+                   int(GetRememberedOption(settings, pContext->GetRegisterPosition(), choices)));
+    return TRUE;
 }

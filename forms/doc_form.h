@@ -24,6 +24,7 @@
 
 class CDC;
 class CReg;
+class CRegDocSettings;
 
 class CDocForm : public CForm, public CBoxLayoutValues {
     DECLARE_DYNCREATE(CDocForm)
@@ -94,6 +95,14 @@ public:
     BOOL AnyBoxHasProperty(CBoxPropertyChoices& choices, DWORD nSpare = 0, DWORD nSpareToo = 0);
     // Hands the chosen value of a named output option to every box.
     void SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue);
+    // The value of the output option that the settings remember for the register; the
+    // choices' current value when none is remembered.
+    static DWORD GetRememberedOption(const CRegDocSettings& settings, int nRegister,
+                                     const CBoxPropertyChoices& choices);
+    // Offers the output option query to the boxes and, when one has choices, hands every
+    // box the value remembered for the register: the form then prints and is saved as
+    // pictures as the screen shows it. FALSE when no box offers a choice.
+    BOOL ApplyRememberedOption(CReg* pContext, const CRegDocSettings& settings);
 
     // ---- layout (doc_form_layout.cpp)
     // The design check: empty when every box can be placed, else the message naming the

@@ -263,6 +263,8 @@ BOOL CDocFormPrintDlg::PrintRecordPages(DWORD nRecord)
     {
         CWaitCursor wait;
         m_form.PrepareForRecord(m_pReg, nRecord);
+        if (m_pDoc != nullptr)
+            m_form.ApplyRememberedOption(m_pReg, m_pDoc->GetDocSettings());
     }
     if (!m_form.GetPrintTimeParameters(m_pReg, nRecord, m_pStatus.get(), m_strFormName, FALSE))
         return FALSE;

@@ -173,12 +173,9 @@ void CDocFormWnd::SetUpOption(CRegDoc* pDoc)
         m_pOptionControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
         if (m_pOptionLabel != nullptr && m_pOptionLabel->GetSafeHwnd() != nullptr)
             m_pOptionLabel->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-        if (bShow) {
-            const DWORD nCurrent = m_pOptionControl->GetSelectedValue();
-            const DWORD nRemembered =
-                pDoc->GetDocSettings().GetViewOption(m_pRegister->GetRegisterPosition(), choices.m_strName, nCurrent);
-            m_pOptionControl->SelectValue(nRemembered);
-        }
+        if (bShow)
+            m_pOptionControl->SelectValue(
+                CDocForm::GetRememberedOption(pDoc->GetDocSettings(), m_pRegister->GetRegisterPosition(), choices));
     }
     m_bOptionUpdateGuard = bSavedGuard;
 }

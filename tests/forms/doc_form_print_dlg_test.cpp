@@ -226,6 +226,77 @@ TEST_F(DocFormPrinting, PicturesComeOnePerPageAndRecordWithTheirNumbers)
     }
 }
 
+// The pixels of a picture within a few steps of a colour.
+int PixelsOfColour(const QImage& picture, COLORREF colour)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (ColourDistance(picture.pixel(x, y), wanted) <= 8)
+                ++count;
+    return count;
+}
+
+// A pedigree whose sire and dam share their sire, so that the grandsire stands twice in
+// the chart. The highlighting the breeder chose on the screen, remembered for the
+// register, is printed and saved as pictures: Repeat fills the grandsire's cells, None
+// leaves every cell plain.
+TEST_F(DocFormPrinting, TheRememberedHighlightingIsPrintedAndSavedAsPictures)
+{
+    const DWORD grandsire = AddAnimal(*m_pDoc, "Oakhurst Bramble", 1);
+    const DWORD sire = AddAnimal(*m_pDoc, "Oakhurst Fern", 1, grandsire);
+    const DWORD dam = AddAnimal(*m_pDoc, "Oakhurst Briar", 0, grandsire);
+    const DWORD subject = AddAnimal(*m_pDoc, "Oakhurst Sorrel", 1, sire, dam);
+    CDocForm form;
+    form.m_data.m_strPrinterConfigName = "Default-Portrait";
+    form.AddBox(PlacedChart("Chart"));
+    const CString text = form.SaveToString();
+    COLORREF fill = 0, stripe = 0;
+    ASSERT_TRUE(CRectAncBox::GetHighlightColours(0, fill, stripe)); // the first repeated ancestor's
+    const int position = m_pDoc->GetAnimals().GetRegisterPosition();
+    const struct {
+        int mode;
+        bool highlighted;
+    } cases[] = {{RECT_ANC_HIGHLIGHT_REPEAT, true}, {RECT_ANC_HIGHLIGHT_NONE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_pDoc->GetDocSettings().SetDocViewOption(position, "AncHighlight", DWORD(c.mode));
+        const std::string name = "doc-form-highlight-" + std::to_string(c.mode);
+
+        fs::remove(g_strJobPdf);
+        CDocFormPrintDlg print(IDD_PRINT_FORM, m_pDoc.get(), "Chart", text, Index(), subject,
+                               FORM_PRINT_DISPLAYED_RECORD);
+        ASSERT_EQ(IDOK, RunAndPress<CDocFormPrintDlg>(print));
+        const std::string printed = PicturePath(name + "-printed");
+        QProcess render;
+        render.start("pdftoppm", {"-r", "50", "-png", "-singlefile", QString::fromStdString(g_strJobPdf),
+                                  QString::fromStdString(printed)});
+        render.waitForFinished(60000);
+        const QImage page(QString::fromStdString(printed + ".png"));
+        ASSERT_FALSE(page.isNull());
+
+        QTemporaryDir folder;
+        CDocFormSaveDlg save(m_pDoc.get(), "Chart", text, Index(), subject, FORM_PRINT_DISPLAYED_RECORD);
+        save.m_strOutputPath = folder.filePath("chart.png").toUtf8().constData();
+        ASSERT_TRUE(save.SetUpPrinter());
+        ASSERT_TRUE(save.RunPrint());
+        const QImage picture = QImage(folder.filePath("chart.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString(PicturePath(name + "-saved.png")));
+
+        // two cells of the chart, each some tenths of an inch square at the least
+        for (const QImage* image : {&page, &picture}) {
+            const int filled = PixelsOfColour(*image, fill);
+            if (c.highlighted)
+                EXPECT_GT(filled, 200) << (image == &page ? "printed" : "saved");
+            else
+                EXPECT_EQ(0, filled) << (image == &page ? "printed" : "saved");
+        }
+        EXPECT_EQ(std::string::npos, AnsweredTexts().find("Error")) << AnsweredTexts();
+    }
+}
+
 TEST_F(DocFormPrinting, TheSizePresetsFitThePaperOrSetItsResolution)
 {
     const struct {
