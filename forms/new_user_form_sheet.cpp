@@ -173,7 +173,7 @@ void CNewUserFormContentPage::DoDataExchange(CDataExchange* pDX)
 {
     CNewUserFormBasePage::DoDataExchange(pDX);
     DDX_MyListBox(pDX, IDC_NEW_USER_FORM_TYPES, m_types);
-    DDX_MyControl(pDX, IDC_NEW_USER_FORM_TEMPLATES, m_templates);
+    DDX_TreeCtrlWithImageList(pDX, IDC_NEW_USER_FORM_TEMPLATES, m_templates);
     CNewUserFormSheet* pWizard = GetWizard();
     if (pWizard == nullptr || !pDX->m_bSaveAndValidate)
         return;
