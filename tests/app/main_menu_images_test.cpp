@@ -9,6 +9,7 @@
 #include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/command_ids.h"
+#include "platform/gui/win_app.h"
 #include "records/ent_configs.h"
 #include "records/record_types.h"
 #include "ui/command_images.h"
