@@ -26,7 +26,8 @@ namespace {
 
 const GUIDE_DOCUMENT s_guides[] = {
     {"Tutorial/%s/1-First-Steps.pdf", "First Steps", "first-steps"},
-    {"User-Guide-%s.pdf", "User Guide", "first-steps where-things-are settings-and-files"},
+    {"User-Guide-%s.pdf", "User Guide", "first-steps importing-data where-things-are settings-and-files"},
+    {"Tutorial/%s/2-Importing-Data.pdf", "Importing Data", "importing-data"},
 };
 
 const char kBodyStyle[] = "Arial,11";
