@@ -11,6 +11,7 @@
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/printers.h"
+#include "render/guide_figures.h"
 #include "render/guide_text.h"
 #include "render/pdf_named_destinations.h"
 #include "render/typesetter.h"
@@ -25,15 +26,12 @@ namespace {
 
 const GUIDE_DOCUMENT s_guides[] = {
     {"Tutorial/%s/1-First-Steps.pdf", "First Steps", "first-steps"},
-    {"User-Guide-%s.pdf", "User Guide", "first-steps where-things-are settings-and-files"},
+    {"User-Guide-%s.pdf", "User Guide", "first-steps importing-data where-things-are settings-and-files"},
+    {"Tutorial/%s/2-Importing-Data.pdf", "Importing Data", "importing-data"},
 };
 
 const char kBodyStyle[] = "Arial,11";
-const char kHeadingColour[] = "#1F4E79";
-const COLORREF kInk = RGB(31, 78, 121);
-const COLORREF kBoxFill = RGB(222, 235, 247);
-const COLORREF kFaintFill = RGB(242, 242, 242);
-const COLORREF kFaint = RGB(128, 128, 128);
+const char kHeadingColour[] = "#1F4E79"; // GUIDE_INK in the mark-up
 
 std::vector<CString> SplitKeys(const char* keys)
 {
@@ -77,6 +75,7 @@ public:
     }
 
     int Mm(double mm) const { return static_cast<int>(std::lround(mm * m_nDpi / 25.4)); }
+    int Dpi() const { return m_nDpi; }
     int Points(int points) const { return MulDiv(points, m_nDpi, 72); }
     int TextWidth() const { return m_rectText.Width(); }
     int Left() const { return m_rectText.left; }
@@ -115,11 +114,10 @@ public:
     }
     void Advance(int height) { m_nY = std::min(m_rectText.bottom, m_nY + height); }
     int Top() const { return m_nY; }
-    CDC* Dc() const { return m_dc; }
 
     void Rule()
     {
-        CPen pen(PS_SOLID, std::max(1, Points(1) / 2), kInk);
+        CPen pen(PS_SOLID, std::max(1, Points(1) / 2), GUIDE_INK);
         CPen* old = m_dc->SelectObject(&pen);
         m_dc->MoveTo(m_rectText.left, m_nY);
         m_dc->LineTo(m_rectText.right, m_nY);
@@ -135,7 +133,7 @@ private:
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
         CFont* old = m_dc->SelectObject(&font);
         m_dc->SetBkMode(TRANSPARENT);
-        m_dc->SetTextColor(kFaint);
+        m_dc->SetTextColor(GUIDE_FAINT);
         CRect line(m_rectText.left, m_nHeight - Mm(16), m_rectText.right, m_nHeight - Mm(10));
         const CString left = ExpandTermsText("~AppName~") + " - " + m_strTitle;
         CString right;
@@ -155,67 +153,6 @@ private:
     int m_nY = 0;
     int m_nPages = 0;
 };
-
-// The pedigree of a new animal: it, its father and mother, and their parents as
-// empty boxes.
-int PedigreeFigureHeight(const CGuidePages& pages) { return pages.Mm(44); }
-
-void DrawPedigreeFigure(CGuidePages& pages)
-{
-    CDC* dc = pages.Dc();
-    const int top = pages.Top() + pages.Mm(2);
-    const int left = pages.Left() + pages.Mm(6);
-    const int boxWidth = pages.Mm(40);
-    const int boxHeight = pages.Mm(10);
-    const int smallWidth = pages.Mm(32);
-    const int smallHeight = pages.Mm(7);
-    const int gap = pages.Mm(10);
-    CFont font;
-    font.CreateFont(-pages.Points(10), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    CFont* oldFont = dc->SelectObject(&font);
-    CPen pen(PS_SOLID, std::max(1, pages.Points(1)), kInk);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kInk);
-
-    auto box = [&](int x, int centreY, int width, int height, COLORREF fill, const char* label) {
-        CBrush brush(fill);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        CRect rect(x, centreY - height / 2, x + width, centreY + height / 2);
-        dc->Rectangle(&rect);
-        dc->SelectObject(oldBrush);
-        if (label != nullptr) {
-            const CString text = ExpandTermsText(label);
-            dc->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-        return rect;
-    };
-    // A parent's line: from the child's right edge across, then up or down to the parent.
-    auto link = [&](const CRect& child, const CRect& parent) {
-        const int middle = child.right + gap / 2;
-        dc->MoveTo(child.right, child.CenterPoint().y);
-        dc->LineTo(middle, child.CenterPoint().y);
-        dc->LineTo(middle, parent.CenterPoint().y);
-        dc->LineTo(parent.left, parent.CenterPoint().y);
-    };
-    const int span = pages.Mm(40);
-    const CRect animal = box(left, top + span / 2, boxWidth, boxHeight, kBoxFill, "The new ~animal~");
-    const int parentsX = animal.right + gap;
-    const CRect father = box(parentsX, top + span / 4, boxWidth, boxHeight, kBoxFill, "~Father~");
-    const CRect mother = box(parentsX, top + span * 3 / 4, boxWidth, boxHeight, kBoxFill, "~Mother~");
-    link(animal, father);
-    link(animal, mother);
-    const int grandX = father.right + gap;
-    for (const CRect& parent : {father, mother}) {
-        const int centre = parent.CenterPoint().y;
-        link(parent, box(grandX, centre - span / 8, smallWidth, smallHeight, kFaintFill, nullptr));
-        link(parent, box(grandX, centre + span / 8, smallWidth, smallHeight, kFaintFill, nullptr));
-    }
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldFont);
-    dc->SetTextColor(RGB(0, 0, 0));
-}
 
 CString HeadingMarkup(const CString& text, int sizeChange)
 {
@@ -247,7 +184,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             return FALSE;
         }
         for (const GUIDE_BLOCK& block : chapter->blocks)
-            if (block.kind == GUIDE_FIGURE && block.strText != "pedigree") {
+            if (block.kind == GUIDE_FIGURE && GetGuideFigureHeight(block.strText, 600) == 0) {
                 error.Format("there is no figure \"%s\"", static_cast<LPCTSTR>(block.strText));
                 return FALSE;
             }
@@ -297,10 +234,17 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
         for (size_t b = 0; b < chapter.blocks.size(); ++b) {
             const GUIDE_BLOCK& block = chapter.blocks[b];
             if (block.kind == GUIDE_FIGURE) {
-                if (!pages.MakeRoom(PedigreeFigureHeight(pages)))
+                const int height = GetGuideFigureHeight(block.strText, pages.Dpi());
+                if (!pages.MakeRoom(height))
                     return failed();
-                DrawPedigreeFigure(pages);
-                pages.Advance(PedigreeFigureHeight(pages) + paragraphSpace);
+                GUIDE_FIGURE_PLACE place;
+                place.pDC = dc;
+                place.nLeft = pages.Left();
+                place.nTop = pages.Top();
+                place.nDpi = pages.Dpi();
+                place.bAmerican = m_bAmerican;
+                DrawGuideFigure(block.strText, place);
+                pages.Advance(height + paragraphSpace);
                 continue;
             }
             if (block.kind == GUIDE_HEADING) {
@@ -310,7 +254,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                 if (b + 1 < chapter.blocks.size()) {
                     const GUIDE_BLOCK& next = chapter.blocks[b + 1];
                     if (next.kind == GUIDE_FIGURE)
-                        keep += PedigreeFigureHeight(pages);
+                        keep += GetGuideFigureHeight(next.strText, pages.Dpi());
                     else
                         keep +=
                             CLaidText(dc, next.kind == GUIDE_STEP ? width - stepIndent : width, next.strText).Height();
@@ -389,6 +333,7 @@ BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& fai
     BOOL written = TRUE;
     for (const BOOL american : {FALSE, TRUE}) {
         SetWordingTerms(american);
+        writer.m_bAmerican = american;
         const char* language = american ? "AmericanEnglish" : "BritishEnglish";
         for (const GUIDE_DOCUMENT& guide : s_guides) {
             CString relative;

@@ -52,6 +52,9 @@ public:
     int m_nCutBlocks = 0;
     std::vector<PLACE> m_places;
 
+    // The guide is in American wording: the dates of its figures read month first.
+    BOOL m_bAmerican = FALSE;
+
 private:
     const CGuideText& m_text;
 };

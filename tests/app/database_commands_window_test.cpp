@@ -9,6 +9,7 @@
 #include "app/ent_view_manager.h"
 #include "app/help_files.h"
 #include "app/reg_view.h"
+#include "app/tutorial_dlg.h"
 #include "document/config_objects_dlg.h"
 #include "document/contact_address_dlg.h"
 #include "document/first_use.h"
@@ -576,16 +577,6 @@ TEST_F(DatabaseCommandsWindow, PreferencesAndTextStylesUpdateEveryViewBeforeTheR
     m_pDoc->SetModifiedFlag(FALSE);
 }
 
-// The folder of this test program, where the build wrote the guides as it writes them
-// beside the program.
-std::string TestProgramFolder()
-{
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-    return path.substr(0, path.rfind('/'));
-}
-
 // The Tutorial button, the Help menu's User Guide and the Help button of the first
 // question of a new database open the guides written beside the program, with the
 // desktop's viewer; without them the program names the folders it looked in.
@@ -596,23 +587,44 @@ TEST_F(DatabaseCommandsWindow, TheTutorialButtonAndTheHelpOfTheFirstQuestionOpen
     const std::string program = TestProgramFolder();
     g_strProgramFolder = program.c_str();
     FindHelpFiles();
-    ASSERT_EQ(g_aTutorials.GetSize(), 1);
+    ASSERT_EQ(g_aTutorials.GetSize(), 2);
     const std::string tutorial = program + "/Tutorial/" + language + "/1-First-Steps.pdf";
+    const std::string importing = program + "/Tutorial/" + language + "/2-Importing-Data.pdf";
     const std::string guide = program + "/User-Guide-" + language + ".pdf";
     EXPECT_STREQ(g_aTutorials[0], tutorial.c_str());
+    EXPECT_STREQ(g_aTutorials[1], importing.c_str());
     EXPECT_STREQ(g_strUserGuidePdf, guide.c_str());
     m_pFrame->RebuildMainMenu();
     CMenu* helpMenu = FindSubMenuByPath(m_pFrame->GetMenu(), "Help", MENUFIND_EXACT, nullptr);
     ASSERT_NE(helpMenu, nullptr);
     const std::vector<std::string> help = Texts(ReadMenu(helpMenu->GetSafeHmenu()));
     ASSERT_GE(help.size(), 2u);
-    EXPECT_EQ(help[0], "Tutorial...");
+    EXPECT_EQ(help[0], "Tutorials...");
     EXPECT_EQ(help[1], "User Guide...");
 
-    // The Tutorial button opens the one tutorial with the desktop's viewer.
+    // The Tutorial button lists the tutorials; the one chosen opens with the desktop's
+    // viewer.
+    std::vector<std::string> titles;
+    AfxPushModalAnswer("Available tutorials:", [&](CWnd* dialog) {
+        auto* list = static_cast<CListBox*>(dialog->GetDlgItem(IDC_TUTORIAL_LIST));
+        for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+            CString title;
+            list->GetText(i, title);
+            titles.emplace_back(title.GetString());
+        }
+        GrabPicture(*dialog, "tutorials_beside_the_program");
+        if (list != nullptr)
+            list->SetCurSel(1);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TUTORIAL_LIST, LBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(list != nullptr ? list->GetSafeHwnd() : nullptr));
+        Press(dialog, IDC_TUTORIAL_FIRST_KIND);
+        return AFX_MODAL_KEEP_OPEN;
+    });
     ClickButton(ID_APP_TUTORIAL_FIRST, false);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(titles, (std::vector<std::string>{"First Steps", "Importing Data"}));
     ASSERT_FALSE(g_launched.empty());
-    EXPECT_EQ(g_launched.back(), tutorial);
+    EXPECT_EQ(g_launched.back(), importing);
 
     // Help > User Guide..., chosen from the keyboard: Alt+H, then the item and Enter.
     g_launched.clear();

@@ -7,6 +7,10 @@
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
 
+#include <string>
+
+#include <unistd.h>
+
 inline void ForgetFoundHelpFiles()
 {
     g_aTutorials.RemoveAll();
@@ -14,4 +18,14 @@ inline void ForgetFoundHelpFiles()
     g_strUserGuidePdf.Empty();
     g_strUserGuideHelpFile.Empty();
     g_strPdfReferencePath.Empty();
+}
+
+// The folder of the test program, where the build wrote the guides as it writes them
+// beside the program.
+inline std::string TestProgramFolder()
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
+    return path.substr(0, path.rfind('/'));
 }

@@ -27,9 +27,11 @@
 #include "render/guide_text.h"
 #include "render/printer_config_dlg.h"
 #include "tests/app/found_help_files.h"
+#include "tests/app/sample_kennel.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/radio_question_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,68 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
     EXPECT_STREQ(firstCaption, "Display As PDF");
     EXPECT_FALSE(firstEnabledForFirstSteps) << "First Steps has no PDF";
     EXPECT_TRUE(firstEnabledForImporting);
+}
+
+// The tutorials the build writes beside the program are found in each wording, the
+// importing one by its title; the import a new database starts with offers it, and Yes
+// opens it with the desktop's viewer.
+TEST_F(HelpFiles, TheBuiltImportingTutorialIsFoundAndANewDatabasesImportOffersIt)
+{
+    const std::string program = TestProgramFolder();
+    g_strProgramFolder = program.c_str();
+    for (const BOOL american : {FALSE, TRUE}) {
+        g_bAmericanEnglish = american;
+        const std::string folder = program + "/Tutorial/" + (american ? "AmericanEnglish" : "BritishEnglish");
+        SCOPED_TRACE(folder);
+        FindHelpFiles();
+        ASSERT_EQ(g_aTutorials.GetSize(), 2);
+        EXPECT_STREQ(g_aTutorials[0], (folder + "/1-First-Steps.pdf").c_str());
+        EXPECT_STREQ(g_aTutorials[1], (folder + "/2-Importing-Data.pdf").c_str());
+        EXPECT_STREQ(CKnDoc::s_strImportingTutorialPath, (folder + "/2-Importing-Data.pdf").c_str());
+        std::ifstream pdf(folder + "/2-Importing-Data.pdf", std::ios::binary);
+        std::string start(5, ' ');
+        pdf.read(start.data(), 5);
+        EXPECT_EQ(start, "%PDF-");
+    }
+    g_bAmericanEnglish = FALSE;
+    FindHelpFiles();
+    const std::string tutorial = program + "/Tutorial/BritishEnglish/2-Importing-Data.pdf";
+
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    std::vector<std::string> opened;
+    static std::vector<std::string>* s_opened = nullptr;
+    s_opened = &opened;
+    AfxSetShellLauncher([](const CString&, const CString& argument) {
+        s_opened->emplace_back(argument.GetString());
+        return TRUE;
+    });
+    CKnDoc::s_bImportingTutorialShown = FALSE;
+    AfxGetAnsweredModalTexts().RemoveAll();
+    // Starting by importing: the tutorial is offered (Yes); the kinds of records to
+    // import are not chosen, and the first question, asked again, is cancelled.
+    AfxPushModalAnswer(kNewDatabaseQuestion, [](CWnd* dialog) {
+        Press(dialog, IDC_RADIOQ_FIRST);
+        return PressOk(dialog);
+    });
+    AfxPushModalAnswer("Would you like to read a tutorial", [](CWnd* box) {
+        GrabPicture(*box, "importing_tutorial_question");
+        return IDYES;
+    });
+    AfxPushModalAnswer("Record Types To Import", IDCANCEL);
+    AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+    BOOL importContacts = FALSE;
+    BOOL offered = FALSE;
+    EXPECT_EQ(database->AskHowToStart(importContacts, offered), FIRST_USE_EMPTY);
+    AfxSetShellLauncher(nullptr);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    EXPECT_TRUE(offered);
+    EXPECT_NE(Shown().find("import data into Stirpex from a text/CSV file?"), std::string::npos) << Shown();
+    EXPECT_EQ(opened, std::vector<std::string>{tutorial});
+    EXPECT_TRUE(CKnDoc::s_bImportingTutorialShown);
+    CKnDoc::s_bImportingTutorialShown = FALSE;
 }
 
 TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)

@@ -652,7 +652,9 @@ TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)
 // window's menus under that path, in the words the menus show.
 TEST_F(MainFrame, EveryMenuCommandTheGuidesNameIsInTheMenus)
 {
+    // The tutorials the program comes with.
     g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
+    g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/2-Importing-Data.pdf");
     g_strUserGuidePdf = "/opt/stirpex/User-Guide-BritishEnglish.pdf";
     CMainFrame& frame = OpenFrame();
     frame.RebuildMainMenu();

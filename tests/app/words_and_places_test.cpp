@@ -1,6 +1,6 @@
 // What the program tells a breeder names the places that exist: the advice after a new
 // form and the tips point to menus that hold the commands they name; the tip on the
-// tutorials names the guide Help > Tutorial opens; the questions read as sentences; the
+// tutorials names the guides Help > Tutorials lists; the questions read as sentences; the
 // dialogs whose help a breeder may want offer their Help button; Open starts where the
 // open database lies; the Organise Forms list shows each form's whole name.
 #include "app/app_command_ids.h"
@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -216,17 +217,24 @@ TEST_F(WordsAndPlaces, TheTipsPointToMenuItemsThatExist)
     EXPECT_GT(pointers, 20);
 }
 
-// The tips that speak of the tutorials name the guide that comes with the program (the one
-// Help > Tutorial opens) and send the breeder to that menu item, not to the web site.
-TEST_F(WordsAndPlaces, TheTipOnTheTutorialsNamesTheGuideHelpTutorialOpens)
+// The tips that speak of the tutorials name the guides that come with the program (those
+// Help > Tutorials lists) and send the breeder to that menu item, not to the web site.
+TEST_F(WordsAndPlaces, TheTipOnTheTutorialsNamesTheGuidesHelpTutorialsLists)
 {
     int count = 0;
     const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
-    ASSERT_GE(count, 1);
-    const std::string tutorial = guides[0].pszTitle; // the guide under Help > Tutorial
+    std::vector<std::string> tutorials; // the guides under Help > Tutorials
+    for (int i = 0; i < count; ++i)
+        if (std::string(guides[i].pszPath).rfind("Tutorial/", 0) == 0)
+            tutorials.emplace_back(guides[i].pszTitle);
     FindHelpFiles();
-    ASSERT_EQ(g_aTutorials.GetSize(), 1) << "one tutorial: Help > Tutorial opens it";
-    EXPECT_NE(std::string(g_aTutorials[0]).find(tutorial.substr(0, tutorial.find(' '))), std::string::npos);
+    ASSERT_EQ(g_aTutorials.GetSize(), 2) << "two tutorials: Help > Tutorials lists them";
+    ASSERT_EQ(tutorials.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        std::string file = tutorials[size_t(i)];
+        std::replace(file.begin(), file.end(), ' ', '-');
+        EXPECT_NE(std::string(g_aTutorials[i]).find(file), std::string::npos) << g_aTutorials[i];
+    }
     g_nTipNext = 0;
     CTipOfTheDayDlg tips;
     int speaking = 0;
@@ -240,8 +248,9 @@ TEST_F(WordsAndPlaces, TheTipOnTheTutorialsNamesTheGuideHelpTutorialOpens)
             continue;
         ++speaking;
         SCOPED_TRACE(static_cast<LPCTSTR>(tips.m_strTitle));
-        EXPECT_NE(text.find(tutorial), std::string::npos) << "names the guide: " << text;
-        EXPECT_NE(text.find("Help > Tutorial"), std::string::npos) << "names where it opens: " << text;
+        for (const std::string& tutorial : tutorials)
+            EXPECT_NE(text.find(tutorial), std::string::npos) << "names the guide: " << text;
+        EXPECT_NE(text.find("Help > Tutorials"), std::string::npos) << "names where they are: " << text;
         // No sentence puts the tutorials on the web site.
         std::istringstream sentences(lower);
         for (std::string sentence; std::getline(sentences, sentence, '.');)

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -195,9 +196,12 @@ TEST_F(Guides, TheProgramsTextHoldsEveryChapterInTheProgramsWords)
             }
         }
     }
-    // The tutorial is where the Help menu looks for it.
+    // The tutorials are where the Help menu looks for them; the importing one by the
+    // title a new database's import offers it by.
+    ASSERT_GE(count, 3);
     EXPECT_STREQ(guides[0].pszPath, "Tutorial/%s/1-First-Steps.pdf");
     EXPECT_STREQ(guides[1].pszPath, "User-Guide-%s.pdf");
+    EXPECT_STREQ(guides[2].pszPath, "Tutorial/%s/2-Importing-Data.pdf");
 }
 
 // The text of a named section: its blocks up to the next section, as one string.
@@ -243,6 +247,23 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
           "{b+}Backup device folder:{b-}", "{b+}Database > Restore...{b-}", "{b+}Backup device folder:{b-}",
           "{b+}Restore to folder:{b-}"}},
         {"finding", {"{b+}Find{b-}", "{b+}View{b-}", "{b+}~Animal~ > Saved Searches... > Save Last Search...{b-}"}},
+        // A new database's import: the question, the records' kinds, the file, its
+        // columns, then the rows.
+        {"import-new-database",
+         {"{b+}Database > New{b-}", "{b+}By importing text/CSV data{b-}", "{b+}Record Types To Import{b-}",
+          "{b+}Select ~Animal~ Records Text/CSV File...{b-}", "{b+}Import File{b-}", "{b+}Define Import Columns...{b-}",
+          "{b+}Import Columns{b-}", "{b+}Import...{b-}", "{b+}Importing{b-}", "{b+}Add All{b-}"}},
+        // The layout is made behind "Import Layouts...", one window further than the file.
+        {"import-text",
+         {"{b+}Database > Import > Text File (CSV) > ~Animals~...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+          "{b+}Import Layouts...{b-}", "{b+}Configure Import Layouts for ~Animals~{b-}", "{b+}New Layout...{b-}",
+          "{b+}New Import Layout{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
+        {"import-gedcom",
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}", "{b+}GEDCOM Tag:{b-}",
+          "{b+}Date format:{b-}", "{b+}Import...{b-}"}},
+        {"import-opsx",
+         {"{b+}Database > Import > From Kennora...{b-}", "{b+}Select file:{b-}", "{b+}Options...{b-}",
+          "{b+}Import contacts table{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -271,12 +292,40 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
         const char* path;
         double width, height; // points
         const char* wording;  // a word of the wording
+        std::vector<const char*> phrases;
     };
+    // The walk-through, in the program's words: the sire and dam, the litter, the
+    // printer that writes files, the imports and the backups; the form a GEDCOM
+    // import's tag takes, with an example.
+    const std::vector<const char*> firstSteps = {"Sire",       "Dam",        "Litter",    "PDF",
+                                                 "GEDCOM",     "CSV",        "Backup...", "Restore...",
+                                                 "GEDCOM Tag", "TAG|SUBTAG", "BIRT|DATE", "Importing Data"};
+    // The imports one by one: a new database's, a CSV file's with its layout, the
+    // contacts', the GEDCOM and the interchange file's, the clashes, the report and
+    // taking an import back.
+    const std::vector<const char*> importing = {"By importing text/CSV data",
+                                                "Define Import Columns...",
+                                                "Text File (CSV)",
+                                                "Import Layouts...",
+                                                "Get Columns From File...",
+                                                "Edit Field...",
+                                                "Contacts...",
+                                                "Importing Clash",
+                                                "Same for all",
+                                                "GEDCOM Tag",
+                                                "BIRT|DATE",
+                                                "From Kennora...",
+                                                "Text Import",
+                                                "No data was imported.",
+                                                "Cancel",
+                                                "Restore..."};
     const Expected expected[] = {
-        {"/Tutorial/BritishEnglish/1-First-Steps.pdf", 595, 842, "Organise"},
-        {"/Tutorial/AmericanEnglish/1-First-Steps.pdf", 612, 792, "Organize"},
-        {"/User-Guide-BritishEnglish.pdf", 595, 842, "Organise"},
-        {"/User-Guide-AmericanEnglish.pdf", 612, 792, "Organize"},
+        {"/Tutorial/BritishEnglish/1-First-Steps.pdf", 595, 842, "Organise", firstSteps},
+        {"/Tutorial/AmericanEnglish/1-First-Steps.pdf", 612, 792, "Organize", firstSteps},
+        {"/User-Guide-BritishEnglish.pdf", 595, 842, "Organise", firstSteps},
+        {"/User-Guide-AmericanEnglish.pdf", 612, 792, "Organize", firstSteps},
+        {"/Tutorial/BritishEnglish/2-Importing-Data.pdf", 595, 842, "Surname", importing},
+        {"/Tutorial/AmericanEnglish/2-Importing-Data.pdf", 612, 792, "Last Name", importing},
     };
     for (const Expected& guide : expected) {
         SCOPED_TRACE(guide.path);
@@ -287,12 +336,7 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
         const std::string all = GuideWords(words);
         EXPECT_NE(all.find(guide.wording), std::string::npos);
         EXPECT_EQ(all.find('~'), std::string::npos) << "every term put in";
-        // The walk-through, in the program's words: the sire and dam, the litter, the
-        // printer that writes files, the imports and the backups.
-        for (const char* phrase : {"Sire", "Dam", "Litter", "PDF", "GEDCOM", "CSV", "Backup...", "Restore..."})
-            EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
-        // The form a GEDCOM import's tag takes, with an example.
-        for (const char* phrase : {"GEDCOM Tag", "TAG|SUBTAG", "BIRT|DATE"})
+        for (const char* phrase : guide.phrases)
             EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
         // Every word stays inside the page's margins.
         for (const CPdfWord& word : words) {
@@ -319,6 +363,119 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(InkPixels(page, QRect(0, 0, page.width(), page.height() / 5)), 200) << "the title";
     EXPECT_GT(InkPixels(page, page.rect()), 5000);
+
+    // The importing tutorial opens with its title and a spreadsheet beside the same rows
+    // as a CSV file, the dates in each wording's order; its steps take pages more.
+    for (const Expected& importingGuide : {expected[4], expected[5]}) {
+        SCOPED_TRACE(importingGuide.path);
+        const std::vector<CPdfWord> importingWords = ReadPdfWords(folder + importingGuide.path);
+        const std::string opening = GuideWords(importingWords, 0);
+        EXPECT_NE(opening.find("Importing Data"), std::string::npos) << opening;
+        EXPECT_NE(opening.find("Name,Sex,DOB,Sire,Dam,Breeder"), std::string::npos) << "the file's first line";
+        const bool american = importingGuide.width > 600; // on Letter paper
+        EXPECT_NE(opening.find(american ? "03/12/2019" : "12/03/2019"), std::string::npos) << opening;
+        EXPECT_EQ(opening.find(american ? "12/03/2019" : "03/12/2019"), std::string::npos) << opening;
+        EXPECT_GE(PageCount(importingWords), 3);
+    }
+    const QImage importingPage = FirstPagePicture(folder + expected[4].path, "guide_importing_data_page1");
+    ASSERT_FALSE(importingPage.isNull());
+    EXPECT_GT(InkPixels(importingPage,
+                        QRect(0, importingPage.height() / 5, importingPage.width(), importingPage.height() / 4)),
+              1000)
+        << "the spreadsheet";
+}
+
+// The texts of the program's resource scripts as a user reads them: the captions and
+// controls of its dialogs and the items of its menus, without mnemonic marks or shortcuts
+// and with the terms put in.
+std::set<std::string> ResourceTexts()
+{
+    static const QRegularExpression statement(
+        R"re(^\s*(CAPTION|LTEXT|RTEXT|CTEXT|PUSHBUTTON|DEFPUSHBUTTON|AUTORADIOBUTTON|AUTOCHECKBOX|GROUPBOX|MENUITEM|POPUP)\s+"((?:[^"]|"")*)")re",
+        QRegularExpression::MultilineOption);
+    std::set<std::string> texts;
+    const std::filesystem::path source(TestSourceDir());
+    for (const char* folder : {"app", "document", "fields_ui", "interchange", "record_ui", "records", "render", "ui"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+            if (entry.path().extension() != ".rc")
+                continue;
+            QFile file(QString::fromStdString(entry.path().string()));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString script = QString::fromUtf8(file.readAll());
+            for (auto match = statement.globalMatch(script); match.hasNext();) {
+                QString text = match.next().captured(2).replace("\"\"", "\"");
+                text = text.left(text.indexOf("\\t") >= 0 ? text.indexOf("\\t") : text.size());
+                text.replace("&&", "\x01").remove('&').replace("\x01", "&");
+                texts.insert(ExpandTermsText(text.toStdString().c_str()).GetString());
+            }
+        }
+    return texts;
+}
+
+// Every name the importing tutorial sets in bold is the program's own: a window's
+// caption, a control or a menu item, in full or up to where its text goes on (a radio
+// button's explanation after " - ", a clash choice's ", or"), and a menu path item by
+// item. The few names the program makes as it runs are named where it makes them.
+TEST_F(Guides, TheImportingTutorialNamesTheProgramsOwnWindowsAndControls)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    const GUIDE_CHAPTER* chapter = text.FindChapter("importing-data");
+    ASSERT_NE(chapter, nullptr);
+    const std::set<std::string> resources = ResourceTexts();
+    ASSERT_GT(resources.size(), 500u) << "the resource scripts were read";
+
+    struct MadeName {
+        const char* name;
+        const char* file;     // where the program makes it
+        const char* fragment; // the text there it is made of
+    };
+    const MadeName made[] = {
+        {"Import File", "interchange/import_text_file_dlg.cpp", "\"Import File\""},
+        {"Select", "interchange/import_text_file_dlg.cpp", "\"Select\""},
+        {"Import Columns", "interchange/import_text_file_dlg.cpp", "\"Import Columns\""},
+        {"Configure Import Layouts for ~Animals~", "interchange/export_text_file_layout_map_mgr.cpp",
+         "\"Configure %s for \""},
+        {"New Import Layout", "interchange/import_text_file_layout_map_mgr.cpp", "m_strKindName = \"Import Layout\""},
+        {"New Layout...", "interchange/import_text_file_layout_dlg.cpp", "m_strButtonWord = \"Layout\""},
+        {"Ignore Field", "interchange/import_text_item.cpp", "\"Ignore Field\""},
+        {"GEDCOM Tag:", "fields_ui/import_text_item_dlg.cpp", "\"GEDCOM Tag:\""},
+        {"Text Import", "interchange/import_text_file_source.h", "\"Text Import\""},
+        {"GEDCOM Import", "interchange/import_gedcom_source.h", "\"GEDCOM Import\""},
+    };
+    std::set<std::string> madeNames;
+    for (const MadeName& name : made) {
+        std::ifstream file(std::string(TestSourceDir()) + "/" + name.file, std::ios::binary);
+        std::ostringstream code;
+        code << file.rdbuf();
+        EXPECT_NE(code.str().find(name.fragment), std::string::npos) << name.name << " is made in " << name.file;
+        madeNames.insert(ExpandTermsText(name.name).GetString());
+    }
+    auto known = [&](const std::string& name) {
+        if (madeNames.count(name) || resources.count(name))
+            return true;
+        for (const std::string& resource : resources)
+            for (const char* goesOn : {" - ", ", ", " ("})
+                if (resource.rfind(name + goesOn, 0) == 0)
+                    return true;
+        return false;
+    };
+
+    static const QRegularExpression bold(R"re(\{b\+\}(.*?)\{b-\})re");
+    int names = 0;
+    for (const GUIDE_BLOCK& block : chapter->blocks) {
+        const QString expanded = QString::fromLatin1(ExpandTermsText(block.strText).GetString());
+        for (auto match = bold.globalMatch(expanded); match.hasNext();) {
+            const QString name = match.next().captured(1).simplified();
+            for (const QString& item : name.split(" > ")) {
+                ++names;
+                EXPECT_TRUE(known(item.toStdString())) << "not a name of the program: " << item.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(names, 100);
 }
 
 // A named destination as pdfinfo reads it: its page (from 1), and its height in points
