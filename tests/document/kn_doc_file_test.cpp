@@ -6,6 +6,7 @@
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
 #include "fields/ent_config.h"
+#include "foundation/date_format.h"
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/scope_exit.h"
@@ -1180,6 +1181,62 @@ TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
         EXPECT_EQ(std::string(doc.GetPathName()), "");
     }
     ::unlink(PathOf("stick/Dogs.bak").c_str());
+}
+
+// Each kept copy the damaged file's box lists says when it was saved: the day and the
+// time, for a copy saved today as for an older one, whether or not the user has chosen a
+// pattern for dates.
+TEST_F(KnDocFileTest, TheKeptCopiesAreListedWithTheDayTheyWereSaved)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    std::string good;
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 2);
+        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
+        good = ReadFileText(path);
+    }
+    std::string damaged = good;
+    damaged[20] = char(damaged[20] ^ 0x40);
+    const CString savedPattern = g_strOutputDateFormat;
+    const CString savedBackupFolder = g_strBackupDeviceDir;
+    g_strBackupDeviceDir.Empty();
+    ScopeExit restore([&] {
+        g_strOutputDateFormat = savedPattern;
+        g_strBackupDeviceDir = savedBackupFolder;
+    });
+    const time_t nOld = 981201600; // 3 February 2001, noon
+    ResetFolder({{"Dogs.gzk", damaged}, {"Dogs.gz1", good}, {"Dogs.gz2", good}});
+    const timespec times[2] = {{nOld, 0}, {nOld, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, PathOf("Dogs.gz2").c_str(), times, 0), 0);
+    WriteFileText(PathOf("Dogs.gz1"), good);
+    const time_t nToday = std::time(nullptr);
+    for (const char* pszPattern : {"", "dd/mm/yyyy"}) {
+        SCOPED_TRACE(std::string("date pattern \"") + pszPattern + "\"");
+        g_strOutputDateFormat = pszPattern;
+        CTestProgram program;
+        CKnDoc doc;
+        CBoxScript boxes({IDNO});
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        for (const auto& [pszName, nWritten] : {std::pair{"Dogs.gz1", nToday}, std::pair{"Dogs.gz2", nOld}}) {
+            const std::string line = PathOf(pszName) + " (previous version, saved ";
+            const size_t nStart = text.find(line);
+            ASSERT_NE(nStart, std::string::npos) << text;
+            const size_t nDay = nStart + line.size();
+            const std::string day = text.substr(nDay, text.find(", ", nDay) - nDay);
+            std::tm local{};
+            ::localtime_r(&nWritten, &local);
+            EXPECT_EQ(day.size(), 10u) << pszName << ": " << text;
+            for (const char* pszPart : {"%Y", "%m", "%d"}) {
+                char szPart[16] = "";
+                std::strftime(szPart, sizeof szPart, pszPart, &local);
+                EXPECT_NE(day.find(szPart), std::string::npos) << pszName << ": " << text;
+            }
+        }
+    }
 }
 
 // Whatever refuses a file whose bytes could be read (a damaged header, a check deep in the
