@@ -113,6 +113,9 @@ public:
     // "1.0" for a version-0 header, else the build as "4.10" for 410; empty otherwise.
     const CString& GetOldVersionText() const { return m_strOldVersion; }
     static CString FormatBuildVersion(DWORD nBuild);
+    // The file at the path begins as a database of the program's does: the header magic,
+    // then the application id. The rest may be damaged, or of a later version.
+    static BOOL HasDatabaseHeader(LPCTSTR pszPath);
 
     // ---- the file's life (kn_doc_file.cpp)
     // The temporary file a save writes first, in the database's folder.

@@ -120,6 +120,8 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
     copy.AddFile(pszBackupPath, target);
     if (copy.Copy(AfxGetMainWnd(), "Restore Database", kRestoreIconId)) {
         kept.Complete();
+        if (const CString strSetAside = kept.DescribeSetAside(); !strSetAside.IsEmpty())
+            ShowInfo(nullptr, 0, "%s", strSetAside.GetString());
         return TRUE;
     }
     if (bExisting) {

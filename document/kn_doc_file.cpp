@@ -246,10 +246,11 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
 
     // After an autosave the file is replaced without touching the previous versions, and
-    // so is a previous version opened as the database: it is saved into itself. A file
-    // saved meanwhile by someone else, which the user agreed to save over, is kept.
+    // so is a previous version (the save command asks before it saves into one). A file
+    // the user agreed to replace, saved meanwhile by someone else or the database a
+    // version is saved as, is kept.
     int nVersions = m_bAutosavedFile || !CPreviousVersions::GetVersionOf(strTarget).IsEmpty() ? 0 : s_nBackupCount;
-    if (IsReplacingChangedFile())
+    if (IsKeepingReplacedFile())
         nVersions = std::max(1, s_nBackupCount);
     CPreviousVersions versions(strTarget);
     if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile))
@@ -268,6 +269,8 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
     versions.Complete();
     NoteFileWritten(strPath);
+    if (const CString strSetAside = versions.DescribeSetAside(); !strSetAside.IsEmpty())
+        ShowInfo(nullptr, 0, "%s", LPCTSTR(strSetAside));
     // The file is in this build's format now.
     m_bOldBuild = FALSE;
     SetModifiedFlag(FALSE);

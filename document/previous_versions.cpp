@@ -1,6 +1,7 @@
 #include "document/previous_versions.h"
 
 #include "document/database_lock.h"
+#include "document/kn_doc.h"
 #include "foundation/file_messages.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file.h"
@@ -68,21 +69,27 @@ void TellFailure(int nErrorKind, const CString& strPath, const CString& strCause
     ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
 }
 
+bool IsEarlier(const timespec& first, const timespec& second)
+{
+    return first.tv_sec != second.tv_sec ? first.tv_sec < second.tv_sec : first.tv_nsec < second.tv_nsec;
+}
+
 bool IsVersionDigit(char ch) { return ch >= '1' && ch <= '9'; }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// A file beside the one at the path, named as it is but for a last character that is no
-// digit.
-CString FindNameWithoutDigit(const CString& strPath)
+// A database of the program's beside the file at the path, named as it is but for a last
+// character that is no digit; one of the program's own extension first.
+CString FindDatabaseWithoutDigit(const CString& strPath)
 {
     const int nSeparator = strPath.ReverseFind('/');
     const CString strFolder = nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
     const CString strName = strPath.Mid(nSeparator + 1);
+    const CString strOwnExtension = ExpandTermsText("~ext~");
     DIR* pFolder = ::opendir(Cp1252ToUtf8(strFolder).c_str());
     if (pFolder == nullptr)
         return CString();
-    CString strFound;
+    std::vector<CString> candidates;
     while (const dirent* pEntry = ::readdir(pFolder)) {
         const CString strEntry = CStringFromUtf8(pEntry->d_name);
         if (strEntry.GetLength() != strName.GetLength() ||
@@ -90,13 +97,16 @@ CString FindNameWithoutDigit(const CString& strPath)
             IsDigit(strEntry[strEntry.GetLength() - 1]))
             continue;
         const CString strCandidate = nSeparator < 0 ? strEntry : strFolder + strEntry;
-        if (IsFile(strCandidate)) {
-            strFound = strCandidate;
-            break;
-        }
+        const BOOL bOwnExtension = !strOwnExtension.IsEmpty() && strEntry.GetLength() > strOwnExtension.GetLength() &&
+                                   strEntry.Right(strOwnExtension.GetLength() + 1) == "." + strOwnExtension;
+        candidates.insert(bOwnExtension ? candidates.begin() : candidates.end(), strCandidate);
     }
     ::closedir(pFolder);
-    return strFound;
+    for (const CString& strCandidate : candidates) {
+        if (IsFile(strCandidate) && CKnDoc::HasDatabaseHeader(strCandidate))
+            return strCandidate;
+    }
+    return CString();
 }
 
 // A copy of the program has the file open as its database: its mark stands beside it.
@@ -137,21 +147,41 @@ CString CPreviousVersions::GetVersionOf(LPCTSTR pszPath)
     // Dogs.db2.1 beside Dogs.db2.
     if (nLength >= 3 && strPath[nLength - 2] == '.' && IsDigit(strPath[nLength - 3])) {
         const CString strDatabase = strPath.Left(nLength - 2);
-        if (IsFile(strDatabase))
+        if (IsFile(strDatabase) && CKnDoc::HasDatabaseHeader(strDatabase))
             return strDatabase;
     }
-    // Dogs.gz1 beside Dogs.gzk, or with the program's own extension.
-    CString strDatabase = FindNameWithoutDigit(strPath);
-    if (!strDatabase.IsEmpty())
-        return strDatabase;
-    const CString strOwnExtension = ExpandTermsText("~ext~");
-    const int nDot = strPath.ReverseFind('.');
-    const CString strExtension = nDot > strPath.ReverseFind('/') ? strPath.Mid(nDot + 1) : CString();
-    const int nKept = strOwnExtension.GetLength() - 1;
-    if (nKept < 0 || strExtension.GetLength() != strOwnExtension.GetLength() ||
-        strExtension.Left(nKept) != strOwnExtension.Left(nKept))
-        return CString();
-    return strPath.Left(nLength - 1) + strOwnExtension[nKept];
+    // Dogs.gz1 beside Dogs.gzk.
+    return FindDatabaseWithoutDigit(strPath);
+}
+
+CString CPreviousVersions::GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDatabasePath)
+{
+    const CString strDatabase(pszDatabasePath);
+    const int nSeparator = strDatabase.ReverseFind('/');
+    const int nDot = strDatabase.ReverseFind('.');
+    const BOOL bExtension = nDot > nSeparator + 1;
+    const CString strBase = bExtension ? strDatabase.Left(nDot) : strDatabase;
+    const CString strExtension = bExtension ? strDatabase.Mid(nDot) : CString();
+    const CString strStart = strBase + " (from " + AfxFileNameOfPath(pszVersionPath) + ")";
+    CString strName = strStart + strExtension;
+    for (int nNumber = 2; Exists(strName); ++nNumber) {
+        strName.Format("%s %d%s", LPCTSTR(strStart), nNumber, LPCTSTR(strExtension));
+    }
+    return strName;
+}
+
+CString CPreviousVersions::DescribeSetAside() const
+{
+    CString strText;
+    for (const SetAside& aside : m_setAside) {
+        CString strOne;
+        strOne.Format("%s was kept as a previous version of %s, and has been saved into since. So that no save of "
+                      "%s moves it along or deletes it, it is now a database of its own:\n\n%s",
+                      LPCTSTR(aside.strVersion), LPCTSTR(AfxFileNameOfPath(m_strPath)),
+                      LPCTSTR(AfxFileNameOfPath(m_strPath)), LPCTSTR(aside.strNow));
+        strText += (strText.IsEmpty() ? "" : "\n\n") + strOne;
+    }
+    return strText;
 }
 
 std::vector<CString> CPreviousVersions::GetPlaces(const CString& strPath, int nCount)
@@ -258,10 +288,38 @@ BOOL CPreviousVersions::TakeUpInterruptedSave(const std::vector<CString>& places
     return MoveFile(strHeld, strTop, FILEERR_RENAME);
 }
 
+BOOL CPreviousVersions::SetAsideVersionsSavedInto()
+{
+    // A file that is itself a version has no versions of its own to look at.
+    if (!GetVersionOf(m_strPath).IsEmpty())
+        return TRUE;
+    // Each version was the database until a save replaced it: written before the file
+    // that is the database now took its place, which changed its inode's change time.
+    // Where a file system keeps no change time, the database's last write serves.
+    struct stat database {};
+    if (::stat(Cp1252ToUtf8(m_strPath).c_str(), &database) != 0)
+        return TRUE;
+    const timespec placed = std::max(database.st_ctim, database.st_mtim, IsEarlier);
+    for (int nVersion = 1; nVersion <= MAX_VERSIONS; ++nVersion) {
+        const CString strVersion = GetVersionPath(m_strPath, nVersion);
+        struct stat version {};
+        if (::stat(Cp1252ToUtf8(strVersion).c_str(), &version) != 0 || !S_ISREG(version.st_mode) ||
+            !IsEarlier(placed, version.st_mtim) || IsOpenSomewhere(strVersion))
+            continue;
+        const CString strNow = GetNameOfItsOwn(strVersion, m_strPath);
+        if (!MoveFile(strVersion, strNow, FILEERR_RENAME))
+            return FALSE;
+        m_setAside.push_back({strVersion, strNow});
+    }
+    return TRUE;
+}
+
 BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
 {
     if (!Exists(m_strPath))
         return TRUE;
+    if (!SetAsideVersionsSavedInto())
+        return FALSE;
     const CString strOldFormat = GetOldFormatCopyPath(m_strPath);
     // A copy made before is kept: the file then becomes a numbered version as usual.
     if (bOldFormatCopy && !strOldFormat.IsEmpty() && !Exists(strOldFormat)) {
@@ -346,6 +404,7 @@ BOOL CPreviousVersions::Undo()
     m_strDropped.Empty();
     m_strLeftOver.Empty();
     m_strKept.Empty();
+    m_setAside.clear();
     m_bMadeOldFormatCopy = FALSE;
     return bAllBack;
 }

@@ -19,6 +19,13 @@
 // Nothing is deleted until the new file is in place: the version that falls off the end
 // is moved to its own name followed by "~" and is removed by Complete. Until then Undo
 // puts every file back where it was.
+//
+// A version is the database as a save left it, and no more than that: one that was
+// written after the database file took its place (a copy of the program opened it as its
+// database and saved it, or another program wrote it) holds work that is in no other
+// file. No save moves such a version along or lets it fall off the end: MoveAside first
+// gives it a name of its own beside the database (Dogs (from Dogs.gz1).gzk), and the
+// caller tells the user where it went (DescribeSetAside).
 #pragma once
 
 #include "platform/core/afx.h"
@@ -36,8 +43,9 @@ public:
     CPreviousVersions(const CPreviousVersions&) = delete;
     CPreviousVersions& operator=(const CPreviousVersions&) = delete;
 
-    // Moves the versions aside and keeps the file as the newest, keeping `nCount` versions
-    // (0 or less keeps none, and nothing moves; above 9 keeps 9), or keeps the file as its
+    // Sets aside the versions saved into since they were kept (GetSetAside), then moves the
+    // versions aside and keeps the file as the newest, keeping `nCount` versions (0 or less
+    // keeps none, and no other version moves; above 9 keeps 9), or keeps the file as its
     // old-format copy when `bOldFormatCopy` and that copy does not exist yet. FALSE after
     // telling the user which file could not be moved; everything is back where it was then.
     BOOL MoveAside(int nCount, BOOL bOldFormatCopy);
@@ -56,13 +64,28 @@ public:
     // character replaced by the digit, or followed by "." and the digit when it ends in a
     // digit itself. Never the path itself.
     static CString GetVersionPath(LPCTSTR pszPath, int nVersion);
-    // The database the file at the path is a previous version of, when it is one of the
-    // program's own: a file beside it has the same name with a last character that is no
-    // digit (Dogs.gz1 beside Dogs.gzk), or it is named as a version of a database whose
-    // name ends in a digit (Dogs.db2.1 beside Dogs.db2), or it ends as a version of a file
-    // of the program's own extension does (Dogs.gz1 after Dogs.gzk went). Empty for any
-    // other file, and for every file whose name ends in no digit.
+    // The database the file at the path is a previous version of: a database of the
+    // program's (CKnDoc::HasDatabaseHeader) beside it, named as the file is but for a last
+    // character that is no digit (Dogs.gz1 beside Dogs.gzk), or, for a name ending in "."
+    // and a digit, named as the file is without them and ending in a digit itself
+    // (Dogs.db2.1 beside Dogs.db2). Empty for every other file: one named so with no such
+    // database beside it (Litter.gz2 alone, Dogs.db2 beside another program's Dogs.dbf) is
+    // a database of its own, with versions of its own.
     static CString GetVersionOf(LPCTSTR pszPath);
+    // A name of its own for a version that leaves the versions of its database: the
+    // database's name with " (from <the version's file name>)" before its extension,
+    // beside it, and " 2", " 3" ... after that when the name is taken.
+    static CString GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDatabasePath);
+    // A version MoveAside gave a name of its own, because it had been saved into since it
+    // was kept.
+    struct SetAside {
+        CString strVersion; // the name it had
+        CString strNow;     // its name of its own
+    };
+    const std::vector<SetAside>& GetSetAside() const { return m_setAside; }
+    // The message that tells the user where they went; empty when MoveAside set none
+    // aside.
+    CString DescribeSetAside() const;
     // Where a save of the database at the path keeps the file as it is now: the first
     // version's name that no copy of the program has open; empty when every one is open.
     static CString GetNextKeptPath(LPCTSTR pszPath);
@@ -86,11 +109,15 @@ private:
     // as the newest version goes, and the oldest version it held back under its "~"
     // name goes back in place while the places below it are taken.
     BOOL TakeUpInterruptedSave(const std::vector<CString>& places);
+    // Gives each version that was written after the database file took its place, and
+    // that no copy of the program has open, a name of its own.
+    BOOL SetAsideVersionsSavedInto();
     // The names of the first `nCount` versions that no copy of the program has open.
     static std::vector<CString> GetPlaces(const CString& strPath, int nCount);
 
     CString m_strPath;
     std::vector<Move> m_moves;
+    std::vector<SetAside> m_setAside;
     CString m_strDropped;
     CString m_strLeftOver; // a held-back version an earlier save left, removed by Complete
     CString m_strKept;

@@ -104,6 +104,9 @@ enum EReadPurpose : int {
 #define IDS_DATABASE_IN_USE_NOT_REPLACED 2023
 #define IDS_READ_ONLY_TITLE 2024
 #define IDS_READ_ONLY_NOT_AUTOSAVED 2025
+#define IDS_SAVING_INTO_VERSION 2026
+#define IDS_SAVING_INTO_VERSION_IN_USE 2027
+#define IDS_VERSION_NOT_AUTOSAVED 2028
 
 class CRegDoc : public CDocument, public CRegDocBase, public CRecordNavigation {
     DECLARE_DYNAMIC(CRegDoc)
@@ -274,11 +277,13 @@ public:
     // is read-only or it was opened read-only.
     BOOL DoFileSave() override;
     // Saves to the path, or to one the user chooses (none given, or after the answers
-    // below). A file another copy has open is never written over: the user is told who
-    // has it and asked for another name (an autosave only tells, once). Writing over the
-    // file the database was read from or last saved to first checks that nobody has
-    // changed it since (CheckBeforeOverwriting). The mark that this copy has its file
-    // open moves to the file saved under another name.
+    // below). A previous version of a database is never saved into: the user chooses the
+    // database or another name (CheckBeforeSavingIntoVersion). A file another copy has
+    // open is never written over: the user is told who has it and asked for another name
+    // (an autosave only tells, once). Writing over the file the database was read from or
+    // last saved to first checks that nobody has changed it since (CheckBeforeOverwriting).
+    // The mark that this copy has its file open moves to the file saved under another
+    // name.
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // The close question: "Save changes to <name>?" with Yes, No and Cancel, asked a
     // second time after a No when the changes are extensive; without asking, Yes, when
@@ -315,9 +320,20 @@ public:
     // (Cancel); an autosave saves nothing then and tells the user once. IDYES when the
     // save may go on.
     int CheckBeforeOverwriting(LPCTSTR pszPath);
-    // The save going on writes over a file that changed since it was read, after the
-    // user agreed: that file is kept as the newest previous version.
-    BOOL IsReplacingChangedFile() const { return m_bReplacingChangedFile; }
+    // The save going on writes over a file that the user agreed to replace: one that
+    // changed since it was read, or the database a previous version is saved as. That
+    // file is kept as the newest previous version.
+    BOOL IsKeepingReplacedFile() const { return m_bKeepingReplacedFile; }
+    // Before a save into a previous version of a database (a version opened as the
+    // database, or a name Save As chose): the saves of that database move it along and in
+    // the end delete it. The user is asked whether to save as the database instead, the
+    // file there now being kept as its newest previous version (Yes: `strPath` becomes the
+    // database's path), under another name (No: `strProposal` is the name the Save As
+    // prompt then offers) or not at all (Cancel). When another copy has the database open,
+    // only another name is offered. An autosave saves nothing and tells the user once.
+    // IDYES when the save may go on at `strPath`, and `*pbKeepReplaced` says whether the
+    // file replaced there must be kept.
+    int CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal, BOOL* pbKeepReplaced);
     // The question when another copy has the database open: TRUE to open it read-only.
     static BOOL AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
     // Says that the file cannot be replaced while another copy has it open.
@@ -468,9 +484,11 @@ private:
     CFileIdentity m_fileIdentity;
     CString m_strFileIdentityPath;
     BOOL m_bOpenedReadOnly = FALSE;
-    BOOL m_bReplacingChangedFile = FALSE;
+    BOOL m_bKeepingReplacedFile = FALSE;
     // The user was told that the file changed and an autosave did not save.
     BOOL m_bToldFileChanged = FALSE;
+    // The user was told that an autosave does not save into a previous version.
+    BOOL m_bToldVersionNotAutosaved = FALSE;
     // The user of a database opened read-only was told that autosave does not save it.
     BOOL m_bToldNotAutosavedReadOnly = FALSE;
 };

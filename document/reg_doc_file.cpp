@@ -104,6 +104,7 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
         m_fileIdentity = identity;
         m_strFileIdentityPath = lpszPathName;
         m_bToldFileChanged = FALSE;
+        m_bToldVersionNotAutosaved = FALSE;
     }
     SetModifiedFlag(FALSE);
     return result;
@@ -267,10 +268,10 @@ BOOL CRegDoc::DoFileSave()
 namespace {
 
 // The Save As question, as the class library's save asks it: the application's file
-// prompt, from the document's path.
-BOOL PromptForSavePath(CDocument& doc, CString& strPath)
+// prompt, from the document's path or the name proposed.
+BOOL PromptForSavePath(CDocument& doc, CString& strPath, const CString& strProposal)
 {
-    strPath = doc.GetPathName();
+    strPath = strProposal.IsEmpty() ? doc.GetPathName() : strProposal;
     CWinApp* pApp = AfxGetApp();
     CDocTemplate* pTemplate = doc.GetDocTemplate();
     if (pApp != nullptr)
@@ -284,9 +285,18 @@ BOOL PromptForSavePath(CDocument& doc, CString& strPath)
 BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
 {
     CString strPath = lpszPathName != nullptr ? lpszPathName : "";
+    CString strProposal;
     for (;;) {
-        if (strPath.IsEmpty() && !PromptForSavePath(*this, strPath))
+        if (strPath.IsEmpty() && !PromptForSavePath(*this, strPath, strProposal))
             return FALSE;
+        BOOL bKeepReplaced = FALSE;
+        const int nVersionAnswer = CheckBeforeSavingIntoVersion(strPath, strProposal, &bKeepReplaced);
+        if (nVersionAnswer == IDCANCEL)
+            return FALSE;
+        if (nVersionAnswer != IDYES) {
+            strPath.Empty();
+            continue;
+        }
         // Taken before anything is written: from here no other copy can open the file
         // for writing, and the save never writes over a file another copy has open.
         CDatabaseLock lock;
@@ -310,8 +320,9 @@ BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
             strPath.Empty();
             continue;
         }
+        m_bKeepingReplacedFile |= bKeepReplaced;
         const BOOL bSaved = OnSaveDocument(strPath);
-        m_bReplacingChangedFile = FALSE;
+        m_bKeepingReplacedFile = FALSE;
         if (!bSaved)
             return FALSE;
         if (bReplace) {
@@ -360,6 +371,7 @@ void CRegDoc::NoteFileWritten(LPCTSTR pszPath)
     m_fileIdentity.ReadFrom(pszPath);
     m_strFileIdentityPath = pszPath;
     m_bToldFileChanged = FALSE;
+    m_bToldVersionNotAutosaved = FALSE;
 }
 
 void CRegDoc::ForgetFileIdentity()
@@ -367,11 +379,12 @@ void CRegDoc::ForgetFileIdentity()
     m_fileIdentity.Clear();
     m_strFileIdentityPath.Empty();
     m_bToldFileChanged = FALSE;
+    m_bToldVersionNotAutosaved = FALSE;
 }
 
 int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
 {
-    m_bReplacingChangedFile = FALSE;
+    m_bKeepingReplacedFile = FALSE;
     if (m_strFileIdentityPath.IsEmpty() || !IsSameFilePath(pszPath, m_strFileIdentityPath) ||
         m_fileIdentity.CompareWith(pszPath) != CFileIdentity::CHANGED)
         return IDYES;
@@ -386,7 +399,47 @@ int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
     const CString strKept = CPreviousVersions::GetNextKeptPath(LinkedFilePath(pszPath));
     const int nAnswer = AskYesNoCancelDefaultNo(
         nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
-    m_bReplacingChangedFile = nAnswer == IDYES;
+    m_bKeepingReplacedFile = nAnswer == IDYES;
+    return nAnswer;
+}
+
+int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal, BOOL* pbKeepReplaced)
+{
+    *pbKeepReplaced = FALSE;
+    // The versions stand beside the file a link leads to.
+    const CString strDatabase = CPreviousVersions::GetVersionOf(LinkedFilePath(strPath));
+    if (strDatabase.IsEmpty())
+        return IDYES;
+    if (IsSavingAutomatically()) {
+        if (!m_bToldVersionNotAutosaved) {
+            m_bToldVersionNotAutosaved = TRUE;
+            ShowWarning(nullptr, 0, "%s",
+                        LPCTSTR(FormatMessageText(IDS_VERSION_NOT_AUTOSAVED, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                                  LPCTSTR(AfxFileNameOfPath(strDatabase)))));
+        }
+        return IDCANCEL;
+    }
+    strProposal = CPreviousVersions::GetNameOfItsOwn(strPath, strDatabase);
+    CDatabaseLockOwner owner;
+    if (CDatabaseLock::Probe(strDatabase, &owner) == CDatabaseLock::LOCK_HELD) {
+        const CString strOwner = owner.Describe(CDatabaseLockOwner::ThisProcess());
+        return AskYesNo(
+                   nullptr, 0, "%s",
+                   LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_IN_USE, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                             LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strOwner))))
+                   ? IDNO
+                   : IDCANCEL;
+    }
+    // The database is kept where its save keeps it: past the version this copy has open.
+    const CString strKept = CPreviousVersions::GetNextKeptPath(strDatabase);
+    const int nAnswer = AskYesNoCancel(
+        nullptr, 0, "%s",
+        LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                  LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept))));
+    if (nAnswer == IDYES) {
+        strPath = strDatabase;
+        *pbKeepReplaced = TRUE;
+    }
     return nAnswer;
 }
 

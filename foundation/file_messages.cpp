@@ -108,5 +108,8 @@ CString FormatFileTime(const FILETIME& time, UINT timeFlags)
         AfxThrowInvalidArgException();
     CDate date(st.wYear, st.wMonth, st.wDay);
     CTimeOfDay clock(st.wHour * 60 + st.wMinute);
-    return FormatDate(date, g_strOutputDateFormat) + ", " + clock.Format((timeFlags & 1) != 0);
+    // Before the user's output pattern is set the locale's stands in: a time is never
+    // shown without its day.
+    const CString strPattern = g_strOutputDateFormat.IsEmpty() ? GetLocaleDateFormat(TRUE) : g_strOutputDateFormat;
+    return FormatDate(date, strPattern) + ", " + clock.Format((timeFlags & 1) != 0);
 }

@@ -39,7 +39,8 @@ BOOL GetFileLastWriteTime(const char* name, FILETIME* time);
 BOOL GetFileSizeOf(const char* name, DWORD* size);
 // The path up to its last "/", "\" or ":" (a ":" is kept, a separator not).
 CString GetFolderOfPath(const char* path);
-// The time in local time: the date in the user's output date pattern, ", ",
-// and the hour and minute (flag 1: always in 24 hours). A time that cannot be
-// converted raises the invalid-argument exception.
+// The time in local time: the date in the user's output date pattern (the
+// locale's until one is set), ", ", and the hour and minute (flag 1: always in
+// 24 hours). A time that cannot be converted raises the invalid-argument
+// exception.
 CString FormatFileTime(const FILETIME& time, UINT timeFlags);

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,6 +46,40 @@ inline void WriteFileText(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The file's last write set an hour back, as a previous version kept by an earlier save
+// has it.
+inline void MakeOld(const std::string& path)
+{
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Returns once the file system's clock has moved past the moment the file at the path
+// took its place, so that a file written next counts as written after it.
+inline void WaitForTheClockToPass(const std::string& path)
+{
+    struct stat placed {};
+    ASSERT_EQ(::stat(path.c_str(), &placed), 0) << path;
+    const std::string probe = path + ".clock";
+    auto isLater = [](const timespec& first, const timespec& second) {
+        return first.tv_sec != second.tv_sec ? first.tv_sec > second.tv_sec : first.tv_nsec > second.tv_nsec;
+    };
+    for (int nTry = 0; nTry < 5000; ++nTry) {
+        WriteFileText(probe, "");
+        struct stat now {};
+        const bool bPassed = ::stat(probe.c_str(), &now) == 0 && isLater(now.st_mtim, placed.st_ctim) &&
+                             isLater(now.st_mtim, placed.st_mtim);
+        ::unlink(probe.c_str());
+        if (bPassed)
+            return;
+        ::usleep(1000);
+    }
+    ADD_FAILURE() << "the clock of the file system never passed " << path;
 }
 
 // A view that counts the document's updates.

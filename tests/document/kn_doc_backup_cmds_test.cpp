@@ -6,6 +6,7 @@
 #include "document/kn_doc_settings.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_faults.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/modal_windows_guard.h"
@@ -445,6 +446,61 @@ TEST_F(KnDocBackupCmds, AFailureAtAnyStepOfARestoreKeepsTheDatabaseAndTheBackup)
                 EXPECT_EQ(boxes.texts.back().find("Existing database restored"), 0u) << boxes.texts.back();
             }
         }
+    }
+}
+
+// A restore over a database whose previous version was saved into since it was kept
+// never lets that version fall off the end: it gets a name of its own, and once the
+// restore is done the user is told where. A restore failing at any step puts it back.
+TEST_F(KnDocBackupCmds, ARestoreSetsAsideAVersionSavedIntoAndSaysWhere)
+{
+    const int nSavedCount = CKnDoc::s_nBackupCount;
+    CKnDoc::s_nBackupCount = 1;
+    ScopeExit restoreCount([&] { CKnDoc::s_nBackupCount = nSavedCount; });
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    const Bytes existing{7, 7, 7};
+    const Bytes savedInto{2, 1, 2, 1};
+    const std::string folder = m_folder + "/restored";
+    const std::string name = std::filesystem::path(Restored()).filename().string();
+    const std::string own = folder + "/Kennel (from " + std::filesystem::path(KeptVersion()).filename().string() +
+                            ")." + std::string(ExpandTermsText("~ext~").GetString());
+    WriteFileBytes(Backup(), backup);
+    auto prepare = [&] {
+        std::filesystem::remove(own);
+        WriteFileBytes(KeptVersion(), existing);
+        MakeOld(KeptVersion());
+        WriteFileBytes(Restored(), existing);
+        WaitForTheClockToPass(Restored());
+        WriteFileBytes(KeptVersion(), savedInto);
+    };
+    prepare();
+    AfxFailNthFileCall(0);
+    {
+        CBoxScript boxes({IDYES, IDOK, IDOK});
+        ASSERT_TRUE(CKnDocRestoreCmd::RestoreBackup(Backup().c_str(), folder.c_str(), name.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 3u);
+        EXPECT_NE(boxes.texts[2].find(own), std::string::npos) << boxes.texts[2];
+    }
+    EXPECT_EQ(ReadBytes(Restored()), backup);
+    EXPECT_EQ(ReadBytes(KeptVersion()), existing);
+    EXPECT_EQ(ReadBytes(own), savedInto);
+    const int calls = AfxFileCallCount();
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        prepare();
+        CBoxScript boxes({IDYES, IDOK, IDOK, IDOK});
+        AfxFailNthFileCall(n, FileFault::DiskFull);
+        const BOOL restored = CKnDocRestoreCmd::RestoreBackup(Backup().c_str(), folder.c_str(), name.c_str());
+        AfxFailNthFileCall(0);
+        if (restored) {
+            EXPECT_EQ(ReadBytes(own), savedInto);
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(Restored()), existing);
+        EXPECT_EQ(ReadBytes(KeptVersion()), savedInto);
+        EXPECT_FALSE(std::filesystem::exists(own));
+        for (const std::string& text : boxes.texts)
+            EXPECT_EQ(text.find(own), std::string::npos) << text;
     }
 }
 

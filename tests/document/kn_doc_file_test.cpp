@@ -6,6 +6,7 @@
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
 #include "fields/ent_config.h"
+#include "foundation/date_format.h"
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/scope_exit.h"
@@ -19,6 +20,7 @@
 #include "ui/settings.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -62,6 +64,10 @@ bool AnyTextHas(const CBoxScript& boxes, const std::string& part)
                        [&](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
+// The first bytes of every database file: the header's magic, version 12 and the
+// application id.
+const std::string kDatabaseStart("\x13\xFD\x0C\x00\x09rovudored", 9 + 5);
+
 // A database with two earlier versions beside it, as the fault tests start.
 const std::map<std::string, std::string> kDatabaseAndTwoVersions = {
     {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
@@ -101,12 +107,14 @@ protected:
         }
     }
 
-    // The folder holding exactly these files (name, contents).
+    // The folder holding exactly these files (name, contents), written by earlier saves.
     void ResetFolder(const std::map<std::string, std::string>& files) const
     {
         EmptyFolder();
-        for (const auto& [name, text] : files)
+        for (const auto& [name, text] : files) {
             WriteFileText(PathOf(name.c_str()), text);
+            MakeOld(PathOf(name.c_str()));
+        }
     }
 
     // A new database holding `nAnimals` animals.
@@ -226,8 +234,10 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nBackupCount);
         EmptyFolder();
-        for (const std::string& name : c.before)
+        for (const std::string& name : c.before) {
             WriteFileText(PathOf(name.c_str()), "old " + name);
+            MakeOld(PathOf(name.c_str()));
+        }
         CKnDoc::s_nBackupCount = c.nBackupCount;
         CBoxScript boxes;
         CKnDoc doc;
@@ -245,7 +255,8 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
 }
 
 // A previous version opened as a database (as the damaged file's offer does) is saved
-// into itself: its own name is one of the version names, so no version moves.
+// into itself when a save reaches it (the save command asks first, and saves elsewhere):
+// its own name is one of the version names, so no version moves.
 TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
 {
     struct Case {
@@ -257,7 +268,6 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         {"Dogs.gz1", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2"}},
         {"Dogs.gz1", 9, {"Dogs.gzk", "Dogs.gz1"}},
         {"Dogs.gz3", 3, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
-        {"Dogs.gz2", 9, {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
         // Fewer kept than its number: the database's own newest versions stay too.
         {"Dogs.gz3", 2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3"}},
         // A version of a database of another extension, or of one named with a digit.
@@ -267,8 +277,11 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
         EmptyFolder();
-        for (const std::string& name : c.before)
-            WriteFileText(PathOf(name.c_str()), "old " + name);
+        // Databases as far as their first bytes go.
+        for (const std::string& name : c.before) {
+            WriteFileText(PathOf(name.c_str()), kDatabaseStart + "old " + name);
+            MakeOld(PathOf(name.c_str()));
+        }
         CKnDoc::s_nBackupCount = c.nBackupCount;
         CBoxScript boxes;
         CKnDoc doc;
@@ -278,7 +291,7 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
         EXPECT_EQ(files[c.pszTarget].substr(0, 2), std::string("\x13\xFD"));
         std::map<std::string, std::string> expected;
         for (const std::string& name : c.before)
-            expected[name] = name == c.pszTarget ? files[c.pszTarget] : "old " + name;
+            expected[name] = name == c.pszTarget ? files[c.pszTarget] : kDatabaseStart + "old " + name;
         EXPECT_EQ(files, expected);
         EXPECT_TRUE(boxes.texts.empty());
     }
@@ -315,8 +328,10 @@ TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn
             std::filesystem::remove_all(PathOf("shared"));
             ::mkdir(PathOf("shared").c_str(), 0700);
             const std::string folder = bLinked ? PathOf("shared") : m_folder;
-            for (const std::string& name : c.before)
+            for (const std::string& name : c.before) {
                 WriteFileText(folder + "/" + name, "old " + name);
+                MakeOld(folder + "/" + name);
+            }
             const std::string saved = PathOf(bLinked ? "Dogs.gzk" : c.pszFile);
             if (bLinked) {
                 ASSERT_EQ(::symlink((std::string("shared/") + c.pszFile).c_str(), saved.c_str()), 0);
@@ -339,6 +354,138 @@ TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn
     std::filesystem::remove_all(PathOf("shared"));
 }
 
+// A file is a previous version only of a database of the program's that stands beside it.
+// Beside a file of another program, or alone, a name ending in a digit is a database of
+// its own: its saves keep versions of their own, and the user's other databases named
+// with other digits stay as they are.
+TEST_F(KnDocFileTest, ANameEndingInADigitIsAVersionOnlyOfADatabaseOfTheProgramsBesideIt)
+{
+    // A database's application id may be stored in 16-bit characters, as readers accept.
+    enum EKind : int {
+        DATABASE,
+        WIDE_DATABASE,
+        OTHER_PROGRAMS,
+        EMPTY
+    };
+    struct Neighbour {
+        const char* pszName;
+        EKind nKind; // a database of the program's, another program's file, or no bytes
+    };
+    struct Case {
+        const char* pszName;
+        const char* pszFile;
+        std::vector<Neighbour> neighbours;
+        const char* pszVersionOf; // the database it is a version of; none: its own
+    };
+    const Case cases[] = {
+        {"beside another program's file",
+         "Dogs.db2",
+         {{"Dogs.dbf", OTHER_PROGRAMS}, {"Dogs.db1", DATABASE}, {"Dogs.db3", DATABASE}},
+         nullptr},
+        {"beside a file named with an underscore", "Dogs.db2", {{"Dogs.db_", OTHER_PROGRAMS}}, nullptr},
+        {"beside an empty file", "Dogs.db2", {{"Dogs.dbf", EMPTY}}, nullptr},
+        {"alone", "Litter.gz2", {}, nullptr},
+        {"beside another program's file of the program's extension",
+         "Litter.gz2",
+         {{"Litter.gzk", OTHER_PROGRAMS}},
+         nullptr},
+        {"named as a version beside another program's file", "Dogs.db2.1", {{"Dogs.db2", OTHER_PROGRAMS}}, nullptr},
+        {"beside its database", "Dogs.gz1", {{"Dogs.gzk", DATABASE}}, "Dogs.gzk"},
+        {"beside its database with a 16-bit id", "Dogs.gz1", {{"Dogs.gzk", WIDE_DATABASE}}, "Dogs.gzk"},
+        {"beside another program's file and its database",
+         "Dogs.db2",
+         {{"Dogs.db_", OTHER_PROGRAMS}, {"Dogs.dbf", DATABASE}},
+         "Dogs.dbf"},
+        {"beside its database named with a digit", "Dogs.db2.1", {{"Dogs.db2", DATABASE}}, "Dogs.db2"},
+    };
+    CKnDoc::s_nBackupCount = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        EmptyFolder();
+        std::map<std::string, std::string> neighbours;
+        for (const Neighbour& neighbour : c.neighbours) {
+            std::string text;
+            if (neighbour.nKind == DATABASE) {
+                text = kDatabaseStart + neighbour.pszName;
+            } else if (neighbour.nKind == WIDE_DATABASE) {
+                text = std::string("\x13\xFD\x0C\x00\xFF\xFE\xFF\x09", 8);
+                for (const char ch : std::string("rovudored"))
+                    text += std::string(1, ch) + '\0';
+            } else if (neighbour.nKind == OTHER_PROGRAMS) {
+                text = "not ours";
+            }
+            neighbours[neighbour.pszName] = text;
+            WriteFileText(PathOf(neighbour.pszName), text);
+            MakeOld(PathOf(neighbour.pszName));
+        }
+        const std::string file = PathOf(c.pszFile);
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        std::vector<std::string> saves;
+        for (int i = 0; i < 3; ++i) {
+            doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
+            ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
+            saves.push_back(ReadFileText(file));
+            EXPECT_EQ(std::string(CPreviousVersions::GetVersionOf(file.c_str())),
+                      c.pszVersionOf != nullptr ? PathOf(c.pszVersionOf) : "");
+        }
+        EXPECT_TRUE(boxes.texts.empty());
+        std::map<std::string, std::string> expected = neighbours;
+        expected[c.pszFile] = saves[2];
+        if (c.pszVersionOf == nullptr) {
+            // Its own versions: the two saves before the last.
+            expected[c.pszFile + std::string(".1")] = saves[1];
+            expected[c.pszFile + std::string(".2")] = saves[0];
+        }
+        EXPECT_EQ(FolderContents(m_folder), expected);
+    }
+}
+
+// A damaged database named with a digit offers its own previous versions, never another
+// database beside it named with another digit, beside a file of another program too.
+TEST_F(KnDocFileTest, ADamagedDatabaseNamedWithADigitOffersOnlyItsOwnVersions)
+{
+    const std::string path = PathOf("Dogs.db2");
+    std::string good;
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 2);
+        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
+        good = ReadFileText(path);
+    }
+    std::string damaged = good;
+    damaged[20] = char(damaged[20] ^ 0x40);
+    const CString savedBackupFolder = g_strBackupDeviceDir;
+    g_strBackupDeviceDir.Empty();
+    ScopeExit restoreFolder([&] { g_strBackupDeviceDir = savedBackupFolder; });
+    for (const bool bOwnVersion : {true, false}) {
+        SCOPED_TRACE(bOwnVersion ? "with a version of its own" : "without");
+        ResetFolder({{"Dogs.db2", damaged}, {"Dogs.dbf", "not ours"}, {"Dogs.db1", good}, {"Dogs.db3", good}});
+        if (bOwnVersion) {
+            WriteFileText(PathOf("Dogs.db2.1"), good);
+            MakeOld(PathOf("Dogs.db2.1"));
+        }
+        CTestProgram program;
+        CKnDoc doc;
+        CBoxScript boxes({IDYES});
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        EXPECT_EQ(text.find("Dogs.db1"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Dogs.db3"), std::string::npos) << text;
+        if (bOwnVersion) {
+            EXPECT_NE(text.find(PathOf("Dogs.db2.1") + " (previous version"), std::string::npos) << text;
+            EXPECT_EQ(program.openedLater, std::vector<std::string>{PathOf("Dogs.db2.1")});
+        } else {
+            EXPECT_NE(text.find("No previous version of Dogs.db2 (Dogs.db2.1 and so on) was found"), std::string::npos)
+                << text;
+            EXPECT_EQ(program.openedLater, std::vector<std::string>{});
+        }
+    }
+}
+
 TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
 {
     CBoxScript boxes;
@@ -352,6 +499,7 @@ TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
     EXPECT_TRUE(doc.m_bAutosavedFile);
     EXPECT_EQ(ReadFileText(PathOf("Dogs.gz1")).substr(0, 2), std::string("\x13\xFD"));
     WriteFileText(PathOf("Dogs.gz1"), "kept");
+    MakeOld(PathOf("Dogs.gz1"));
     doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     EXPECT_EQ(ReadFileText(PathOf("Dogs.gz1")), "kept");
@@ -637,6 +785,69 @@ TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
                       : std::map<std::string, std::string>{
                             {"Dogs.gzk", saved}, {"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 1"}};
         EXPECT_EQ(FolderContents(m_folder), expected);
+    }
+}
+
+// A version saved into since it was kept is given a name of its own by the next save.
+// That save failing at any file step leaves every file as it was; the program ending at
+// any step, as in a power cut, loses nothing: the saved work stands under one name or the
+// other, and the save after it completes the move.
+TEST_F(KnDocFileTest, ASaveThatSetsAVersionAsideLosesNothingAtAnyStep)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    const char* const pszOwn = "Dogs (from Dogs.gz1).gzk";
+    auto restore = [&] {
+        ResetFolder(kDatabaseAndTwoVersions);
+        WaitForTheClockToPass(path);
+        WriteFileText(PathOf("Dogs.gz1"), "saved into");
+    };
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    auto save = [&] {
+        doc.SetModifiedFlag(TRUE);
+        return doc.OnSaveDocument(path.c_str());
+    };
+    restore();
+    AfxFailNthFileCall(0);
+    ASSERT_TRUE(save());
+    const int nCalls = AfxFileCallCount();
+    const std::string saved = ReadFileText(path);
+    const std::map<std::string, std::string> done = {
+        {"Dogs.gzk", saved}, {pszOwn, "saved into"}, {"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 2"}};
+    EXPECT_EQ(FolderContents(m_folder), done);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(PathOf(pszOwn)), std::string::npos) << boxes.texts[0];
+    for (int n = 1; n <= nCalls; ++n) {
+        SCOPED_TRACE(n);
+        restore();
+        const auto before = FolderContents(m_folder);
+        AfxFailNthFileCall(n, FileFault::IoError);
+        const BOOL bSaved = save();
+        AfxFailNthFileCall(0);
+        if (!bSaved) {
+            auto files = FolderContents(m_folder);
+            files.erase("_$v4n3w3.585");
+            EXPECT_EQ(files, before);
+        }
+        restore();
+        EXPECT_EXIT(
+            {
+                AfxFailNthFileCall(n, FileFault::Crash);
+                save();
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+        std::multiset<std::string> kept;
+        for (const auto& [name, contents] : FolderContents(m_folder))
+            kept.insert(contents);
+        for (const char* pszOld : {"the database", "saved into", "version 2"})
+            EXPECT_GT(kept.count(pszOld), 0u) << pszOld;
+        ASSERT_TRUE(save());
+        auto files = FolderContents(m_folder);
+        EXPECT_EQ(files[pszOwn], "saved into");
+        EXPECT_EQ(files.count("_$v4n3w3.585"), 0u);
     }
 }
 
@@ -970,6 +1181,62 @@ TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
         EXPECT_EQ(std::string(doc.GetPathName()), "");
     }
     ::unlink(PathOf("stick/Dogs.bak").c_str());
+}
+
+// Each kept copy the damaged file's box lists says when it was saved: the day and the
+// time, for a copy saved today as for an older one, whether or not the user has chosen a
+// pattern for dates.
+TEST_F(KnDocFileTest, TheKeptCopiesAreListedWithTheDayTheyWereSaved)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    std::string good;
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 2);
+        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
+        good = ReadFileText(path);
+    }
+    std::string damaged = good;
+    damaged[20] = char(damaged[20] ^ 0x40);
+    const CString savedPattern = g_strOutputDateFormat;
+    const CString savedBackupFolder = g_strBackupDeviceDir;
+    g_strBackupDeviceDir.Empty();
+    ScopeExit restore([&] {
+        g_strOutputDateFormat = savedPattern;
+        g_strBackupDeviceDir = savedBackupFolder;
+    });
+    const time_t nOld = 981201600; // 3 February 2001, noon
+    ResetFolder({{"Dogs.gzk", damaged}, {"Dogs.gz1", good}, {"Dogs.gz2", good}});
+    const timespec times[2] = {{nOld, 0}, {nOld, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, PathOf("Dogs.gz2").c_str(), times, 0), 0);
+    WriteFileText(PathOf("Dogs.gz1"), good);
+    const time_t nToday = std::time(nullptr);
+    for (const char* pszPattern : {"", "dd/mm/yyyy"}) {
+        SCOPED_TRACE(std::string("date pattern \"") + pszPattern + "\"");
+        g_strOutputDateFormat = pszPattern;
+        CTestProgram program;
+        CKnDoc doc;
+        CBoxScript boxes({IDNO});
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        for (const auto& [pszName, nWritten] : {std::pair{"Dogs.gz1", nToday}, std::pair{"Dogs.gz2", nOld}}) {
+            const std::string line = PathOf(pszName) + " (previous version, saved ";
+            const size_t nStart = text.find(line);
+            ASSERT_NE(nStart, std::string::npos) << text;
+            const size_t nDay = nStart + line.size();
+            const std::string day = text.substr(nDay, text.find(", ", nDay) - nDay);
+            std::tm local{};
+            ::localtime_r(&nWritten, &local);
+            EXPECT_EQ(day.size(), 10u) << pszName << ": " << text;
+            for (const char* pszPart : {"%Y", "%m", "%d"}) {
+                char szPart[16] = "";
+                std::strftime(szPart, sizeof szPart, pszPart, &local);
+                EXPECT_NE(day.find(szPart), std::string::npos) << pszName << ": " << text;
+            }
+        }
+    }
 }
 
 // Whatever refuses a file whose bytes could be read (a damaged header, a check deep in the

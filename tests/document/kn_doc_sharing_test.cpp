@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -495,32 +496,40 @@ TEST_F(KnDocSharingTest, TheMarkGoesWithTheOpenDatabase)
 
 // Copy A has a previous version open as its database (as the damaged file's offer opens
 // it), in this process or on another computer; copy B saves the database. B's versions
-// move past A's file, which stays where it is, and in either order of the two saves each
-// keeps what the other saved: B's database, its previous save, the version before, and
-// A's file with A's changes. Nobody is asked anything.
+// move past A's file while A has it open, and in either order of the two saves each keeps
+// what the other saved: B's database, its previous save, the versions before, and A's
+// changes, which A's save (asking first, as a save into a version does) puts under a name
+// of their own. B is asked nothing.
 TEST_F(KnDocSharingTest, AVersionOpenInOneCopyStaysWhereItIsWhileAnotherCopySaves)
 {
     struct Case {
         const char* pszName;
         bool bThisProcess; // else a mark of another computer stands beside it
         bool bVersionSavedFirst;
+        int nAnimals[3]; // in Dogs.gz1 to Dogs.gz3 at the end; -1 none
     };
     const Case cases[] = {
-        {"open here, the database saved first", true, false},
-        {"open here, the version saved first", true, true},
-        {"open on another computer", false, false},
+        {"open here, the database saved first", true, false, {20, 3, 30}},
+        // A's save under another name lets go of the version, which B's save then moves.
+        {"open here, the version saved first", true, true, {3, 20, -1}},
+        {"open on another computer", false, false, {20, 3, 30}},
     };
     const std::string newest = PathOf("Dogs.gz1");
+    const std::string own = PathOf("Dogs (from Dogs.gz1).gzk");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         CDatabaseLock::ReleaseAll();
-        for (const char* pszOld : {"Dogs.gz1", "Dogs.gz2", "Dogs.gz3", "Dogs.gz1.lock"})
+        for (const char* pszOld :
+             {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3", "Dogs.gz1.lock", "Dogs (from Dogs.gz1).gzk"})
             std::filesystem::remove(PathOf(pszOld));
-        WriteAnimalsTo(m_path, 3, "First");
+        // The versions first, as the database's saves made them.
         WriteAnimalsTo(PathOf("Dogs.gz2"), 30, "Older");
         WriteAnimalsTo(newest, 20, "Newest");
+        WriteAnimalsTo(m_path, 3, "First");
+        CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
         CKnDoc copyA;
         CKnDoc copyB;
+        docTemplate.AddDocument(&copyA);
         CBoxScript boxes;
         if (c.bThisProcess) {
             ASSERT_TRUE(OpenAsTheProgramDoes(copyA, newest));
@@ -531,49 +540,279 @@ TEST_F(KnDocSharingTest, AVersionOpenInOneCopyStaysWhereItIsWhileAnotherCopySave
         AddNamedAnimals(copyB, 7, "B's");
         if (c.bThisProcess)
             AddNamedAnimals(copyA, 1, "A's");
-        if (c.bVersionSavedFirst) {
+        auto saveA = [&] {
+            CBoxScript asked({IDNO});
+            AfxPushFileDialogAnswer(own.c_str());
             ASSERT_TRUE(copyA.DoFileSave());
-        }
+            ASSERT_EQ(asked.texts.size(), 1u);
+            EXPECT_NE(asked.texts[0].find(newest + " is a previous version of " + m_path), std::string::npos)
+                << asked.texts[0];
+        };
+        if (c.bThisProcess && c.bVersionSavedFirst)
+            saveA();
         ASSERT_TRUE(copyB.DoFileSave());
-        EXPECT_EQ(AnimalsIn(newest), c.bVersionSavedFirst ? 21 : 20) << "the version open stays where it is";
-        if (c.bThisProcess && !c.bVersionSavedFirst) {
-            ASSERT_TRUE(copyA.DoFileSave());
+        if (!c.bVersionSavedFirst) {
+            EXPECT_EQ(AnimalsIn(newest), 20) << "the version open stays where it is";
         }
+        if (c.bThisProcess && !c.bVersionSavedFirst)
+            saveA();
         EXPECT_EQ(boxes.texts, std::vector<std::string>{});
         EXPECT_EQ(AnimalsIn(m_path), 10);
-        EXPECT_EQ(AnimalsIn(newest), c.bThisProcess ? 21 : 20);
-        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz2")), 3) << "B's previous save";
-        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz3")), 30) << "the version before it";
-        // The mark stays with the file it was made for.
-        EXPECT_TRUE(SharingFileExists(LockOf(newest)));
+        for (int i = 0; i < 3; ++i) {
+            const std::string version = PathOf(("Dogs.gz" + std::to_string(i + 1)).c_str());
+            EXPECT_EQ(AnimalsIn(version), c.nAnimals[i]) << version;
+        }
+        EXPECT_EQ(AnimalsIn(own), c.bThisProcess ? 21 : -1);
+        // The mark stays with the file it was made for, and moves with A's database.
+        EXPECT_EQ(SharingFileExists(LockOf(newest)), !c.bThisProcess);
+        EXPECT_EQ(SharingFileExists(LockOf(own)), c.bThisProcess);
         EXPECT_FALSE(SharingFileExists(LockOf(PathOf("Dogs.gz2"))));
     }
 }
 
-// The question before saving over a file that changed since it was read names where the
-// file as it is now is kept, and the save keeps it there: never the file itself (a
-// version opened as the database keeps it under a name of its own), never a version
-// another copy has open.
+// Work saved from a previous version opened as the database never goes into the version,
+// which the database's saves (or a restore into it) move along and in the end delete: a
+// save asks first, and saves as the database, the file there being kept as a previous
+// version, or under a name of its own. Whichever copy saves first and however many
+// versions are kept, the work is still there after the database's versions have all
+// moved on.
+TEST_F(KnDocSharingTest, WorkSavedFromAVersionIsNeverRotatedAway)
+{
+    enum EWay : int {
+        AS_THE_DATABASE,
+        UNDER_ANOTHER_NAME,
+        WHILE_THE_DATABASE_IS_OPEN_ELSEWHERE
+    };
+    const char* const kWays[] = {"as the database", "under another name", "while the database is open elsewhere"};
+    const std::string version = PathOf("Dogs.gz1");
+    const std::string own = PathOf("Dogs (from Dogs.gz1).gzk");
+    // Copy B opens the database, adds an animal at each save and closes.
+    auto saveB = [&](int nSaves) {
+        CBoxScript quiet;
+        CKnDoc copyB;
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+        for (int i = 0; i < nSaves; ++i) {
+            AddNamedAnimals(copyB, 1, "B's");
+            ASSERT_TRUE(copyB.DoFileSave());
+        }
+        EXPECT_EQ(quiet.texts, std::vector<std::string>{});
+    };
+    for (const int nBackupCount : {1, 2, 9}) {
+        for (const bool bVersionSavedFirst : {true, false}) {
+            for (const EWay way : {AS_THE_DATABASE, UNDER_ANOTHER_NAME, WHILE_THE_DATABASE_IS_OPEN_ELSEWHERE}) {
+                SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " +
+                             (bVersionSavedFirst ? "A saves first, " : "B saves first, ") + kWays[way]);
+                CDatabaseLock::ReleaseAll();
+                for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+                    std::filesystem::remove(entry.path());
+                CKnDoc::s_nBackupCount = nBackupCount;
+                WriteAnimalsTo(m_path, 3, "First");
+                saveB(nBackupCount);
+                CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+                CKnDoc copyA;
+                docTemplate.AddDocument(&copyA);
+                ASSERT_TRUE(OpenAsTheProgramDoes(copyA, version));
+                const int nInVersion = copyA.GetAnimals().GetAllocationMap().GetCount();
+                AddNamedAnimals(copyA, 21, "A's");
+                if (!bVersionSavedFirst)
+                    saveB(1);
+                if (way == WHILE_THE_DATABASE_IS_OPEN_ELSEWHERE)
+                    MarkOpenElsewhere(m_path);
+                const int nDatabase = AnimalsIn(m_path);
+                {
+                    CBoxScript asked({way == UNDER_ANOTHER_NAME ? IDNO : IDYES});
+                    if (way != AS_THE_DATABASE)
+                        AfxPushFileDialogAnswer(own.c_str());
+                    ASSERT_TRUE(copyA.DoFileSave());
+                    ASSERT_EQ(asked.texts.size(), 1u);
+                    const std::string& question = asked.texts[0];
+                    EXPECT_NE(question.find(version + " is a previous version of " + m_path + "."), std::string::npos)
+                        << question;
+                    EXPECT_NE(question.find("in the end deletes the oldest"), std::string::npos) << question;
+                    if (way == WHILE_THE_DATABASE_IS_OPEN_ELSEWHERE) {
+                        EXPECT_NE(question.find("Ann Breeder"), std::string::npos) << question;
+                        EXPECT_EQ(asked.types[0] & MB_TYPEMASK, UINT(MB_YESNO));
+                    } else {
+                        EXPECT_EQ(asked.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
+                    }
+                }
+                const std::string saved = way == AS_THE_DATABASE ? m_path : own;
+                EXPECT_EQ(std::string(copyA.GetPathName()), saved);
+                EXPECT_EQ(AnimalsIn(saved), nInVersion + 21);
+                if (way == AS_THE_DATABASE) {
+                    // The database A saved over is kept past the version A had open.
+                    EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz2")), nDatabase);
+                }
+                EXPECT_EQ(AnimalsIn(version), nInVersion) << "nothing was saved into the version";
+                copyA.ReleaseDatabaseLock();
+                std::filesystem::remove(LockOf(m_path));
+                saveB(10);
+                if (way == AS_THE_DATABASE) {
+                    EXPECT_EQ(AnimalsIn(m_path), nInVersion + 21 + 10);
+                } else {
+                    EXPECT_EQ(AnimalsIn(own), nInVersion + 21);
+                }
+                for (int i = 1; i <= nBackupCount; ++i)
+                    EXPECT_GT(AnimalsIn(PathOf(("Dogs.gz" + std::to_string(i)).c_str())), 0) << i;
+            }
+        }
+    }
+}
+
+// The question before a save into a previous version: Cancel saves nothing; No offers
+// the version's name of its own in the Save As prompt; an autosave saves nothing and says
+// so once. Save As onto a version's name asks the same.
+TEST_F(KnDocSharingTest, ASaveIntoAVersionAsksFirstAndAnAutosaveTellsOnce)
+{
+    CDatabaseLock::ReleaseAll();
+    const std::string version = PathOf("Dogs.gz1");
+    WriteAnimalsTo(version, 20, "Newest");
+    MakeOld(version);
+    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+    CKnDoc copy;
+    docTemplate.AddDocument(&copy);
+    ASSERT_TRUE(OpenAsTheProgramDoes(copy, version));
+    AddNamedAnimals(copy, 1, "Mine");
+    const std::string before = SharingFileText(version);
+    const std::string database = SharingFileText(m_path);
+    {
+        CBoxScript boxes({IDCANCEL});
+        EXPECT_FALSE(copy.DoFileSave());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
+        EXPECT_NE(boxes.texts[0].find("kept as its newest previous version, " + PathOf("Dogs.gz2") + "."),
+                  std::string::npos)
+            << "past the version this copy has open: " << boxes.texts[0];
+    }
+    {
+        // No: the Save As prompt offers the version's name of its own; cancelled there.
+        CBoxScript boxes({IDNO});
+        std::string offered;
+        AfxPushFileDialogUser([&](CFileDialog& dialog) { offered = dialog.m_szFileName; });
+        EXPECT_FALSE(copy.DoFileSave());
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(offered, PathOf("Dogs (from Dogs.gz1).gzk"));
+    }
+    {
+        CBoxScript boxes;
+        copy.FileAutoSave();
+        copy.FileAutoSave();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("have not been saved into it automatically"), std::string::npos)
+            << boxes.texts[0];
+    }
+    EXPECT_EQ(SharingFileText(version), before);
+    EXPECT_EQ(SharingFileText(m_path), database);
+    EXPECT_TRUE(copy.IsModified());
+    // Save As choosing another version's name is asked the same; Yes saves as the database.
+    {
+        CBoxScript boxes({IDYES});
+        AfxPushFileDialogAnswer(PathOf("Dogs.gz2").c_str());
+        ASSERT_TRUE(copy.DoSave(nullptr));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(PathOf("Dogs.gz2") + " is a previous version of " + m_path), std::string::npos)
+            << boxes.texts[0];
+    }
+    EXPECT_EQ(std::string(copy.GetPathName()), m_path);
+    EXPECT_EQ(AnimalsIn(m_path), 21);
+    EXPECT_EQ(SharingFileText(version), before);
+}
+
+// A previous version written after it was kept (by a copy of the program that saved into
+// it, or another program) holds work no other file has: no save of the database moves it
+// along or lets it fall off the end. The first save that finds it, an autosave too, gives
+// it a name of its own beside the database and says where; the saves after it keep the
+// versions as before. In either order: written before the database's next save, or after
+// a save the database made while another copy had the version open.
+TEST_F(KnDocSharingTest, AVersionSavedIntoSinceItWasKeptIsSetAsideNeverRotatedAway)
+{
+    for (const int nBackupCount : {1, 2, 9}) {
+        for (const int nWritten : nBackupCount == 1 ? std::vector<int>{1} : std::vector<int>{1, nBackupCount}) {
+            for (const bool bSavedWhileOpen : {false, true}) {
+                for (const bool bAutosave : {false, true}) {
+                    const std::string name = "Dogs.gz" + std::to_string(nWritten);
+                    SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + name + " written" +
+                                 (bSavedWhileOpen ? " after a save while open elsewhere" : "") +
+                                 (bAutosave ? ", then an autosave" : ""));
+                    CDatabaseLock::ReleaseAll();
+                    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+                        std::filesystem::remove(entry.path());
+                    CKnDoc::s_nBackupCount = nBackupCount;
+                    WriteAnimalsTo(m_path, 3, "First");
+                    const std::string version = PathOf(name.c_str());
+                    const std::string own = PathOf(("Dogs (from " + name + ").gzk").c_str());
+                    CBoxScript boxes;
+                    CKnDoc copyB;
+                    ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+                    for (int i = 0; i < nBackupCount; ++i) {
+                        AddNamedAnimals(copyB, 1, "B's");
+                        ASSERT_TRUE(copyB.DoFileSave());
+                    }
+                    if (bSavedWhileOpen) {
+                        MarkOpenElsewhere(version);
+                        AddNamedAnimals(copyB, 1, "B's");
+                        ASSERT_TRUE(copyB.DoFileSave());
+                    }
+                    // Another copy saves 21 animals into the version, as an older build did.
+                    WaitForTheClockToPass(m_path);
+                    WriteAnimalsTo(version, 21, "A's");
+                    std::filesystem::remove(LockOf(version));
+                    ASSERT_EQ(boxes.texts, std::vector<std::string>{});
+                    AddNamedAnimals(copyB, 1, "B's");
+                    copyB.m_bAutosavedFile = bAutosave;
+                    ASSERT_TRUE(copyB.DoFileSave());
+                    ASSERT_EQ(boxes.texts.size(), 1u);
+                    EXPECT_NE(boxes.texts[0].find(version + " was kept as a previous version of Dogs.gzk"),
+                              std::string::npos)
+                        << boxes.texts[0];
+                    EXPECT_NE(boxes.texts[0].find(own), std::string::npos) << boxes.texts[0];
+                    EXPECT_EQ(AnimalsIn(own), 21);
+                    copyB.m_bAutosavedFile = FALSE;
+                    for (int i = 0; i < 10; ++i) {
+                        AddNamedAnimals(copyB, 1, "B's");
+                        ASSERT_TRUE(copyB.DoFileSave());
+                    }
+                    EXPECT_EQ(boxes.texts.size(), 1u) << "told once";
+                    EXPECT_EQ(AnimalsIn(own), 21);
+                    for (int i = 1; i <= nBackupCount; ++i)
+                        EXPECT_GT(AnimalsIn(PathOf(("Dogs.gz" + std::to_string(i)).c_str())), 0) << i;
+                    EXPECT_FALSE(SharingFileExists(PathOf(("Dogs (from " + name + ") 2.gzk").c_str())));
+                }
+            }
+        }
+    }
+}
+
+// The question before saving over a file names where the file as it is now is kept, and
+// the save keeps it there: never a version another copy has open. A version opened as the
+// database is asked about first: Yes saves as the database, kept past the version, and the
+// version stays as the other program left it.
 TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
 {
     struct Case {
         const char* pszName;
         const char* pszOpened;        // what this copy opened
         const char* pszOpenElsewhere; // a version another computer has open, or none
-        const char* pszKept;          // where the changed file is kept
+        const char* pszQuestion;      // how the question names where the file is kept
+        const char* pszKept;          // where the file saved over is kept
+        int nKept;                    // the animals it holds
     };
     const Case cases[] = {
-        {"a version opened as the database", "Dogs.gz1", nullptr, "Dogs.gz1.1"},
-        {"the database while its newest version is open elsewhere", "Dogs.gzk", "Dogs.gz1", "Dogs.gz2"},
+        {"a version opened as the database", "Dogs.gz1", nullptr, "kept as its newest previous version, ", "Dogs.gz2",
+         3},
+        {"the database while its newest version is open elsewhere", "Dogs.gzk", "Dogs.gz1",
+         "the file as it is now is kept as ", "Dogs.gz2", 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         CDatabaseLock::ReleaseAll();
         for (const char* pszOld : {"Dogs.gz1", "Dogs.gz2", "Dogs.gz1.1", "Dogs.gz1.lock"})
             std::filesystem::remove(PathOf(pszOld));
+        WriteAnimalsTo(m_path, 3, "First");
         const std::string opened = PathOf(c.pszOpened);
         const std::string kept = PathOf(c.pszKept);
         WriteAnimalsTo(PathOf("Dogs.gz1"), 20, "Newest");
+        MakeOld(PathOf("Dogs.gz1"));
         CKnDoc copy;
         ASSERT_TRUE(OpenAsTheProgramDoes(copy, opened));
         if (c.pszOpenElsewhere != nullptr)
@@ -587,13 +826,11 @@ TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
         CBoxScript boxes({IDYES});
         ASSERT_TRUE(copy.DoFileSave());
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("the file as it is now is kept as " + kept + "."), std::string::npos)
-            << boxes.texts[0];
-        EXPECT_EQ(AnimalsIn(opened), nBefore + 1);
-        EXPECT_EQ(AnimalsIn(kept), 40);
-        if (c.pszOpenElsewhere != nullptr) {
-            EXPECT_EQ(AnimalsIn(PathOf(c.pszOpenElsewhere)), 20);
-        }
+        EXPECT_NE(boxes.texts[0].find(c.pszQuestion + kept + "."), std::string::npos) << boxes.texts[0];
+        EXPECT_EQ(AnimalsIn(m_path), nBefore + 1);
+        EXPECT_EQ(AnimalsIn(kept), c.nKept);
+        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz1")), c.pszOpenElsewhere != nullptr ? 20 : 40);
+        EXPECT_FALSE(SharingFileExists(PathOf("Dogs.gz1.1")));
     }
 }
 
