@@ -494,9 +494,10 @@ void CLocateDatabaseDlg::CollectStartFolders(int nLocation, CStringArray& folder
                 CString folder;
                 if (!SplitPath((*m_pRecentFiles)[i], &folder, nullptr) || folder.IsEmpty())
                     continue;
+                // Names differ by their case too: "Dogs" and "dogs" are two folders.
                 BOOL bSeen = FALSE;
                 for (INT_PTR j = 0; j < folders.GetSize() && !bSeen; ++j)
-                    bSeen = folders[j].CompareNoCase(folder) == 0;
+                    bSeen = NormaliseFolderPath(folders[j]) == NormaliseFolderPath(folder);
                 if (!bSeen)
                     folders.Add(folder);
             }

@@ -348,6 +348,29 @@ TEST_F(LocateDatabaseDialog, RecentFoldersAreSearchedWithoutTheirSubFolders)
     EXPECT_EQ(rows[1].substr(0, 11), "Kennel.gz1|");
 }
 
+// Folder names differ by their case too: a recently used database in "Kennel" and one in
+// "kennel" are in two folders, and both are searched.
+TEST_F(LocateDatabaseDialog, RecentFoldersWhoseNamesDifferOnlyInCaseAreBothSearched)
+{
+    std::filesystem::create_directories(m_folder + "/Kennel");
+    std::filesystem::create_directories(m_folder + "/kennel");
+    WriteFileBytes(m_folder + "/Kennel/Upper.gzk", DatabaseBytes(2));
+    WriteFileBytes(m_folder + "/kennel/lower.gzk", DatabaseBytes(1));
+    CRecentFileList recent(0, "Recent File List", "File%d", 4);
+    recent.Add((m_folder + "/Kennel/Upper.gzk").c_str());
+    recent.Add((m_folder + "/kennel/lower.gzk").c_str());
+    std::vector<std::string> rows;
+    CBoxScript boxes;
+    RunDialog(nullptr, &recent, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(LOCATE_RECENT_FOLDERS);
+        rows = Rows(locator);
+    });
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 10), "Upper.gzk|");
+    EXPECT_EQ(rows[1].substr(0, 10), "lower.gzk|");
+}
+
 TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)
 {
     CBoxScript boxes;
