@@ -19,6 +19,7 @@
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 #include "ui/resizable_controls_mixin.h"
+#include "ui/widen_within_work_area.h"
 
 #include <algorithm>
 #include <climits>
@@ -631,8 +632,21 @@ void CLocateDatabaseDlg::Search(int nLocation)
     progress.DestroyWindow();
     m_grid.m_rows.Sort();
     m_grid.Refresh();
+    WidenForColumns();
     UpdateFoundLabel();
     UpdateSelectionDetails();
+}
+
+void CLocateDatabaseDlg::WidenForColumns()
+{
+    // The grid follows the dialog's width (its resizable controls), and with it what the
+    // grid lacks; a vertical scroll bar coming or going may change that once more.
+    CColumnListWnd& list = m_grid.m_wndList;
+    for (int nTry = 0; nTry < 3 && list.GetSafeHwnd() != nullptr; ++nTry) {
+        const int nLacking = list.m_cxContent - list.m_cxClient;
+        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking) <= 0)
+            break;
+    }
 }
 
 CString CLocateDatabaseDlg::CheckRecentFileList()
