@@ -299,6 +299,7 @@ TEST_F(LocateDatabaseDialog, ABoxDuringTheSearchClosesItsWindowAndTheSearchGoesO
     ASSERT_FALSE(box.m_shown.empty());
     EXPECT_NE(std::string::npos, box.m_shown[0].strText.find("Searching - please wait"));
     EXPECT_TRUE(box.m_shown[0].bRegistered);
+    EXPECT_EQ("", box.m_shown[0].strLayoutFaults);
     EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
     EXPECT_EQ(4u, rows.size());
     EXPECT_TRUE(CBoxDuringLongJob::RegistriesEmpty());
