@@ -378,6 +378,7 @@ BOOL CLocateDatabaseDlg::OnInitDialog()
     ListMountedDrives(drives);
     FillLocations(drives);
     ClearResults();
+    WidenForColumns();
     return TRUE;
 }
 
@@ -640,11 +641,13 @@ void CLocateDatabaseDlg::Search(int nLocation)
 void CLocateDatabaseDlg::WidenForColumns()
 {
     // The grid follows the dialog's width (its resizable controls), and with it what the
-    // grid lacks; a vertical scroll bar coming or going may change that once more.
+    // grid lacks; a vertical scroll bar coming or going may change that once more. A dialog
+    // not shown yet lays out its controls only when it shows: one widening is all it takes.
     CColumnListWnd& list = m_grid.m_wndList;
     for (int nTry = 0; nTry < 3 && list.GetSafeHwnd() != nullptr; ++nTry) {
         const int nLacking = list.m_cxContent - list.m_cxClient;
-        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking) <= 0)
+        const int nClientBefore = list.m_cxClient;
+        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking) <= 0 || list.m_cxClient == nClientBefore)
             break;
     }
 }

@@ -410,6 +410,26 @@ TEST_F(LocateDatabaseDialog, TheDialogWidensWithinTheWorkAreaUntilEveryColumnSho
     }
 }
 
+// Before any search the dialog opens wide enough, within the work area, for every column's
+// title.
+TEST_F(LocateDatabaseDialog, TheDialogOpensWideEnoughForEveryColumnsTitle)
+{
+    RECT area = {100, 0, 1700, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &area, 0);
+    int nLacking = -1;
+    CRect window;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        const CColumnListWnd& list = locator.m_grid.m_wndList;
+        nLacking = list.m_cxContent - list.m_cxClient;
+        locator.GetWindowRect(&window);
+        GrabPicture(locator, "database_locator_opened");
+    });
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+    EXPECT_LE(nLacking, 0) << nLacking << " pixels lacking";
+    EXPECT_GE(window.left, area.left);
+    EXPECT_LE(window.right, area.right);
+}
+
 TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)
 {
     CBoxScript boxes;
