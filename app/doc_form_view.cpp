@@ -212,6 +212,8 @@ void CDocFormView::DoDataExchange(CDataExchange* pDX)
     m_wndForm.AttachOptionControls(&m_optionLabel, &m_optionCombo);
     m_wndForm.AttachInfoText(&m_infoText, FALSE, TRUE);
     m_toolTip.SetToolText(&m_zoomCombo, kZoomTip);
+    // The zoom's help is for "What's This?"; the form shows no hover hints.
+    m_toolTip.Deactivate();
 }
 
 BOOL CDocFormView::LayoutControls(LPRECT layout)

@@ -66,6 +66,8 @@ BOOL CEntViewManager::CreateHeaderControls()
         m_caption.SetFont(g_pDialogFont);
     }
     m_toolTip.SetToolText(&m_formButton, ExpandTermsText(kFormButtonTip));
+    // The button's help is for "What's This?"; the record display shows no hover hints.
+    m_toolTip.Deactivate();
     CClientDC dc(this);
     CFont* pOldFont = g_pDialogFont != nullptr ? dc.SelectObject(g_pDialogFont) : nullptr;
     const CSize sizeText = dc.GetTextExtent(kFormButtonText);

@@ -19,6 +19,7 @@
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 #include "ui/resizable_controls_mixin.h"
+#include "ui/widen_within_work_area.h"
 
 #include <algorithm>
 #include <climits>
@@ -377,6 +378,7 @@ BOOL CLocateDatabaseDlg::OnInitDialog()
     ListMountedDrives(drives);
     FillLocations(drives);
     ClearResults();
+    WidenForColumns();
     return TRUE;
 }
 
@@ -494,9 +496,10 @@ void CLocateDatabaseDlg::CollectStartFolders(int nLocation, CStringArray& folder
                 CString folder;
                 if (!SplitPath((*m_pRecentFiles)[i], &folder, nullptr) || folder.IsEmpty())
                     continue;
+                // Names differ by their case too: "Dogs" and "dogs" are two folders.
                 BOOL bSeen = FALSE;
                 for (INT_PTR j = 0; j < folders.GetSize() && !bSeen; ++j)
-                    bSeen = folders[j].CompareNoCase(folder) == 0;
+                    bSeen = NormaliseFolderPath(folders[j]) == NormaliseFolderPath(folder);
                 if (!bSeen)
                     folders.Add(folder);
             }
@@ -630,8 +633,23 @@ void CLocateDatabaseDlg::Search(int nLocation)
     progress.DestroyWindow();
     m_grid.m_rows.Sort();
     m_grid.Refresh();
+    WidenForColumns();
     UpdateFoundLabel();
     UpdateSelectionDetails();
+}
+
+void CLocateDatabaseDlg::WidenForColumns()
+{
+    // The grid follows the dialog's width (its resizable controls), and with it what the
+    // grid lacks; a vertical scroll bar coming or going may change that once more. A dialog
+    // not shown yet lays out its controls only when it shows: one widening is all it takes.
+    CColumnListWnd& list = m_grid.m_wndList;
+    for (int nTry = 0; nTry < 3 && list.GetSafeHwnd() != nullptr; ++nTry) {
+        const int nLacking = list.m_cxContent - list.m_cxClient;
+        const int nClientBefore = list.m_cxClient;
+        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking) <= 0 || list.m_cxClient == nClientBefore)
+            break;
+    }
 }
 
 CString CLocateDatabaseDlg::CheckRecentFileList()

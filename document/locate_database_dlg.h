@@ -114,6 +114,8 @@ private:
     void ClearResults();
     void UpdateFoundLabel();
     void UpdateSelectionDetails();
+    // Widens the dialog, within the work area, until every column of the grid shows whole.
+    void WidenForColumns();
     const CLocatedDatabase* GetSelectedRow() const;
     CString GetSelectedPath() const;
     // Asks the question `pszFormat` about the selected row with its file

@@ -25,6 +25,13 @@ CAnimalEntGeneralPage_Sx::CAnimalEntGeneralPage_Sx(CEnt* pEnt)
                             a_str_cage, a_strpath_picture, 0);
 }
 
+BOOL CAnimalEntBasePage::OnInitDialog()
+{
+    const BOOL bResult = CKnDocEntPage::OnInitDialog();
+    m_toolTip.Deactivate();
+    return bResult;
+}
+
 BOOL CAnimalEntGeneralPage_Sx::OnInitDialog()
 {
     PrepareTextField(this, IDC_ANIMAL_NAME, a_str_name);

@@ -58,6 +58,10 @@
 class CAnimalEntBasePage : public CKnDocEntPage {
 public:
     using CKnDocEntPage::CKnDocEntPage;
+
+    // The animal's own pages register their controls' help for "What's This?" but show
+    // no hover hints over them.
+    BOOL OnInitDialog() override;
 };
 
 class CAnimalEntGeneralPage_Sx : public CAnimalEntBasePage {

@@ -107,7 +107,8 @@ CString CEntDlgOrPageMixin::GetFieldMessageLabel(EField nField) const
 
 void CEntDlgOrPageMixin::DescribeFieldCtrl(CDataExchange* pDX, int nId, EField nField, LPCTSTR pszExtra)
 {
-    if (m_pFieldToolTip == nullptr || m_pFieldToolTip->GetSafeHwnd() == nullptr || m_describedFields.Contains(nField))
+    // The page's tooltip control is made by its first text, which may well be this one.
+    if (m_pFieldToolTip == nullptr || m_describedFields.Contains(nField) || !m_pFieldToolTip->EnsureCreated())
         return;
     m_describedFields.Add(nField);
     CString text = ExpandTermsText(GetFieldHelpText(nField));
@@ -437,7 +438,11 @@ void CEntDlgOrPageMixin::LabelRadioFlagField(CWnd* pDialog, int nId, EField nFie
 
 void CEntDlgOrPageMixin::ExchangeRadioFlagField(CDataExchange* pDX, int nId, EField nField)
 {
+    const BOOL bDescribed = m_describedFields.Contains(nField);
     DescribeFieldCtrl(pDX, nId, nField);
+    // Every button of the group tells the group's help, not the first one alone.
+    if (!bDescribed && m_describedFields.Contains(nField))
+        m_pFieldToolTip->AddDlgItemTool(pDX->m_pDlgWnd, static_cast<UINT>(nId));
     int nIndex = 2;
     if (!pDX->m_bSaveAndValidate && !m_pEnt->IsFieldMissing(nField))
         nIndex = m_pEnt->GetBOOLField(nField) ? 1 : 0;

@@ -2,7 +2,6 @@
 
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/window_api.h"
-#include "platform/gui/work_area.h"
 #include "record_ui/record_commands.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -10,6 +9,7 @@
 #include "storage/reg_index.h"
 
 #include "ui/list_preferences.h"
+#include "ui/widen_within_work_area.h"
 
 #include <algorithm>
 #include <memory>
@@ -76,11 +76,6 @@ void CEntsDlg::WidenForLongestTexts()
         }
         dc.SelectObject(pOld);
     }
-    RECT work = {0, 0, 1024, 768};
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    CRect listRect;
-    m_list.GetWindowRect(&listRect);
-    ScreenToClient(&listRect);
     // The spare width of the list is shared among its columns: widening by what the most
     // lacking column lacks, times the columns, gives it at least that much.
     for (int nTry = 0; nTry < 4; ++nTry) {
@@ -88,26 +83,8 @@ void CEntsDlg::WidenForLongestTexts()
         for (int j = 0; j < nColumns; ++j)
             // the cell's text starts 2 pixels in and needs 2 more to be drawn whole
             nLacking = std::max(nLacking, widest[size_t(j)] + 4 - m_list.m_aColumns[j].m_cx);
-        CRect window;
-        GetWindowRect(&window);
-        const int nGrow = std::min(nLacking * nColumns, static_cast<int>(work.right - work.left) - window.Width());
-        if (nLacking <= 0 || nGrow <= 0)
+        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking * nColumns, &m_list) <= 0)
             break;
-        for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
-            CRect rect;
-            pChild->GetWindowRect(&rect);
-            ScreenToClient(&rect);
-            if (pChild == &m_list)
-                rect.right += nGrow;
-            else if (rect.left >= listRect.right)
-                rect.OffsetRect(nGrow, 0);
-            else
-                continue;
-            pChild->MoveWindow(&rect);
-        }
-        listRect.right += nGrow;
-        SetWindowPos(nullptr, 0, 0, window.Width() + nGrow, window.Height(),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_list.MeasureColumns();
     }
     CenterWindow();

@@ -19,6 +19,11 @@ namespace {
 
 const DWORD kNoRecord = 0x100000;
 
+// The link's buttons take the letters typed on them (to open the list there) and are
+// no push buttons to the dialog: Enter on them presses the dialog's default button, so
+// that a record just chosen is confirmed with it.
+const UINT kRefButtonDlgCode = DLGC_BUTTON | DLGC_WANTCHARS;
+
 // The groups alive, so that a renamed record shows its new name everywhere.
 std::vector<CRefCtrls*>& LiveGroups()
 {
@@ -41,7 +46,10 @@ CString Formatted(const char* pszFormat, const CString& text)
 
 BEGIN_MESSAGE_MAP(CRefButton, CMyButton)
     ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
+
+UINT CRefButton::OnGetDlgCode() { return kRefButtonDlgCode; }
 
 void CRefButton::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -73,7 +81,10 @@ void CRefDetailsButton::ChoosePicture()
 
 BEGIN_MESSAGE_MAP(CRefSelectButton, CEllipsisTextButton)
     ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
+
+UINT CRefSelectButton::OnGetDlgCode() { return kRefButtonDlgCode; }
 
 void CRefSelectButton::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

@@ -45,6 +45,7 @@ class CRefButton : public CMyButton, public CRefButtonMixin {
 protected:
     // A letter moves to the select button and opens the list there.
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -80,6 +81,7 @@ public:
 
 protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -200,6 +200,15 @@ BOOL CListWnd::GetRowRect(RECT* pRect, int nRow, BOOL bAllowNone) const
     return TRUE;
 }
 
+BOOL CListWnd::GetFocusRect(RECT* pRect) const
+{
+    if (m_nItems > 0)
+        return GetRowRect(pRect, m_nCur, TRUE);
+    ::SetRect(pRect, 0, m_cyHeader, m_cxClient, m_yRowsBottom);
+    ::InflateRect(pRect, -1, -1);
+    return !::IsRectEmpty(pRect);
+}
+
 void CListWnd::RedrawRow(int nRow, BOOL bAllowNone)
 {
     RECT rc;
@@ -482,8 +491,12 @@ void CListWnd::PaintList(CDC* pDC, const RECT& rcPaint)
     if (!::IsRectEmpty(&rcBack))
         DrawBackground(&dc, rcBack);
     RECT rcFocus;
-    if (CWnd::GetFocus() == this && GetRowRect(&rcFocus, m_nCur, TRUE) && RectsMeet(rcFocus, rcPaint))
-        DrawFocus(&dc, rcFocus);
+    if (CWnd::GetFocus() == this && GetFocusRect(&rcFocus) && RectsMeet(rcFocus, rcPaint)) {
+        if (m_nItems > 0)
+            DrawFocus(&dc, rcFocus);
+        else
+            dc.DrawFocusRect(&rcFocus);
+    }
     PostDrawRows(&dc);
     dc.SetBkMode(nOldMode);
     dc.SetBkColor(crOldBack);
@@ -768,13 +781,17 @@ void CListWnd::OnKeyDown(UINT nChar, UINT, UINT)
 void CListWnd::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
-    RedrawRow(m_nCur, TRUE);
+    RECT rcFocus;
+    if (IsWindow() && GetFocusRect(&rcFocus))
+        InvalidateRect(&rcFocus, FALSE);
 }
 
 void CListWnd::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
-    RedrawRow(m_nCur, TRUE);
+    RECT rcFocus;
+    if (IsWindow() && GetFocusRect(&rcFocus))
+        InvalidateRect(&rcFocus, FALSE);
 }
 
 void CListWnd::OnSize(UINT nType, int cx, int cy)

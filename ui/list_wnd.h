@@ -58,6 +58,10 @@ public:
     void ScrollToSelection(BOOL bCentre);
     BOOL GetRowRect(RECT* pRect, int nRow, BOOL bAllowNone) const;
     void RedrawRow(int nRow, BOOL bAllowNone);
+    // Where the focus is drawn: the current row, row 0 while there is none, or, in an
+    // empty list, a frame around the empty area below the header (there is no row to
+    // mark). FALSE when that is out of view.
+    BOOL GetFocusRect(RECT* pRect) const;
     void Invalidate(BOOL bErase = TRUE);
     COLORREF GetColours(COLORREF* pText, COLORREF* pBack, BOOL bSelected, int nRow);
     void RecalcLayout();

@@ -17,8 +17,6 @@
 namespace {
 
 const int kDefaultWidth = 390;
-// Where the built-in picture sits: the lower right corner.
-const int kPictureAnchor = 7;
 
 int ClampPosition(int position, int maximum) { return std::min(std::max(position, 0), std::max(maximum, 0)); }
 
@@ -36,8 +34,8 @@ END_MESSAGE_MAP()
 CProgressWnd::CProgressWnd()
     : CIconControlMixin(this), CBackgroundImageMixin(this), m_nWidth(kDefaultWidth), m_bCancelled(FALSE),
       m_bShown(FALSE), m_nPos(0), m_nMax(100), m_bOwnerWasEnabled(FALSE), m_pOwner(nullptr), m_nIconId(0), m_nFlags(0),
-      m_strButton(" Cancel "), m_pButtonFont(nullptr), m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX),
-      m_bShowAgain(FALSE)
+      m_strButton(" Cancel "), m_pButtonFont(nullptr), m_bWaitCursor(FALSE), m_pPicture(nullptr),
+      m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX), m_bShowAgain(FALSE)
 {}
 
 CProgressWnd::~CProgressWnd()
@@ -192,6 +190,18 @@ void CProgressWnd::Layout()
         all |= m_rectButton;
     if (m_nFlags & PWF_STATUS)
         all |= m_rectStatus;
+    // The picture stands beside all that, as tall as it (at least two icons tall, so that
+    // it can be made out) and in its own proportions: nothing is drawn over it and none of
+    // it is cut off.
+    m_rectPicture.SetRectEmpty();
+    if (m_pPicture != nullptr) {
+        const int height = std::max(static_cast<int>(all.bottom) - e, 2 * iconHeight);
+        CSize picture(height * 3 / 2, height);
+        if (dc != nullptr)
+            picture = GetToolkitOutputLayer().FitPictureSize(m_pPicture, dc, CSize(4 * height, height));
+        m_rectPicture = CRect(CPoint(all.right + e, e), picture);
+        all |= m_rectPicture;
+    }
     CRect client(0, 0, all.right + e, all.bottom + e);
     ::AdjustWindowRectEx(&client, GetStyle(), FALSE, GetExStyle());
     CRect window;
@@ -259,8 +269,15 @@ void CProgressWnd::ShowAgain()
 
 void CProgressWnd::AddBuiltInPicture()
 {
-    if (CImage* picture = GetToolkitOutputLayer().BuiltInPicture())
-        AddImage(picture, kPictureAnchor, 0, TRUE, 0, 0, 1.0);
+    m_pPicture = GetToolkitOutputLayer().BuiltInPicture();
+    // Most jobs add it before the window is made; one added later widens the window.
+    if (m_pPicture != nullptr && GetSafeHwnd() != nullptr) {
+        Layout();
+        if (m_pOwner != nullptr)
+            CenterWindow(m_pOwner);
+        Invalidate();
+        UpdateWindow();
+    }
 }
 
 void CProgressWnd::OnDestroy()
@@ -399,8 +416,11 @@ void CProgressWnd::OnPaint()
     dc.SetTextColor(RGB(0, 0, 0));
     CRect message = m_rectMessage;
     dc.DrawText(m_strMessage, &message, DT_WORDBREAK | DT_NOPREFIX);
-    CRect status = m_rectStatus;
-    dc.DrawText(m_strStatus, &status, m_nStatusFlags);
+    // A window without a status line has no room for one.
+    if (m_nFlags & PWF_STATUS) {
+        CRect status = m_rectStatus;
+        dc.DrawText(m_strStatus, &status, m_nStatusFlags);
+    }
     dc.SelectObject(old);
 }
 
@@ -410,6 +430,8 @@ BOOL CProgressWnd::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     PaintBackground(pDC);
+    if (m_pPicture != nullptr && !m_rectPicture.IsRectEmpty())
+        GetToolkitOutputLayer().DrawPictureAligned(m_pPicture, pDC, m_rectPicture, 0, 0, TRUE);
     return TRUE;
 }
 

@@ -37,8 +37,8 @@ public:
     BOOL Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL DestroyWindow() override;
-    // The program's built-in picture behind the texts, in the lower right corner (none
-    // while the program's pictures are not drawn).
+    // The program's built-in picture, whole, in a column of its own at the right of the
+    // texts, bar and button (none while the program's pictures are not drawn).
     void AddBuiltInPicture();
 
     int SetRange(int position, int maximum) override;
@@ -74,6 +74,9 @@ public:
     CRect m_rectIcon;
     CRect m_rectProgress;
     CRect m_rectButton;
+    // The built-in picture and where it stands (empty without one).
+    CImage* m_pPicture;
+    CRect m_rectPicture;
     UINT m_nStatusFlags;
     // Closed by a message box, a modal dialog or a new tool window while its job was
     // still under way: the job's next step shows it again.

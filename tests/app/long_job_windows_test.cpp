@@ -2,7 +2,8 @@
 // animals, with a message box coming up while each runs (the error a failing save or a
 // damaged file meets, or a report posted to the main window that comes up at the job's
 // next pump): the job's progress windows are registered to close before the box, and those
-// the program's picture belongs to show it; none of them is there while the box shows; the
+// the program's picture belongs to show it, and each is laid out with nothing over another
+// and all inside it; none of them is there while the box shows; the
 // job goes on to its end with its work whole (or, failing, keeps what was there); and
 // nothing is left pointing at a window gone, the main window taking the user's input again.
 #include "document/collection_kinds.h"
@@ -352,8 +353,10 @@ TEST_P(LongJobWindows, AMessageBoxClosesTheJobsWindowsAndTheJobGoesOnToItsEnd)
             shown += "[" + window.strText + "]";
         ASSERT_TRUE(box.m_bBoxShown) << "the box came while the job's window was up: " << shown << AnsweredTexts();
         ASSERT_FALSE(box.m_shown.empty());
-        for (const CBoxDuringLongJob::CJobWindow& window : box.m_shown)
+        for (const CBoxDuringLongJob::CJobWindow& window : box.m_shown) {
             EXPECT_TRUE(window.bRegistered) << window.strText;
+            EXPECT_EQ("", window.strLayoutFaults) << window.strText;
+        }
         if (job.pictureWindow != nullptr) {
             const CBoxDuringLongJob::CJobWindow* pWindow = box.Shown(job.pictureWindow);
             ASSERT_NE(nullptr, pWindow) << job.pictureWindow;

@@ -9,6 +9,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
+#include "platform/gui/work_area.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
@@ -298,6 +299,7 @@ TEST_F(LocateDatabaseDialog, ABoxDuringTheSearchClosesItsWindowAndTheSearchGoesO
     ASSERT_FALSE(box.m_shown.empty());
     EXPECT_NE(std::string::npos, box.m_shown[0].strText.find("Searching - please wait"));
     EXPECT_TRUE(box.m_shown[0].bRegistered);
+    EXPECT_EQ("", box.m_shown[0].strLayoutFaults);
     EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
     EXPECT_EQ(4u, rows.size());
     EXPECT_TRUE(CBoxDuringLongJob::RegistriesEmpty());
@@ -346,6 +348,86 @@ TEST_F(LocateDatabaseDialog, RecentFoldersAreSearchedWithoutTheirSubFolders)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].substr(0, 11), "Kennel.gzk|");
     EXPECT_EQ(rows[1].substr(0, 11), "Kennel.gz1|");
+}
+
+// Folder names differ by their case too: a recently used database in "Kennel" and one in
+// "kennel" are in two folders, and both are searched.
+TEST_F(LocateDatabaseDialog, RecentFoldersWhoseNamesDifferOnlyInCaseAreBothSearched)
+{
+    std::filesystem::create_directories(m_folder + "/Kennel");
+    std::filesystem::create_directories(m_folder + "/kennel");
+    WriteFileBytes(m_folder + "/Kennel/Upper.gzk", DatabaseBytes(2));
+    WriteFileBytes(m_folder + "/kennel/lower.gzk", DatabaseBytes(1));
+    CRecentFileList recent(0, "Recent File List", "File%d", 4);
+    recent.Add((m_folder + "/Kennel/Upper.gzk").c_str());
+    recent.Add((m_folder + "/kennel/lower.gzk").c_str());
+    std::vector<std::string> rows;
+    CBoxScript boxes;
+    RunDialog(nullptr, &recent, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(LOCATE_RECENT_FOLDERS);
+        rows = Rows(locator);
+    });
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 10), "Upper.gzk|");
+    EXPECT_EQ(rows[1].substr(0, 10), "lower.gzk|");
+}
+
+// After a search the dialog widens, within the desktop's work area, until every column of
+// what it found shows whole; a narrow desktop keeps it inside, the list scrolling sideways.
+TEST_F(LocateDatabaseDialog, TheDialogWidensWithinTheWorkAreaUntilEveryColumnShows)
+{
+    struct Case {
+        int nDesktopWidth; // 0: as wide as the dialog before the search, and 40 more
+        bool bEveryColumnWhole;
+    };
+    // The scratch folder's long path is the drive's name: a wide desktop shows it whole.
+    for (const Case& c : {Case{2600, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.nDesktopWidth);
+        int nLacking = -1, nWidthBefore = 0;
+        CRect window, desktop;
+        CBoxScript boxes;
+        RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+            CRect before;
+            locator.GetWindowRect(&before);
+            nWidthBefore = before.Width();
+            // A desktop with a panel down its left side.
+            RECT area = {100, 0, 100 + (c.nDesktopWidth > 0 ? c.nDesktopWidth : before.Width() + 40), 1000};
+            ::SystemParametersInfo(SPI_SETWORKAREA, 0, &area, 0);
+            locator.CenterWindow();
+            locator.Search(0);
+            const CColumnListWnd& list = locator.m_grid.m_wndList;
+            nLacking = list.m_cxContent - list.m_cxClient;
+            locator.GetWindowRect(&window);
+            desktop = area;
+            GrabPicture(locator, "database_locator_widened_" + std::to_string(c.nDesktopWidth));
+        });
+        ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+        EXPECT_EQ(c.bEveryColumnWhole, nLacking <= 0) << nLacking << " pixels lacking";
+        EXPECT_GT(window.Width(), nWidthBefore) << "widened";
+        EXPECT_GE(window.left, desktop.left);
+        EXPECT_LE(window.right, desktop.right);
+    }
+}
+
+// Before any search the dialog opens wide enough, within the work area, for every column's
+// title.
+TEST_F(LocateDatabaseDialog, TheDialogOpensWideEnoughForEveryColumnsTitle)
+{
+    RECT area = {100, 0, 1700, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &area, 0);
+    int nLacking = -1;
+    CRect window;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        const CColumnListWnd& list = locator.m_grid.m_wndList;
+        nLacking = list.m_cxContent - list.m_cxClient;
+        locator.GetWindowRect(&window);
+        GrabPicture(locator, "database_locator_opened");
+    });
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+    EXPECT_LE(nLacking, 0) << nLacking << " pixels lacking";
+    EXPECT_GE(window.left, area.left);
+    EXPECT_LE(window.right, area.right);
 }
 
 TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)

@@ -453,6 +453,7 @@ TEST_F(CRecordCommands, ABoxWhileManyRecordsGoClosesTheirWindowAndTheyAllGo)
         for (const CBoxDuringLongJob::CJobWindow& window : box.m_shown) {
             EXPECT_STREQ("Deleting Records...|", window.strText.c_str());
             EXPECT_TRUE(window.bRegistered);
+            EXPECT_EQ("", window.strLayoutFaults);
         }
         EXPECT_FALSE(box.m_bJobWindowDuringBox) << "the window stayed up under the box";
         EXPECT_TRUE(box.m_bJobWindowBackAfterBox);

@@ -2,6 +2,7 @@
 #include "platform/gui/modal_answers.h"
 #include "record_ui/record_ui_hooks.h"
 #include "storage/record_engine_ui.h"
+#include "tests/support/progress_layout.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
@@ -80,10 +81,9 @@ TEST_F(RecordUiHooks, TheLongJobsWindowShowsThePictureAndGoesBeforeAMessageBox)
     const HWND hWindow = pWindow->GetSafeHwnd();
     EXPECT_TRUE(::IsWindowVisible(hWindow));
     EXPECT_STREQ("Building sire/dam linkage table.", pWindow->m_strMessage);
-    ASSERT_EQ(1, pWindow->m_nPictures);
-    EXPECT_EQ(pictures.BuiltInPicture(), pWindow->m_pictures[0].image);
-    EXPECT_EQ(7, pWindow->m_pictures[0].anchor) << "lower right";
-    EXPECT_TRUE(pWindow->m_pictures[0].fit);
+    EXPECT_EQ(pictures.BuiltInPicture(), pWindow->m_pPicture);
+    EXPECT_EQ("", ProgressLayoutFaults(*pWindow));
+    EXPECT_GT(pWindow->m_rectPicture.left, pWindow->m_rectMessage.right) << "at the right";
     BOOL bUpDuringBox = TRUE;
     AfxPushModalAnswer("A record could not be read", [&](CWnd*) {
         bUpDuringBox = ::IsWindow(hWindow);

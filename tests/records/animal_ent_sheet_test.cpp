@@ -15,11 +15,13 @@
 #include "storage/reg_doc_base.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/hover_hint.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include "platform/gui/paint_dc.h"
+#include "ui/my_property_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,56 @@ TEST_F(AnimalSheet, EveryPageIsShownWholeWithItsTabOrder)
             CheckPage(pSheet, Page(pSheet, n), kNames[n]);
         return IDCANCEL;
     });
+}
+
+// The animal's own pages show no hover hints, a contact's General page does; the help of
+// every control stays registered for "What's This?", and each radio button of the sex and
+// status groups carries its group's help.
+TEST_F(AnimalSheet, TheAnimalsPagesShowNoHoverHintsAndEachRadioButtonHasItsGroupsHelp)
+{
+    struct Seen {
+        BOOL bActive = TRUE;
+        std::string hint;
+        CString help;
+    };
+    Seen general, ancestors, contact;
+    std::vector<CString> sexHelp, statusHelp;
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        auto* pGeneral = static_cast<CMyPropertyPage*>(Page(pSheet, 0));
+        general = {pGeneral->m_toolTip.IsActive(), HoverHint(pGeneral->GetDlgItem(IDC_ANIMAL_NAME)),
+                   pGeneral->m_toolTip.GetDlgItemToolText(pGeneral, IDC_ANIMAL_NAME)};
+        for (int i = 0; i < 3; ++i) {
+            sexHelp.push_back(pGeneral->m_toolTip.GetDlgItemToolText(pGeneral, IDC_ANIMAL_SEX + i));
+            statusHelp.push_back(pGeneral->m_toolTip.GetDlgItemToolText(pGeneral, IDC_ANIMAL_STATUS + i));
+        }
+        auto* pAncestors = static_cast<CMyPropertyPage*>(Page(pSheet, 1));
+        ancestors = {pAncestors->m_toolTip.IsActive(), HoverHint(pAncestors->GetDlgItem(IDC_ANCESTORS_MISSING)),
+                     pAncestors->m_toolTip.GetDlgItemToolText(pAncestors, IDC_ANCESTORS_MISSING)};
+        return IDCANCEL;
+    });
+    AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
+        auto* pGeneral = static_cast<CMyPropertyPage*>(Page(pSheet, 0));
+        contact = {pGeneral->m_toolTip.IsActive(), HoverHint(pGeneral->GetDlgItem(IDC_CONTACT_TITLE)),
+                   pGeneral->m_toolTip.GetDlgItemToolText(pGeneral, IDC_CONTACT_TITLE)};
+        return IDCANCEL;
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, nullptr);
+
+    for (const Seen* pSeen : {&general, &ancestors}) {
+        EXPECT_FALSE(pSeen->bActive);
+        EXPECT_EQ("", pSeen->hint);
+        EXPECT_FALSE(pSeen->help.IsEmpty());
+    }
+    EXPECT_TRUE(contact.bActive);
+    EXPECT_NE("", contact.hint) << "the hover hints of a contact's page show";
+    EXPECT_FALSE(contact.help.IsEmpty());
+    ASSERT_EQ(3u, sexHelp.size());
+    EXPECT_FALSE(sexHelp[0].IsEmpty());
+    EXPECT_FALSE(statusHelp[0].IsEmpty());
+    EXPECT_NE(sexHelp[0], statusHelp[0]);
+    EXPECT_EQ(std::vector<CString>(3, sexHelp[0]), sexHelp);
+    EXPECT_EQ(std::vector<CString>(3, statusHelp[0]), statusHelp);
 }
 
 TEST_F(AnimalSheet, TheKeyboardChoosesTheSexAndStatusMovesThroughThePagesAndEndsTheSheet)

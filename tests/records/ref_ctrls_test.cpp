@@ -117,12 +117,13 @@ CRegIndexListWnd* OpenList() { return dynamic_cast<CRegIndexListWnd*>(CWnd::From
 
 void TypeChar(CWnd* pWnd, char c) { pWnd->SendMessage(WM_CHAR, WPARAM(c), 0); }
 
-// A press and release of the left mouse button in a window, as Qt delivers them.
-void ClickWithTheMouse(CWnd* pWnd)
+// A press and release of the left mouse button in a window (at its middle unless told
+// where), as Qt delivers them.
+void ClickWithTheMouse(CWnd* pWnd, int x = -1, int y = -1)
 {
     QWidget* pWidget = QtWidgetFromHwnd(pWnd->GetSafeHwnd());
     ASSERT_NE(pWidget, nullptr);
-    const QPointF at(pWidget->width() / 2, pWidget->height() / 2);
+    const QPointF at(x >= 0 ? x : pWidget->width() / 2, y >= 0 ? y : pWidget->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -216,15 +217,16 @@ TEST_F(RefCtrls, AClickOnTheFieldOpensItsList)
     EXPECT_EQ(opened, (std::vector<std::string>{"d-a-male-byname", "d-a-female-byname", "d-uniq"}));
 }
 
-// The keyboard on the field opens its list as on a focused button: Space and Enter press
-// it, a letter opens it at that letter. The list is a pop-up without a title bar.
-TEST_F(RefCtrls, SpaceEnterOrALetterOnTheFieldOpensItsListWithoutATitleBar)
+// The keyboard on the field opens its list as on a focused button: Space presses it, a
+// letter opens it at that letter (Enter is the dialog's, see below). The list is a pop-up
+// without a title bar.
+TEST_F(RefCtrls, SpaceOrALetterOnTheFieldOpensItsListWithoutATitleBar)
 {
     struct Way {
         int nKey;
         DWORD nSelected; // the record the list starts at
     };
-    const Way ways[] = {{Qt::Key_Space, m_nAsh}, {Qt::Key_Return, m_nAsh}, {Qt::Key_B, m_nBrock}};
+    const Way ways[] = {{Qt::Key_Space, m_nAsh}, {Qt::Key_B, m_nBrock}};
     CTestRefDlg dlg(*m_pDoc);
     std::vector<DWORD> selected;
     std::vector<bool> titled;
@@ -250,6 +252,40 @@ TEST_F(RefCtrls, SpaceEnterOrALetterOnTheFieldOpensItsListWithoutATitleBar)
         expected.push_back(way.nSelected);
     EXPECT_EQ(selected, expected);
     EXPECT_EQ(titled, std::vector<bool>(std::size(ways), false));
+}
+
+// A record picked from the list with the mouse is confirmed with Enter: the field keeps the
+// focus but is no push button to the dialog, so Enter presses OK and does not open the list
+// again.
+TEST_F(RefCtrls, EnterAfterARecordIsPickedWithTheMousePressesOk)
+{
+    CTestRefDlg dlg(*m_pDoc);
+    BOOL bFieldFocused = FALSE, bListAgain = FALSE;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        ClickWithTheMouse(pDlg->GetDlgItem(kDam));
+        AfxPumpUntilIdle();
+        CRegIndexListWnd* pList = OpenList();
+        if (pList == nullptr)
+            return IDCANCEL;
+        // The second row: the list holds the females by name, Bramble and Briar.
+        ClickWithTheMouse(pList, 10, pList->m_cyHeader + pList->m_cyRow * 3 / 2);
+        AfxPumpUntilIdle();
+        bFieldFocused = ::GetFocus() == pDlg->GetDlgItem(kDam)->GetSafeHwnd();
+        EXPECT_TRUE(PressKeyIn("Links", Qt::Key_Return));
+        AfxPumpUntilIdle();
+        // Ended by OK; a list opened instead is closed and the dialog cancelled.
+        if (CRegIndexListWnd* pAgain = OpenList()) {
+            bListAgain = TRUE;
+            pAgain->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            AfxPumpUntilIdle();
+            return IDCANCEL;
+        }
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(bFieldFocused);
+    EXPECT_FALSE(bListAgain);
+    EXPECT_EQ(m_nBriar, dlg.nDam);
 }
 
 // The list opens at its field, under it, for the sire and for the dam, and stays there

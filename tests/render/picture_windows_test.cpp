@@ -14,9 +14,12 @@
 #include "platform/gui/static_ctrl.h"
 #include "platform/gui/window_styles.h"
 #include "tests/render/picture_test_support.h"
+#include "tests/support/progress_layout.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // Pixels of the area within the tolerance of the colour.
 int Matching(const QImage& picture, QRect area, QRgb colour, int tolerance)
@@ -96,26 +99,66 @@ TEST_F(PictureWindows, PreviewEditRecoloursAndFades)
         << "blue half-way to white";
 }
 
-TEST_F(PictureWindows, ProgressWindowShowsTheBuiltInPictureInItsCorner)
+// Every kind of progress window the long jobs show takes the built-in picture whole, in a
+// column of its own at the right: none of it under the bar, the button or the texts, none
+// of it cut off at the window's edge; a status line is drawn only where there is one.
+TEST_F(PictureWindows, ProgressWindowsShowTheBuiltInPictureWholeBesideTheirContents)
 {
-    CImage builtIn;
-    ASSERT_TRUE(builtIn.LoadBuiltInPicture());
-    CProgressWnd progress;
-    progress.AddImage(&builtIn, 7, 0, TRUE, 0, 0, 1.0);
-    ASSERT_TRUE(progress.Show(frame, 0, "Saving Database...", "Saving Database...", PWF_PROGRESS));
-    QImage shown = GrabPicture(progress, "progress-built-in-picture");
-    ASSERT_FALSE(shown.isNull());
-    QRgb sire = qRgb(125, 158, 192), dam = qRgb(255, 192, 203);
-    QRect all = shown.rect();
-    EXPECT_GT(Matching(shown, all, sire, 6), 100);
-    EXPECT_GT(Matching(shown, all, dam, 6), 100);
-    // anchored bottom-right: the pedigree's right-hand boxes reach the right-hand quarter
-    EXPECT_GT(Matching(shown, QRect(all.width() * 3 / 4, 0, all.width() / 4, all.height()), sire, 6), 20);
-    progress.DestroyWindow();
+    struct Kind {
+        const char* name;
+        UINT iconId;
+        const char* message;
+        UINT flags;
+    };
+    const Kind kinds[] = {
+        {"bar", 0, "Rebuilding indexes...", PWF_PROGRESS},
+        {"icon-bar-status", 0xFFFF, "Saving Database...", PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS},
+        {"icon-bar-cancel-status", 0xFFFF, "Searching...", PWF_BUTTON | PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS},
+        {"icon-message-ok", 0xFFFF, "Importing records...\n\nThe records are checked as they come.",
+         PWF_BUTTON | PWF_OKBUTTON},
+        {"message", 0, "Building sire/dam linkage table.", 0},
+    };
+    const QRgb sire = qRgb(125, 158, 192), dam = qRgb(255, 192, 203);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CProgressWnd progress;
+        progress.AddBuiltInPicture();
+        ASSERT_TRUE(progress.Show(frame, kind.iconId, "Working", kind.message, kind.flags));
+        progress.SetRange(60, 100);
+        progress.SetStatusTextF("Step %d of %d", 3, 5);
+        EXPECT_EQ("", ProgressLayoutFaults(progress));
+        const QImage shown = GrabPicture(progress, std::string("progress-picture-") + kind.name);
+        ASSERT_FALSE(shown.isNull());
+        const CRect& at = progress.m_rectPicture;
+        const QRect picture(at.left, at.top, at.Width(), at.Height());
+        EXPECT_GT(Matching(shown, picture, sire, 6), 20);
+        EXPECT_GT(Matching(shown, picture, dam, 6), 20);
+        // Nothing of it elsewhere: the parts beside it show none of its colours.
+        EXPECT_EQ(Matching(shown, shown.rect(), sire, 6), Matching(shown, picture, sire, 6));
+        EXPECT_EQ(Matching(shown, shown.rect(), dam, 6), Matching(shown, picture, dam, 6));
+        // Whole: its lowest box (a dam's) ends above the picture's bottom edge, with the
+        // window's margin below it.
+        int lowestDam = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            if (Matching(shown, QRect(0, y, shown.width(), 1), dam, 6) > 0)
+                lowestDam = y;
+        EXPECT_GT(lowestDam, picture.top() + picture.height() * 3 / 4);
+        EXPECT_LE(lowestDam, picture.bottom());
+        EXPECT_LT(picture.bottom(), shown.height() - 4);
+        // A window without a status line shows no status text below its other parts.
+        if (!(kind.flags & PWF_STATUS)) {
+            int bottom = progress.m_rectMessage.bottom;
+            if (kind.flags & (PWF_PROGRESS | PWF_BUTTON))
+                bottom = std::max(bottom, static_cast<int>(progress.m_rectProgress.bottom));
+            const QRect below(0, bottom + 1, picture.left() - 1, shown.height() - bottom - 1);
+            EXPECT_EQ(0, InkPixels(shown, below, CommonColour(shown, below)));
+        }
+        progress.DestroyWindow();
+    }
 }
 
 // The long jobs' progress windows take the built-in picture the output layer loads once and
-// keeps: it shows in the lower right corner, behind the message, which stays readable.
+// keeps: it shows at the right, beside the message, which stays readable.
 TEST_F(PictureWindows, LongJobsShowTheBuiltInPictureTheLayerKeeps)
 {
     CImage* kept = GetToolkitOutputLayer().BuiltInPicture();
@@ -123,8 +166,7 @@ TEST_F(PictureWindows, LongJobsShowTheBuiltInPictureTheLayerKeeps)
     EXPECT_EQ(kept, GetToolkitOutputLayer().BuiltInPicture()) << "loaded once";
     CProgressWnd progress;
     progress.AddBuiltInPicture();
-    ASSERT_EQ(1, progress.m_nPictures);
-    EXPECT_EQ(kept, progress.m_pictures[0].image);
+    EXPECT_EQ(kept, progress.m_pPicture);
     ASSERT_TRUE(progress.Show(frame, 0xFFFF, "Similarity Search", "Searching...",
                               PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON));
     progress.SetRange(40, 100);
@@ -133,7 +175,7 @@ TEST_F(PictureWindows, LongJobsShowTheBuiltInPictureTheLayerKeeps)
     const QRgb sire = qRgb(125, 158, 192);
     const QRect all = shown.rect();
     EXPECT_GT(Matching(shown, QRect(all.width() * 3 / 4, 0, all.width() / 4, all.height()), sire, 6), 20);
-    // The message in black over whatever is behind it.
+    // The message in black.
     const CRect& message = progress.m_rectMessage;
     EXPECT_GT(Matching(shown, QRect(message.left, message.top, message.Width(), message.Height()), qRgb(0, 0, 0), 60),
               30);

@@ -2,7 +2,7 @@
 // error it meets, named by its text), or one posted when the job's first progress window
 // shows, as a report to the main window is posted, which comes up at the job's next pump.
 // It notes the job's progress windows as they showed (registered to close before a message
-// box? showing the built-in picture?), whether any of them was still there while the box
+// box? showing the built-in picture? laid out without overlaps?), whether any of them was still there while the box
 // showed, and whether one the posted box found showed again after it. Header only: it
 // needs the toolkit, which the shared test support does not link.
 #pragma once
@@ -10,6 +10,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_qt.h"
 #include "platform/gui/wnd.h"
+#include "tests/support/progress_layout.h"
 #include "tests/support/window_pictures.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/message_box.h"
@@ -33,6 +34,8 @@ public:
         std::string strText;
         bool bRegistered = false;
         bool bBuiltInPicture = false;
+        // What overlaps or passes the client area as it showed (empty when nothing).
+        std::string strLayoutFaults;
     };
 
     // jobBox: the text of the box the job shows itself; null: a box is posted.
@@ -135,7 +138,8 @@ private:
         window.hWnd = pWnd->GetSafeHwnd();
         window.strText = std::string(pWnd->m_strTitle.GetString()) + "|" + pWnd->m_strMessage.GetString();
         CImage* pPicture = GetToolkitOutputLayer().BuiltInPicture();
-        window.bBuiltInPicture = pPicture != nullptr && pWnd->m_nPictures > 0 && pWnd->m_pictures[0].image == pPicture;
+        window.bBuiltInPicture = pPicture != nullptr && pWnd->m_pPicture == pPicture;
+        window.strLayoutFaults = ProgressLayoutFaults(*pWnd);
         window.bRegistered = pWnd->IsRegistered();
         return window;
     }

@@ -287,6 +287,47 @@ TEST_F(ListWndTest, AnEmptyListIgnoresKeysAndReportsRightClicksWithNoRow)
     EXPECT_EQ(host->notes[0].row, -1);
 }
 
+// A focused list shows where the keyboard is: on the current row, on row 0 while no row is
+// current, and in an empty list as a frame around its empty area, never across a row that
+// is not there.
+TEST_F(ListWndTest, TheFocusIsDrawnOnARowThatIsThereElseAroundTheEmptyList)
+{
+    struct Case {
+        int rows;
+        int current;
+        bool onRowZero;
+        bool aroundTheList;
+    };
+    const Case cases[] = {{0, -1, false, true}, {5, -1, true, false}, {5, 2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, current " << c.current);
+        CreateList(c.rows);
+        if (c.current >= 0)
+            list.SetCurSel(c.current);
+        list.SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), &list);
+        const std::string png = ArtefactPath(("list_focus_" + std::to_string(c.rows) + ".png").c_str());
+        ASSERT_TRUE(list.SaveImageToFile(png.c_str()));
+        const QImage img(QString::fromStdString(png));
+        ASSERT_FALSE(img.isNull());
+        const QColor window(GetRValue(GetSystemColour(COLOR_WINDOW)), GetGValue(GetSystemColour(COLOR_WINDOW)),
+                            GetBValue(GetSystemColour(COLOR_WINDOW)));
+        const auto marked = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    n += img.pixelColor(x, y) != window ? 1 : 0;
+            return n;
+        };
+        // The line where row 0's focus frame ends, and the list's left edge below the rows.
+        const int rowZeroBottom = list.m_cyHeader + kRowHeight - 1;
+        EXPECT_EQ(c.onRowZero, marked(20, rowZeroBottom, 200, rowZeroBottom) > 20);
+        EXPECT_EQ(c.aroundTheList,
+                  marked(0, list.m_cyHeader + 6 * kRowHeight, 2, list.m_cyHeader + 9 * kRowHeight) > 10);
+        list.DestroyWindow();
+    }
+}
+
 TEST_F(ListWndTest, TheThumbReachesEveryRowOfAMillionRowList)
 {
     CreateList(1000000);

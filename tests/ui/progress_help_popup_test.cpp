@@ -26,7 +26,9 @@
 
 #include <functional>
 
+#include "tests/support/progress_layout.h"
 #include "tests/support/window_pictures.h"
+#include "ui/toolkit_layers.h"
 
 namespace {
 
@@ -59,6 +61,41 @@ TEST_F(ProgressTest, PositionsClampedToTheRange)
     EXPECT_EQ(7, progress.m_progress.GetPos());
     progress.SetStatusTextF("Record %d of %d", 7, 50);
     EXPECT_STREQ("Record 7 of 50", progress.m_strStatus);
+}
+
+// The program's picture as a token three units wide for two high; nothing is drawn.
+class CPictureToken : public CToolkitOutputLayer {
+public:
+    CPictureToken() { InstallToolkitOutputLayer(this); }
+    ~CPictureToken() override { InstallToolkitOutputLayer(nullptr); }
+    CPictureToken(const CPictureToken&) = delete;
+    CPictureToken& operator=(const CPictureToken&) = delete;
+    CImage* BuiltInPicture() override { return reinterpret_cast<CImage*>(&m_token); }
+    CSize FitPictureSize(CImage*, CDC*, SIZE box) override
+    {
+        return box.cx * 2 >= box.cy * 3 ? CSize(box.cy * 3 / 2, box.cy) : CSize(box.cx, box.cx * 2 / 3);
+    }
+
+private:
+    int m_token = 0;
+};
+
+// A picture added to a window already shown widens it by a column of its own, and the
+// window's parts stay clear of one another.
+TEST_F(ProgressTest, APictureAddedToAShownWindowWidensItByAColumnOfItsOwn)
+{
+    CPictureToken pictures;
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0, "Exporting", "Exporting...", PWF_BUTTON | PWF_PROGRESS));
+    CRect before;
+    progress.GetClientRect(&before);
+    progress.AddBuiltInPicture();
+    CRect after;
+    progress.GetClientRect(&after);
+    EXPECT_EQ(pictures.BuiltInPicture(), progress.m_pPicture);
+    EXPECT_GE(after.Width(), before.Width() + progress.m_rectPicture.Width());
+    EXPECT_NEAR(progress.m_rectPicture.Width() * 2, progress.m_rectPicture.Height() * 3, 1) << "in its proportions";
+    EXPECT_EQ("", ProgressLayoutFaults(progress));
 }
 
 TEST_F(ProgressTest, OwnerDisabledAndReenabledAsItWas)
