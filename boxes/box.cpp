@@ -252,7 +252,13 @@ void CBox::DrawBackgroundAndFrame(CReg* context, CDC* dc, int offsetX, int offse
     } else {
         CRect content(deviceRect);
         if (HasFrame()) {
-            const CRect insets = ScaleRectMulDiv(m_frameInsets, m_nDrawWidth, m_nDrawHeight, m_cx, m_cy);
+            // Drawn much smaller than laid out (a whole page on the screen), a thin
+            // edge keeps the pixel its line is drawn in.
+            const CRect scaled = ScaleRectMulDiv(m_frameInsets, m_nDrawWidth, m_nDrawHeight, m_cx, m_cy);
+            auto keepPixel = [](LONG drawn, LONG laidOut) { return laidOut > 0 ? std::max<LONG>(drawn, 1) : drawn; };
+            const CRect insets(keepPixel(scaled.left, m_frameInsets.left), keepPixel(scaled.top, m_frameInsets.top),
+                               keepPixel(scaled.right, m_frameInsets.right),
+                               keepPixel(scaled.bottom, m_frameInsets.bottom));
             CRect outer(deviceRect), frameClip(meeting);
             outer.OffsetRect(offsetX, offsetY);
             frameClip.OffsetRect(offsetX, offsetY);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -263,12 +264,19 @@ CRect CFrame::GetInsets(double unitsPerInchX, double unitsPerInchY) const
         const double units = std::trunc(inches.ToDouble() * unitsPerInch + 0.5);
         return static_cast<int>(std::isnan(units) ? 0 : std::clamp(units, -MAX_INSET, MAX_INSET));
     };
-    const UINT pad = FRAME_WITH_PADDING;
-    return CRect(
-        toUnits(GetEdgeExtent(FRAME_EDGE_LEFT | FRAME_CORNER_BIT_NW | FRAME_CORNER_BIT_SW | pad), unitsPerInchX),
-        toUnits(GetEdgeExtent(FRAME_EDGE_TOP | FRAME_CORNER_BIT_NW | FRAME_CORNER_BIT_NE | pad), unitsPerInchY),
-        toUnits(GetEdgeExtent(FRAME_EDGE_RIGHT | FRAME_CORNER_BIT_NE | FRAME_CORNER_BIT_SE | pad), unitsPerInchX),
-        toUnits(GetEdgeExtent(FRAME_EDGE_BOTTOM | FRAME_CORNER_BIT_SW | FRAME_CORNER_BIT_SE | pad), unitsPerInchY));
+    // Each line is drawn at least a unit wide, however thin: an edge that shows
+    // lines keeps room for them where a coarse device rounds them away.
+    const int lines =
+        static_cast<int>(std::count_if(std::begin(m_lines), std::end(m_lines),
+                                       [](const CFrameLine& line) { return IsPositiveDecimal(line.m_width); }));
+    auto edge = [&](UINT selection, BOOL on, double unitsPerInch) {
+        const int units = toUnits(GetEdgeExtent(selection | FRAME_WITH_PADDING), unitsPerInch);
+        return on ? std::max(units, lines) : units;
+    };
+    return CRect(edge(FRAME_EDGE_LEFT | FRAME_CORNER_BIT_NW | FRAME_CORNER_BIT_SW, m_bLeft, unitsPerInchX),
+                 edge(FRAME_EDGE_TOP | FRAME_CORNER_BIT_NW | FRAME_CORNER_BIT_NE, m_bTop, unitsPerInchY),
+                 edge(FRAME_EDGE_RIGHT | FRAME_CORNER_BIT_NE | FRAME_CORNER_BIT_SE, m_bRight, unitsPerInchX),
+                 edge(FRAME_EDGE_BOTTOM | FRAME_CORNER_BIT_SW | FRAME_CORNER_BIT_SE, m_bBottom, unitsPerInchY));
 }
 
 const CFrameCorner& CFrame::CornerOfAnchor(int anchor) const

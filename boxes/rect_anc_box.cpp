@@ -17,6 +17,7 @@
 #include "ui/dc_with_ppi_override.h"
 #include "ui/draw_utils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,14 @@ const char* const s_apszLevelNames[RECT_ANC_MAX_GENERATIONS] = {"Parents", "G-Pa
                                                                 "GGGG-P",  "GGGGG-P",   "GGGGGG-P", "GGGGGGG-P"};
 
 int Near(double value) { return static_cast<int>(value + 0.5); }
+
+// A line width in layout units. A chart's width of 0 draws no lines; any other
+// width is at least a unit, where a coarse device (a picture of a whole page)
+// would round a thin line away.
+int LineWidthInUnits(double inches, int unitsPerInch)
+{
+    return inches > 0 ? std::max(1, Near(inches * unitsPerInch)) : 0;
+}
 
 const CNamedStringMap& TextStylesOf(CReg* context)
 {
@@ -338,8 +347,8 @@ CSize CRectAncBox::MeasureContent(CReg* context, const CBoxLayoutValues*, CDC* d
     const int unitsY = m_nUnitsPerInchY > 0 ? m_nUnitsPerInchY : (dc != nullptr ? GetDCPixelsPerInchY(dc) : 96);
     const double thickness = m_settings.m_lineThickness.ToDouble();
     const double spacing = m_settings.m_spacing.ToDouble();
-    m_nLineWidthX = Near(thickness * unitsX);
-    m_nLineWidthY = Near(thickness * unitsY);
+    m_nLineWidthX = LineWidthInUnits(thickness, unitsX);
+    m_nLineWidthY = LineWidthInUnits(thickness, unitsY);
     m_nSpacingX = Near(spacing * unitsX);
     m_nSpacingY = Near(spacing * unitsY);
     m_nTitleHeight = PointsToDeviceUnits(titleStyle.m_nSize + 1, dc) + 2 * m_nSpacingY;

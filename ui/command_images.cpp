@@ -86,6 +86,15 @@ const Pictogram kPictograms[] = {
      {"................", ".kk.kkkkkkkk.kk.", "kmmkooooooookmmk", "kmmkooooooookmmk", "kmmkokkookkokmmk",
       "kmmkooooooookmmk", "kmmkooppppookmmk", ".kkkoppkkppokkk.", "...koppkkppok...", "...koppppppok...",
       "....kopkkpok....", ".....koppok.....", "......kkkk......", "................", "................"}},
+    // The groups of the trees: a closed folder, and an open one showing its inside.
+    {12,
+     {"................", "................", ".kkkkk..........", "kyyyyyk.........", "kyyyyyykkkkkkkk.",
+      "kwwwwwwwwwwwwwk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.",
+      "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "koooooooooooook.", "kkkkkkkkkkkkkkk.", "................"}},
+    {13,
+     {"................", "................", ".kkkkk..........", "kooooook........", "koooooookkkkkk..",
+      "koooooooooooook.", "kooookkkkkkkkkkk", "koookyyyyyyyyyk.", "koookyyyyyyyyyk.", "kookyyyyyyyyyk..",
+      "kookyyyyyyyyyk..", "kokyyyyyyyyyk...", "kokyyyyyyyyyk...", "kkkkkkkkkkkkk...", "................"}},
     // The sexes of the animal lists' Sex column: the female sign, the male sign and a
     // question mark for a sex not known.
     {14,

@@ -84,6 +84,26 @@ TEST_F(BoxDrawTest, ScalesTheInsetsToTheDrawnSize)
     EXPECT_EQ(m_box->ScaleSizeToDraw(CSize(1, 1)), CSize(1, 1)) << "never below one unit";
 }
 
+// A thin frame drawn much smaller than laid out (a page laid out for the printer,
+// shown whole on the screen) keeps a pixel for its line: the background does not
+// cover it.
+TEST_F(BoxDrawTest, AThinFrameDrawnSmallKeepsItsLine)
+{
+    m_box->m_data.m_frame.SetSingleLine(BoxInches(0.01), BoxInches(0), BLACK);
+    m_box->m_frameInsets = m_box->m_data.m_frame.GetInsets(100, 100);
+    ASSERT_EQ(m_box->m_frameInsets, CRect(1, 1, 1, 1));
+    m_box->m_data.m_crBackColour = YELLOW;
+    m_box->m_crInk = YELLOW;
+    m_box->m_content = CSize(0, 0);
+    const CRect device(50, 50, 100, 75); // a quarter of the laid-out size
+    DrawAt(device, BOX_DRAW_CONTENT | BOX_DRAW_SCREEN);
+    m_canvas.SavePng("box-thin-frame-drawn-small");
+    EXPECT_EQ(m_box->m_lastContent, CRect(51, 51, 99, 74));
+    for (const CPoint& edge : {CPoint(75, 50), CPoint(75, 74), CPoint(50, 60), CPoint(99, 60)})
+        EXPECT_EQ(m_canvas.Pixel(edge.x, edge.y), BLACK) << edge.x << ", " << edge.y;
+    EXPECT_EQ(m_canvas.Count(device, YELLOW), 48 * 23);
+}
+
 TEST_F(BoxDrawTest, DesignModeOnScreenShowsOnlyThePlaceholder)
 {
     DrawAt(CRect(50, 50, 250, 150), BOX_DRAW_DESIGN | BOX_DRAW_SCREEN);

@@ -288,6 +288,36 @@ TEST(FrameInsets, EdgesPadsAndCornerPads)
     EXPECT_LE(insets.left, 1 << 28);
 }
 
+// Each line of an edge is drawn at least a unit wide: an edge keeps that room where a
+// coarse device (a picture of a whole page) rounds its thin lines away.
+TEST(FrameInsets, ThinLinesKeepAUnitEach)
+{
+    CFrame single;
+    single.SetSingleLine(BoxInches(0.005), BoxInches(0), RGB(0, 0, 255));
+    CFrame topOnly = single;
+    topOnly.m_bLeft = topOnly.m_bRight = topOnly.m_bBottom = FALSE;
+    CFrame three = single;
+    three.m_lines[1].m_width = three.m_lines[2].m_width = BoxInches(0.002);
+    CFrame padOnly;
+    padOnly.SetSingleLine(BoxInches(0), BoxInches(0.004), RGB(0, 0, 255));
+    padOnly.m_bLeft = padOnly.m_bTop = TRUE;
+    const struct {
+        const char* why;
+        const CFrame& frame;
+        int units;
+        CRect insets;
+    } cases[] = {
+        {"one line", single, 51, CRect(1, 1, 1, 1)},
+        {"one line, finer", single, 600, CRect(3, 3, 3, 3)},
+        {"the top only", topOnly, 51, CRect(0, 1, 0, 0)},
+        {"three lines", three, 51, CRect(3, 3, 3, 3)},
+        {"three lines, finer", three, 600, CRect(5, 5, 5, 5)},
+        {"no lines, only padding", padOnly, 51, CRect(0, 0, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.frame.GetInsets(c.units, c.units), c.insets) << c.why;
+}
+
 TEST(FrameSingleLine, AZeroWidthKeepsOnlyThePadding)
 {
     CFrame frame;

@@ -413,6 +413,31 @@ TEST_F(RectAncBoxDrawing, PointsAnswerTheCellsPath)
     }
 }
 
+// The lines' width in layout units: thin lines keep a unit where a coarse device (a
+// picture of a whole page) would round them away; only a thickness of 0 has none.
+TEST_F(RectAncBoxDrawing, ThinLinesMeasureAtLeastAUnit)
+{
+    const struct {
+        double inches;
+        int unitsX, unitsY;
+        int widthX, widthY;
+    } cases[] = {
+        {0.005, 600, 600, 3, 3},  {0.005, 51, 68, 1, 1}, {0.005, 51, 300, 1, 2},
+        {0.0001, 100, 100, 1, 1}, {0, 51, 51, 0, 0},     {0, 600, 600, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inches << " in at " << c.unitsX << " x " << c.unitsY);
+        CRectAncBox box;
+        box.m_settings.m_lineThickness = CDecimal::FromDouble(c.inches, 8);
+        BoxCanvas canvas(1000, 700, 100);
+        box.m_nUnitsPerInchX = c.unitsX;
+        box.m_nUnitsPerInchY = c.unitsY;
+        box.MeasureContent(&m_doc->GetAnimals(), nullptr, canvas.DC(), 1000, 700, -1, 0);
+        EXPECT_EQ(c.widthX, box.m_nLineWidthX);
+        EXPECT_EQ(c.widthY, box.m_nLineWidthY);
+    }
+}
+
 TEST_F(RectAncBoxDrawing, TooSmallChartsShowThePlaceholder)
 {
     CRectAncBox box;

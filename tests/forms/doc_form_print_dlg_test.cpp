@@ -297,6 +297,81 @@ TEST_F(DocFormPrinting, TheRememberedHighlightingIsPrintedAndSavedAsPictures)
     }
 }
 
+// The longest straight run of a colour's pixels in a picture, across or down.
+int LongestRunOfColour(const QImage& picture, COLORREF colour, bool down)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    const int lines = down ? picture.width() : picture.height(), length = down ? picture.height() : picture.width();
+    int longest = 0;
+    for (int line = 0; line < lines; ++line) {
+        int run = 0;
+        for (int at = 0; at < length; ++at) {
+            const QRgb pixel = down ? picture.pixel(line, at) : picture.pixel(at, line);
+            run = ColourDistance(pixel, wanted) <= 8 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// A page saved at "Fit within 800x600" has about 51 pixels to the inch, where the
+// chart's thin default lines and a box's thin frame come to less than half a pixel:
+// they still show, a pixel wide, and only a thickness of 0 leaves them out.
+TEST_F(DocFormPrinting, ThinLinesAndFramesShowInPicturesOfTheDefaultSize)
+{
+    const COLORREF chartLine = RGB(200, 0, 0), frameLine = RGB(0, 0, 200);
+    const struct {
+        double chartThickness, frameWidth;
+        bool lines;
+    } cases[] = {{0.005, 0.005, true}, {0.001, 0.001, true}, {0, 0, false}};
+    const DWORD subject = AddAnimal(*m_pDoc, "Oakhurst Sorrel", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "thickness " << c.chartThickness);
+        CDocForm form;
+        form.m_data.m_strPrinterConfigName = "Default-Portrait";
+        CRectAncBox* chart = PlacedChart("Chart"); // 6 by 4 inches
+        chart->m_settings.m_lineThickness = CDecimal::FromDouble(c.chartThickness, 8);
+        chart->m_settings.m_crLine = chartLine;
+        form.AddBox(chart);
+        CSimpleTextBox* note = PlacedTextBox("Note", 1, 6, 3, 1, "<Name>"); // 3 by 1 inches
+        note->m_data.m_crBackColour = RGB(255, 255, 200);
+        note->m_data.m_frame.SetSingleLine(CDecimal::FromDouble(c.frameWidth, 8), CDecimal::FromDouble(0, 8),
+                                           frameLine);
+        form.AddBox(note);
+
+        QTemporaryDir folder;
+        CDocFormSaveDlg save(m_pDoc.get(), "Chart", form.SaveToString(), Index(), subject, FORM_PRINT_DISPLAYED_RECORD);
+        ASSERT_EQ(1, save.m_nSizePreset); // "Fit within 800x600"
+        save.m_strOutputPath = folder.filePath("chart.png").toUtf8().constData();
+        ASSERT_TRUE(save.SetUpPrinter());
+        ASSERT_TRUE(save.RunPrint());
+        const QImage picture = QImage(folder.filePath("chart.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_LE(picture.height(), 600);
+        picture.save(QString::fromStdString(PicturePath("doc-form-thin-lines-" + std::to_string(c.lines) + "-" +
+                                                        std::to_string(c.chartThickness) + ".png")));
+
+        // at 51 pixels to the inch and more: the chart's outer frame and its
+        // dividers run along most of its 6 by 4 inches, the note's frame around it
+        const int ppi = 51;
+        const struct {
+            COLORREF colour;
+            double across, down; // inches
+        } outlines[] = {{chartLine, 6, 4}, {frameLine, 3, 1}};
+        for (const auto& outline : outlines) {
+            const int across = LongestRunOfColour(picture, outline.colour, false);
+            const int down = LongestRunOfColour(picture, outline.colour, true);
+            if (c.lines) {
+                EXPECT_GE(across, int(0.9 * outline.across * ppi)) << std::hex << outline.colour;
+                EXPECT_GE(down, int(0.9 * outline.down * ppi)) << std::hex << outline.colour;
+            } else {
+                EXPECT_EQ(0, PixelsOfColour(picture, outline.colour)) << std::hex << outline.colour;
+            }
+        }
+        EXPECT_EQ(std::string::npos, AnsweredTexts().find("Error")) << AnsweredTexts();
+    }
+}
+
 TEST_F(DocFormPrinting, TheSizePresetsFitThePaperOrSetItsResolution)
 {
     const struct {

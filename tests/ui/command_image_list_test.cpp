@@ -92,6 +92,40 @@ TEST(CommandImageList, DrawnImageIsTheBitmapCellWithMagentaTransparent)
     ::DeleteDC(dc);
 }
 
+// The trees' groups are folders, closed (12) and open (13): drawn in the folders'
+// yellow inside a black outline, and told apart from each other.
+TEST(CommandImageList, TheTreesFoldersArePicturesOfFolders)
+{
+    const COLORREF folderYellow = RGB(255, 204, 51), black = RGB(0, 0, 0);
+    int differing = 0;
+    for (int index : {12, 13}) {
+        SCOPED_TRACE(index);
+        int yellow = 0, outline = 0;
+        for (int y = 0; y < COMMAND_IMAGE_HEIGHT; ++y)
+            for (int x = 0; x < COMMAND_IMAGE_WIDTH; ++x) {
+                const COLORREF pixel = BitmapCellPixel(index, 0, x, y);
+                yellow += pixel == folderYellow ? 1 : 0;
+                outline += pixel == black ? 1 : 0;
+                differing += index == 12 && pixel != BitmapCellPixel(13, 0, x, y) ? 1 : 0;
+            }
+        EXPECT_GE(yellow, 40);
+        EXPECT_GE(outline, 30);
+    }
+    EXPECT_GE(differing, 40);
+
+    // the whole strip, normal and disabled rows, to look at
+    QImage strip(COMMAND_IMAGE_WIDTH * COMMAND_IMAGE_COUNT, 2 * COMMAND_IMAGE_HEIGHT, QImage::Format_RGB32);
+    for (int row = 0; row < 2; ++row)
+        for (int index = 0; index < COMMAND_IMAGE_COUNT; ++index)
+            for (int y = 0; y < COMMAND_IMAGE_HEIGHT; ++y)
+                for (int x = 0; x < COMMAND_IMAGE_WIDTH; ++x) {
+                    const COLORREF pixel = BitmapCellPixel(index, row, x, y);
+                    strip.setPixel(index * COMMAND_IMAGE_WIDTH + x, row * COMMAND_IMAGE_HEIGHT + y,
+                                   qRgb(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)));
+                }
+    EXPECT_TRUE(strip.save(QString::fromStdString(PicturePath("command-images-strip.png"))));
+}
+
 // Whether the opaque pixels of normal image `index` stand somewhere in the picture.
 bool ContainsImage(const QImage& img, int index)
 {
