@@ -1,5 +1,6 @@
 // The table of live windows: handles, creation and destruction of the Qt
 // side of each window, and the translation of Qt events into messages.
+#include "platform/gui/icon_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include "platform/gui/dc_qt.h"
@@ -301,6 +302,7 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         // enabled state (a modal dialog or progress window works while its
         // owner is disabled). The owner is its transient parent instead.
         flags = TopLevelWindowFlags(rec->style, rec->exStyle);
+        AfxShowProgramIconInWindows();
     }
     rec->control = AfxCreateControlImpl(rec->className, *rec);
     if (rec->control != nullptr) {
