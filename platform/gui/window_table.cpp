@@ -918,6 +918,12 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         case QEvent::Close:
             if (widget == rec->outer) {
                 static_cast<QCloseEvent*>(e)->ignore();
+                // The window system's request to close (its title bar's button, its key). A
+                // window without a system menu has no close button on Windows: the one a
+                // window manager draws on it anyway must not take away a job's progress
+                // window, and with it the disabling of the job's owner.
+                if (!(rec->style & WS_SYSMENU))
+                    return true;
                 ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
                 return true;
             }

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QImageWriter>
+#include <QWindow>
 
 namespace {
 
@@ -104,6 +105,48 @@ TEST_F(WindowFrameStylesTest, AMessageBoxCannotBeResizedByTheUser)
     EXPECT_EQ(AfxMessageBox("Save changes to Kennel.stx?", MB_YESNOCANCEL), IDNO);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(resizable);
+}
+
+// The window manager may draw a close button on any title bar; only a window with a
+// system menu (which holds Close on Windows) takes its request, as WM_SYSCOMMAND SC_CLOSE.
+TEST_F(WindowFrameStylesTest, TheWindowManagersCloseReachesOnlyAWindowWithASystemMenu)
+{
+    class CCloseCounter : public CWnd {
+    public:
+        int m_nCloses = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+                ++m_nCloses;
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        int closes;
+    } cases[] = {
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1},
+        {"main window", WS_OVERLAPPEDWINDOW, 0, 1},
+        {"progress window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME, 0},
+        {"job status without a system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCloseCounter wnd;
+        ASSERT_TRUE(wnd.CreateEx(c.exStyle, nullptr, c.name, c.style | WS_VISIBLE, 10, 20, 200, 100, nullptr, nullptr));
+        QWindow* window = AfxFindWindowRecord(wnd.GetSafeHwnd())->outer->windowHandle();
+        ASSERT_NE(window, nullptr);
+        window->close(); // as the window system delivers its close request
+        EXPECT_EQ(wnd.m_nCloses, c.closes);
+        EXPECT_TRUE(wnd.IsWindowVisible());
+        wnd.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        EXPECT_EQ(wnd.m_nCloses, c.closes + 1) << "the program's own close is the window's still";
+        wnd.DestroyWindow();
+    }
 }
 
 // An icon file of one colour, with a large and a small picture, as a resource holds it.
