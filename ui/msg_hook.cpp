@@ -6,6 +6,7 @@
 #include "platform/gui/view.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/gui/work_area.h"
 
 namespace {
 
@@ -187,15 +188,22 @@ void CPalMsgHandler::OnPaletteChanged(HWND changer)
 
 int GetMouseWheelScrollLines()
 {
-    static int lines = 0;
-    if (lines != 0)
-        return lines;
-    lines = 3;
-    UINT message = ::RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
-    if (message != 0) {
-        HWND wheel = ::FindWindow("MouseZ", "Magellan MSWHEEL");
+    // The old wheel driver's window is looked for once; its answer is kept.
+    static int driverLines = 0;
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        UINT message = ::RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
+        HWND wheel = message != 0 ? ::FindWindow("MouseZ", "Magellan MSWHEEL") : nullptr;
         if (wheel != nullptr)
-            lines = static_cast<int>(::SendMessage(wheel, message, 0, 0));
+            driverLines = static_cast<int>(::SendMessage(wheel, message, 0, 0));
     }
-    return lines;
+    if (driverLines != 0)
+        return driverLines;
+    // Otherwise the desktop's setting, read each time: the user may change it
+    // while the program runs.
+    UINT lines = 0;
+    if (::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        return static_cast<int>(lines);
+    return 3;
 }

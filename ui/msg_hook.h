@@ -55,5 +55,7 @@ public:
     HWND m_hwndPreferred;
 };
 
-// Lines to scroll per wheel notch.
+// Lines to scroll per wheel notch: the old wheel driver's answer when its
+// window is there, else the desktop's setting (-1 for a page per notch), 3
+// when neither can be read.
 int GetMouseWheelScrollLines();

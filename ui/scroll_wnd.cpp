@@ -5,6 +5,7 @@
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
+#include "ui/msg_hook.h"
 #include "ui/scroll_bar_utils.h"
 
 #include <algorithm>
@@ -263,13 +264,13 @@ BOOL CScrollWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     DWORD style = GetStyle();
     if ((nFlags & (MK_SHIFT | MK_CONTROL)) || !(style & (WS_HSCROLL | WS_VSCROLL)))
         return FALSE;
-    const int kLines = 3; // the system's wheel-scroll lines
+    const int lines = GetMouseWheelScrollLines(); // -1: a page per notch
     BOOL bVert = (style & WS_VSCROLL) != 0;
     int page = bVert ? m_sizePage.cy : m_sizePage.cx;
     int line = bVert ? m_sizeLine.cy : m_sizeLine.cx;
-    int n = ::MulDiv(-zDelta, kLines, 120);
+    int n = ::MulDiv(-zDelta, lines, 120);
     int move;
-    if (n == -1)
+    if (n == -1 || lines == -1)
         move = zDelta > 0 ? -page : page;
     else
         move = std::clamp(n * line, -page, page);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -221,6 +222,36 @@ HRSRC FindResourceEx(HMODULE /*module*/, LPCTSTR type, LPCTSTR name, WORD /*lang
 }
 
 HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type) { return FindResourceEx(module, type, name, 0); }
+
+BOOL EnumResourceNames(HMODULE module, LPCTSTR type, ENUMRESNAMEPROC callback, LONG_PTR param)
+{
+    if (type == nullptr || callback == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The names are taken first: the callback may look resources up, or add some.
+    std::vector<ResourceName> texts;
+    std::vector<ResourceName> ids;
+    {
+        ResourceTable& t = Table();
+        std::lock_guard<std::recursive_mutex> guard(t.mutex);
+        const ResourceName typeName = MakeName(type);
+        for (const auto& entry : t.resources)
+            if (!(entry.first.first < typeName) && !(typeName < entry.first.first))
+                (entry.first.second.isId ? ids : texts).push_back(entry.first.second);
+    }
+    if (texts.empty() && ids.empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    for (ResourceName& name : texts)
+        if (!callback(module, type, name.text.data(), param))
+            return TRUE;
+    for (const ResourceName& name : ids)
+        if (!callback(module, type, MAKEINTRESOURCE(name.id), param))
+            return TRUE;
+    return TRUE;
+}
 
 HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) { return reinterpret_cast<HGLOBAL>(resource); }
 

@@ -65,6 +65,12 @@ struct AfxStringRegistrar {
 };
 
 // ---- the Win32 functions
+// Win32 EnumResourceNames: calls `callback` with the name of each resource
+// of `type` in Windows' order (names given as text first, alphabetically in
+// upper case, then ids from the lowest) until it answers FALSE; FALSE with
+// ERROR_RESOURCE_TYPE_NOT_FOUND when there is none of that type.
+typedef BOOL (*ENUMRESNAMEPROC)(HMODULE module, LPCTSTR type, LPTSTR name, LONG_PTR param);
+BOOL EnumResourceNames(HMODULE module, LPCTSTR type, ENUMRESNAMEPROC callback, LONG_PTR param);
 HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type);
 HRSRC FindResourceEx(HMODULE module, LPCTSTR type, LPCTSTR name, WORD language);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);

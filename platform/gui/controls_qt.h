@@ -26,6 +26,11 @@ QColor AfxSysQColor(int index);
 // Text with "&" mnemonics as Windows shows it, for Qt (which uses "&" too).
 QString AfxMnemonicText(const CString& text, bool noPrefix);
 
+// A label's mnemonic key came (through Qt's shortcuts): the focus goes to the
+// control after the label in window order, as the dialog's own handling of the
+// key (IsDialogMessage) does it.
+void AfxActOnLabelMnemonic(HWND hLabel);
+
 // Copies a CString into a caller's buffer of WM_GETTEXT-like messages.
 LRESULT AfxCopyText(const CString& text, WPARAM cchMax, LPARAM buffer);
 

@@ -172,14 +172,17 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
             (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             rec->defId = item.id;
     }
-    // A static text's mnemonic gives the focus to the control after it.
+    // A static text's mnemonic gives the focus to the control after it. The label is its
+    // own Qt buddy, so that Qt takes its letter for as long as the label lives; which
+    // control that is, is decided when the key comes, from the window order, as Windows
+    // decides it: a control that the dialog's code destroys and creates again in its
+    // place is still the one the label leads to.
     for (size_t i = 0; i + 1 < rec->children.size(); ++i) {
         WindowRecord* cr = AfxFindWindowRecord(rec->children[i]);
-        WindowRecord* next = AfxFindWindowRecord(rec->children[i + 1]);
-        if (cr == nullptr || next == nullptr || cr->className != "STATIC")
+        if (cr == nullptr || cr->className != "STATIC")
             continue;
         if (auto* label = qobject_cast<QLabel*>(cr->outer.data())) {
-            label->setBuddy(next->outer);
+            label->setBuddy(label);
             cr->control->TextChanged(*cr); // shows the mnemonic now that it leads somewhere
         }
     }
@@ -730,6 +733,17 @@ static void ActOnMnemonic(HWND hDlg, HWND hCtl)
     if (!(kind & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
         ::SetFocus(hCtl);
     ::SendMessage(hCtl, BM_CLICK, 0, 0);
+}
+
+void AfxActOnLabelMnemonic(HWND hLabel)
+{
+    // The dialog whose keys these are: the controls of a child dialog (a property
+    // page) count as its parent's.
+    HWND hDlg = ::GetParent(hLabel);
+    while (hDlg != nullptr && IsControlParent(hDlg) && ::GetParent(hDlg) != nullptr)
+        hDlg = ::GetParent(hDlg);
+    if (hDlg != nullptr)
+        ActOnMnemonic(hDlg, hLabel);
 }
 
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)

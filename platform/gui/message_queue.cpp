@@ -1,5 +1,6 @@
 // The one ordered queue of posted messages, drained by the message loops and,
 // when Qt runs a loop of its own (a popup menu), by a Qt event per message.
+#include "platform/gui/icon_qt.h"
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/window_table_qt.h"
@@ -167,6 +168,7 @@ int AfxExecQtDialog(QDialog& dialog)
     if (g_quitPending)
         return QDialog::Rejected;
     RunningQtDialogs().emplace_back(&dialog);
+    AfxShowProgramIconInWindows(); // Qt's own dialog shows the program's icon too
     const int result = dialog.exec();
     auto& running = RunningQtDialogs();
     running.erase(std::remove(running.begin(), running.end(), &dialog), running.end());

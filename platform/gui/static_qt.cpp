@@ -82,20 +82,17 @@ protected:
             ShowText(m_text);
     }
 
-    // Alt and the label's letter reach the label through the window's shortcuts, and Qt
-    // gives the focus to the control after it. As the dialog's own mnemonic does, an edit
-    // there gets its whole text selected, also when it had the focus already, so that
-    // what is typed replaces the text.
+    // Alt and the letter of a label that is its own buddy (a dialog's) reach the label
+    // through the window's shortcuts; the focus goes to the control after it in window
+    // order now, as the dialog's own mnemonic gives it (an edit there gets its whole text
+    // selected, so that what is typed replaces it), not to a widget fixed beforehand.
     bool event(QEvent* e) override
     {
-        const bool handled = QLabel::event(e);
-        if (e->type() == QEvent::Shortcut && buddy() != nullptr) {
-            HWND hNext = ::GetWindow(m_hWnd, GW_HWNDNEXT);
-            if (hNext != nullptr && ::GetFocus() == hNext &&
-                (::SendMessage(hNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-                ::SendMessage(hNext, EM_SETSEL, 0, -1);
+        if (e->type() == QEvent::Shortcut && buddy() == this) {
+            AfxActOnLabelMnemonic(m_hWnd);
+            return true;
         }
-        return handled;
+        return QLabel::event(e);
     }
     // Statics with SS_NOTIFY tell their parent of clicks.
     void mouseReleaseEvent(QMouseEvent* e) override

@@ -4,6 +4,7 @@
 #include "platform/gui/window_table_qt.h"
 
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/icon_qt.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
 
@@ -171,6 +172,12 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_SETICON: {
             HICON old = wParam == ICON_BIG ? rec->iconBig : rec->iconSmall;
             (wParam == ICON_BIG ? rec->iconBig : rec->iconSmall) = reinterpret_cast<HICON>(lParam);
+            // The title bar shows the window's own icon, the large one when it has
+            // both; without either, the program's (Qt keeps a null icon as the window's).
+            if (rec->outer != nullptr && rec->outer->isWindow()) {
+                const QIcon own = AfxIconQIcon(rec->iconBig != nullptr ? rec->iconBig : rec->iconSmall);
+                rec->outer->setWindowIcon(own.isNull() ? QApplication::windowIcon() : own);
+            }
             return reinterpret_cast<LRESULT>(old);
         }
         case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? rec->iconBig : rec->iconSmall);

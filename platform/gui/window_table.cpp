@@ -1,5 +1,6 @@
 // The table of live windows: handles, creation and destruction of the Qt
 // side of each window, and the translation of Qt events into messages.
+#include "platform/gui/icon_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include "platform/gui/dc_qt.h"
@@ -301,6 +302,7 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         // enabled state (a modal dialog or progress window works while its
         // owner is disabled). The owner is its transient parent instead.
         flags = TopLevelWindowFlags(rec->style, rec->exStyle);
+        AfxShowProgramIconInWindows();
     }
     rec->control = AfxCreateControlImpl(rec->className, *rec);
     if (rec->control != nullptr) {
@@ -916,6 +918,12 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         case QEvent::Close:
             if (widget == rec->outer) {
                 static_cast<QCloseEvent*>(e)->ignore();
+                // The window system's request to close (its title bar's button, its key). A
+                // window without a system menu has no close button on Windows: the one a
+                // window manager draws on it anyway must not take away a job's progress
+                // window, and with it the disabling of the job's owner.
+                if (!(rec->style & WS_SYSMENU))
+                    return true;
                 ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
                 return true;
             }

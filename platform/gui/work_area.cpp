@@ -2,15 +2,22 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
+
+#include <climits>
 
 namespace {
 
 // A work area set with SPI_SETWORKAREA; empty for the screen's own.
 RECT g_workArea{0, 0, 0, 0};
 
+// The Qt application whose style hints hold the desktop's settings; nullptr
+// before there is one.
+QGuiApplication* GuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+
 } // namespace
 
-BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT)
 {
     switch (uiAction) {
         case SPI_GETWORKAREA: {
@@ -19,7 +26,7 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
             RECT area = g_workArea;
             if (area.right <= area.left || area.bottom <= area.top) {
                 QRect available(0, 0, 1024, 768);
-                if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                if (GuiApplication() != nullptr)
                     if (QScreen* screen = QGuiApplication::primaryScreen())
                         available = screen->availableGeometry();
                 area = RECT{available.left(), available.top(), available.left() + available.width(),
@@ -30,6 +37,18 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
         }
         case SPI_SETWORKAREA:
             g_workArea = pvParam != nullptr ? *static_cast<const RECT*>(pvParam) : RECT{0, 0, 0, 0};
+            return TRUE;
+        case SPI_GETWHEELSCROLLLINES:
+            if (pvParam == nullptr || GuiApplication() == nullptr)
+                return FALSE;
+            *static_cast<UINT*>(pvParam) = static_cast<UINT>(QGuiApplication::styleHints()->wheelScrollLines());
+            return TRUE;
+        case SPI_SETWHEELSCROLLLINES:
+            // Qt holds a count of lines only: no scrolling at all (0) and a page per
+            // notch (UINT_MAX) cannot be set.
+            if (GuiApplication() == nullptr || uiParam == 0 || uiParam > static_cast<UINT>(INT_MAX))
+                return FALSE;
+            QGuiApplication::styleHints()->setWheelScrollLines(static_cast<int>(uiParam));
             return TRUE;
         default: return FALSE;
     }

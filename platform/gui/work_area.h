@@ -1,5 +1,6 @@
-// The work area: the part of the screen that popups and centred windows keep
-// to, clear of the desktop's panels.
+// The desktop's settings that SystemParametersInfo reads: the work area (the
+// part of the screen that popups and centred windows keep to, clear of the
+// desktop's panels) and the lines the mouse wheel scrolls per notch.
 #pragma once
 
 #include "platform/gui/gdi_types.h"
@@ -7,9 +8,15 @@
 // SystemParametersInfo actions.
 #define SPI_SETWORKAREA 0x002F
 #define SPI_GETWORKAREA 0x0030
+#define SPI_GETWHEELSCROLLLINES 0x0068
+#define SPI_SETWHEELSCROLLLINES 0x0069
 
 // Win32: the work area (the screen less the desktop's panels, from the
 // screen's available geometry) in a RECT; SPI_SETWORKAREA sets another one
-// for the rest of the run (a null RECT goes back to the screen's). FALSE for
-// other actions.
+// for the rest of the run (a null RECT goes back to the screen's).
+// SPI_GETWHEELSCROLLLINES gives the desktop's lines per wheel notch (Qt's
+// style hint, which follows the desktop's setting) in a UINT, and
+// SPI_SETWHEELSCROLLLINES sets them from uiParam for the rest of the run
+// (a count of lines: Qt knows no page per notch, nor none). FALSE for other
+// actions, and for the wheel without a Qt application.
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);

@@ -1,6 +1,14 @@
 // The program has an icon of its own (resource 103): an icon file with a
-// large and a small picture.
+// large and a small picture, which the title bar of every window shows.
 #include "platform/core/win_resource.h"
+#include "platform/gui/wnd.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +38,49 @@ TEST(ProgramIcon, IsAnIconFileWithALargeAndASmallPicture)
         EXPECT_EQ(std::memcmp(bytes + offset, "\x89PNG", 4), 0) << "picture " << i;
     }
     EXPECT_EQ(sides, (std::set<int>{16, 32}));
+}
+
+// The picture of this size in the program's icon file.
+QImage ProgramIconPicture(int side)
+{
+    HRSRC found = ::FindResource(nullptr, MAKEINTRESOURCE(103), RT_GROUP_ICON);
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
+    QByteArray file(bytes, static_cast<qsizetype>(::SizeofResource(nullptr, found)));
+    QBuffer buffer(&file);
+    QImageReader reader(&buffer, "ICO");
+    for (QImage picture = reader.read(); !picture.isNull(); picture = reader.read()) {
+        if (picture.width() == side)
+            return picture.convertToFormat(QImage::Format_ARGB32);
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    return QImage();
+}
+
+// Not the window manager's blank icon: the program's own, on a window like the main one
+// and on a dialog, none of which was given an icon of its own.
+TEST(ProgramIcon, ShowsInTheTitleBarOfEveryWindow)
+{
+    const QImage expected = ProgramIconPicture(32);
+    ASSERT_FALSE(expected.isNull());
+    const struct {
+        const char* title;
+        DWORD style;
+    } windows[] = {
+        {"Main window of the icon test", WS_OVERLAPPEDWINDOW},
+        {"Dialog of the icon test", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.title);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, w.title, w.style | WS_VISIBLE, 10, 20, 300, 200, nullptr, nullptr));
+        QWidget* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == w.title)
+                shown = top;
+        ASSERT_NE(shown, nullptr);
+        const QImage icon = shown->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(icon, expected);
+        wnd.DestroyWindow();
+    }
 }

@@ -1,12 +1,16 @@
 // The scroll window: sizes and bars, keys, the wheel and dragging the content.
 #include "ui/scroll_wnd.h"
 
+#include "ui/msg_hook.h"
+
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/work_area.h"
 #include "tests/ui/shown_cursor.h"
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,40 @@ TEST_F(ScrollWndTest, TheWheelScrollsThreeLinesOrAPage)
     // Ctrl leaves the wheel to others.
     wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(static_cast<short>(-120))), 0);
     EXPECT_EQ(wnd.GetWindowScrollPos().y, 0);
+}
+
+// The wheel turned over the window, as the window system delivers it: each notch
+// scrolls the lines the desktop sets, at most a page.
+TEST_F(ScrollWndTest, ANotchOfTheWheelScrollsTheLinesTheDesktopSets)
+{
+    Large();
+    UINT desktopLines = 0;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &desktopLines, 0));
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == "Scrolling")
+            window = top;
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        UINT nLines;
+        int nMoved; // pixels, the line being 10 and the page 100
+    } cases[] = {{1, 10}, {5, 50}, {3, 30}, {12, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLines);
+        ASSERT_TRUE(::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, c.nLines, nullptr, 0));
+        EXPECT_EQ(GetMouseWheelScrollLines(), static_cast<int>(c.nLines));
+        wnd.SendMessage(WM_VSCROLL, SB_TOP, 0);
+        CPoint centre(50, 50);
+        wnd.ClientToScreen(&centre);
+        const QPoint global(centre.x, centre.y);
+        QWidget* under = window->childAt(window->mapFromGlobal(global));
+        ASSERT_NE(under, nullptr);
+        QWheelEvent notch(under->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(under, &notch);
+        EXPECT_EQ(wnd.GetWindowScrollPos().y, c.nMoved);
+    }
+    ::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, desktopLines, nullptr, 0);
 }
 
 TEST_F(ScrollWndTest, TheCursorIsTheOpenHandOverContentThatCanBeDraggedAndTheClosedHandWhileDragging)

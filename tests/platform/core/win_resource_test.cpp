@@ -2,10 +2,12 @@
 
 #include "platform/core/byte_order.h"
 #include "platform/core/exception.h"
+#include "platform/core/win_error.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +72,43 @@ TEST_F(ResourceTest, FindsResourcesByIdAndName)
 
     AfxUnregisterResource(RT_DIALOG, MAKEINTRESOURCE(4711));
     EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(4711), RT_DIALOG), nullptr);
+}
+
+// The names of one type come as Windows lists them (text names first, then ids from the
+// lowest), until the callback says stop; a type with none is an error.
+TEST_F(ResourceTest, EnumeratesTheNamesOfATypeInWindowsOrder)
+{
+    static const BYTE bytes[] = {1};
+    const char* const kType = "ENUMTEST";
+    AfxRegisterResource(kType, 300, bytes, 1);
+    AfxRegisterResource(kType, "zeta", bytes, 1);
+    AfxRegisterResource(kType, 12, bytes, 1);
+    AfxRegisterResource(kType, "Alpha", bytes, 1);
+    AfxRegisterResource("OTHERTYPE", 1, bytes, 1);
+    struct Walk {
+        std::vector<std::string> names;
+        size_t stopAfter = 100;
+    };
+    auto collect = [](HMODULE, LPCTSTR, LPTSTR name, LONG_PTR param) -> BOOL {
+        auto* walk = reinterpret_cast<Walk*>(param);
+        walk->names.push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
+                                                   : std::string(name));
+        return walk->names.size() < walk->stopAfter;
+    };
+    Walk all;
+    EXPECT_TRUE(EnumResourceNames(nullptr, kType, collect, reinterpret_cast<LONG_PTR>(&all)));
+    EXPECT_EQ(all.names, (std::vector<std::string>{"ALPHA", "ZETA", "#12", "#300"}));
+    Walk first;
+    first.stopAfter = 1;
+    EXPECT_TRUE(EnumResourceNames(nullptr, kType, collect, reinterpret_cast<LONG_PTR>(&first)));
+    EXPECT_EQ(first.names, std::vector<std::string>{"ALPHA"});
+    Walk none;
+    EXPECT_FALSE(EnumResourceNames(nullptr, "NOSUCHTYPE", collect, reinterpret_cast<LONG_PTR>(&none)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+    EXPECT_TRUE(none.names.empty());
+    for (LPCTSTR name : std::vector<LPCTSTR>{MAKEINTRESOURCE(300), "zeta", MAKEINTRESOURCE(12), "Alpha"})
+        AfxUnregisterResource(kType, name);
+    AfxUnregisterResource("OTHERTYPE", MAKEINTRESOURCE(1));
 }
 
 TEST_F(ResourceTest, TypeValuesAreWin32s)

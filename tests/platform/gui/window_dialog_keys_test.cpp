@@ -470,4 +470,39 @@ TEST_F(MnemonicKeysTest, ALabelsLetterSelectsTheWholeTextOfItsEdit)
     GrabPicture(m_dlg, "mnemonic_selects_edit_text");
 }
 
+// A control that the dialog's code destroys and creates again in its place (a combo box
+// made again with another style) is still the one its label's letter leads to: Alt and
+// the letter, as the window system delivers them, reach the new control, as Tab does.
+TEST_F(MnemonicKeysTest, ALabelsLetterLeadsToAControlCreatedAgainInItsPlace)
+{
+    HWND hOld = ::GetDlgItem(m_dlg.m_hWnd, 7411);
+    ASSERT_NE(hOld, nullptr);
+    HWND hLabel = ::GetWindow(hOld, GW_HWNDPREV);
+    CRect rect;
+    ::GetWindowRect(hOld, &rect);
+    m_dlg.ScreenToClient(&rect);
+    ::DestroyWindow(hOld);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
+                             CRect(rect.left, rect.top, rect.right, rect.top + 100), &m_dlg, 7411));
+    ::SetWindowPos(combo.m_hWnd, hLabel, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    combo.AddString("Breeders");
+    combo.AddString("Owners");
+    Focus(IDYES);
+    // The labels and controls that the letter must pass over stay as they were.
+    ASSERT_TRUE(PressKeyIn("Answer", Qt::Key_R, Qt::AltModifier));
+    PumpEventsFor(20);
+    EXPECT_EQ(::GetFocus(), combo.m_hWnd) << "Alt+R leads to the combo box made again";
+    Focus(IDNO);
+    PressKeyOn(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    PressKeyOn(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    PressKeyOn(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(::GetFocus(), combo.m_hWnd) << "Shift+Tab from No passes Yes and Keep to the combo box";
+    // The other letters still work.
+    ASSERT_TRUE(PressKeyIn("Answer", Qt::Key_Y, Qt::AltModifier));
+    EXPECT_EQ(m_dlg.m_clicked, std::vector<int>{IDYES});
+    GrabPicture(m_dlg, "mnemonic_control_created_again");
+    combo.DestroyWindow();
+}
+
 } // namespace

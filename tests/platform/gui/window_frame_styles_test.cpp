@@ -1,11 +1,18 @@
 // The frame the window system gives a top-level window follows its styles as on
 // Windows: a pop-up with a thin border has no title bar, a dialog has a close button
 // but no minimise or maximise button unless its style asks for them, and only a window
-// with a sizing border can be resized by the user.
+// with a sizing border can be resized by the user. Each shows the program's icon, or one
+// of its own.
 #include "window_test_support.h"
 
+#include "platform/gui/icon_qt.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_table_qt.h"
+
+#include <QBuffer>
+#include <QIcon>
+#include <QImageWriter>
+#include <QWindow>
 
 namespace {
 
@@ -98,6 +105,115 @@ TEST_F(WindowFrameStylesTest, AMessageBoxCannotBeResizedByTheUser)
     EXPECT_EQ(AfxMessageBox("Save changes to Kennel.stx?", MB_YESNOCANCEL), IDNO);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(resizable);
+}
+
+// The window manager may draw a close button on any title bar; only a window with a
+// system menu (which holds Close on Windows) takes its request, as WM_SYSCOMMAND SC_CLOSE.
+TEST_F(WindowFrameStylesTest, TheWindowManagersCloseReachesOnlyAWindowWithASystemMenu)
+{
+    class CCloseCounter : public CWnd {
+    public:
+        int m_nCloses = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+                ++m_nCloses;
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        int closes;
+    } cases[] = {
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 1},
+        {"main window", WS_OVERLAPPEDWINDOW, 0, 1},
+        {"progress window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME, 0},
+        {"job status without a system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCloseCounter wnd;
+        ASSERT_TRUE(wnd.CreateEx(c.exStyle, nullptr, c.name, c.style | WS_VISIBLE, 10, 20, 200, 100, nullptr, nullptr));
+        QWindow* window = AfxFindWindowRecord(wnd.GetSafeHwnd())->outer->windowHandle();
+        ASSERT_NE(window, nullptr);
+        window->close(); // as the window system delivers its close request
+        EXPECT_EQ(wnd.m_nCloses, c.closes);
+        EXPECT_TRUE(wnd.IsWindowVisible());
+        wnd.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        EXPECT_EQ(wnd.m_nCloses, c.closes + 1) << "the program's own close is the window's still";
+        wnd.DestroyWindow();
+    }
+}
+
+// An icon file of one colour, with a large and a small picture, as a resource holds it.
+QByteArray IconFileOfColour(QColor colour)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "ICO");
+    for (int side : {32, 16}) {
+        QImage picture(side, side, QImage::Format_ARGB32);
+        picture.fill(colour);
+        writer.write(picture);
+    }
+    return bytes;
+}
+
+// The colour in the middle of the icon a window shows in its title bar.
+QRgb TitleBarIconColour(HWND hWnd)
+{
+    const QIcon icon = AfxFindWindowRecord(hWnd)->outer->windowIcon();
+    if (icon.isNull())
+        return 0;
+    return icon.pixmap(32, 32).toImage().pixel(16, 16);
+}
+
+// Every top-level window shows the program's icon (its first icon resource), not the
+// window manager's blank one, until the program gives it one of its own.
+TEST_F(WindowFrameStylesTest, ATopLevelWindowShowsTheProgramsIconOrItsOwn)
+{
+    const QRgb programColour = qRgb(200, 40, 40), ownColour = qRgb(40, 40, 200);
+    const QByteArray program = IconFileOfColour(programColour), own = IconFileOfColour(ownColour);
+    AfxRegisterResource(RT_GROUP_ICON, 1, program.constData(), static_cast<DWORD>(program.size()));
+    AfxRegisterResource(RT_GROUP_ICON, 2, own.constData(), static_cast<DWORD>(own.size()));
+    ASSERT_EQ(AfxProgramIcon(), reinterpret_cast<HICON>(1));
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+    } cases[] = {
+        {"main window", WS_OVERLAPPEDWINDOW, 0},
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0},
+        {"progress window", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(c.exStyle, nullptr, c.name, c.style, 10, 20, 200, 100, nullptr, nullptr));
+        EXPECT_EQ(TitleBarIconColour(wnd.m_hWnd), programColour);
+        wnd.SetIcon(::LoadIcon(nullptr, MAKEINTRESOURCE(2)), FALSE);
+        EXPECT_EQ(TitleBarIconColour(wnd.m_hWnd), ownColour) << "its own small icon";
+        wnd.SetIcon(nullptr, FALSE);
+        EXPECT_EQ(TitleBarIconColour(wnd.m_hWnd), programColour) << "without one, the program's again";
+        wnd.DestroyWindow();
+    }
+    bool asked = false;
+    QRgb boxColour = 0;
+    AfxPushModalAnswer("Save changes to Kennel.stx?", [&](CWnd* box) {
+        asked = true;
+        boxColour = TitleBarIconColour(box->GetSafeHwnd());
+        return IDNO;
+    });
+    EXPECT_EQ(AfxMessageBox("Save changes to Kennel.stx?", MB_YESNOCANCEL), IDNO);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(boxColour, programColour) << "a message box";
+    AfxUnregisterResource(RT_GROUP_ICON, MAKEINTRESOURCE(1));
+    AfxUnregisterResource(RT_GROUP_ICON, MAKEINTRESOURCE(2));
 }
 
 } // namespace
