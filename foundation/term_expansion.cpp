@@ -170,6 +170,28 @@ namespace {
 
 bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
+bool IsAsciiDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The length of the whole token that starts at `text` (a '~'), 0 when none does.
+int TermTokenLength(const char* text)
+{
+    const char* p = text + 1;
+    if (!IsAsciiLetter(*p))
+        return 0;
+    while (IsAsciiLetter(*p) || IsAsciiDigit(*p) || *p == '_')
+        ++p;
+    if (*p == ',') {
+        ++p;
+        if (*p == '-')
+            ++p;
+        if (!IsAsciiDigit(*p))
+            return 0;
+        while (IsAsciiDigit(*p))
+            ++p;
+    }
+    return *p == '~' ? static_cast<int>(p + 1 - text) : 0;
+}
+
 bool IsAsciiUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
 
 CString LowerText(const char* text)
@@ -184,6 +206,28 @@ CString LowerText(const char* text)
 }
 
 } // namespace
+
+CString ExpandRemainingTerms(const char* text)
+{
+    CString out;
+    if (text == nullptr)
+        return out;
+    const char* p = text;
+    for (const char* tilde = strchr(p, '~'); tilde != nullptr; tilde = strchr(p, '~')) {
+        out.Append(p, static_cast<int>(tilde - p));
+        const int length = TermTokenLength(tilde);
+        if (length == 0) {
+            out += '~';
+            p = tilde + 1;
+            continue;
+        }
+        // Each token alone: the expansion's buffer never cuts a long text.
+        out += ExpandTermsText(CString(tilde, length));
+        p = tilde + length;
+    }
+    out += p;
+    return out;
+}
 
 CString TitleCaseWords(const char* text)
 {

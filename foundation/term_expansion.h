@@ -50,6 +50,13 @@ const char* ExpandTermsToBuffer(const char* text, CFixedStringBuffer<100>& outBu
 // The common case: the terminology map with "~" "~", returned as a CString.
 CString ExpandTermsText(const char* text);
 
+// Expands the terms still left in a text put together for the user: only whole
+// tokens ("~Key~" or "~Key,line~", a key being a letter and then letters, digits
+// or '_') are replaced, a key the map does not know by its own bare name; every
+// other tilde (a file name's, a typed value's) stays, and so does the rest of the
+// text however long. A text without tokens comes back as it is.
+CString ExpandRemainingTerms(const char* text);
+
 // Enters token -> value and, with `withVariants`, the derived case variants
 // ("Animal" also gives "animal"; "ext" also gives "Ext").
 void SetTerm(const char* token, const char* value, BOOL withVariants);

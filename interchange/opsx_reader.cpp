@@ -512,6 +512,11 @@ void COpsxReader::EndValue()
 {
     m_bInValue = FALSE;
     m_nValueLevel = -1;
+    // The text already holds each character as the file's character set has it (the
+    // character data came decoded and went into the code page one character at a time),
+    // so the ISO-8859-15 byte mapping is not applied again here: it would turn a real
+    // currency sign or one half from a UTF-8 or ISO-8859-1 file into a euro sign or an
+    // "oe".
     // A carriage return (the reference &#013; the export writes for a line end) ends a
     // line; lines are kept with CR LF, as the program keeps them.
     // Without line ends the text read is the value as it is, handed over whole.

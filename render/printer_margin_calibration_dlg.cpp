@@ -2,6 +2,7 @@
 
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/term_expansion.h"
 #include "render/printer_data.h"
 #include "render/printer_data_cache.h"
 #include "render/typesetter.h"
@@ -53,8 +54,8 @@ BOOL CPrinterMarginCalibrationDlg::OnInitDialog()
     CString error;
     m_pPrinterDataHeld = GetPrinterData(m_config, 0, error);
     if (m_pPrinterDataHeld == nullptr) {
-        ShowWarning(nullptr, 0, "Error ~initialising~ printer '%s' - %s", LPCTSTR(m_config.GetDescription()),
-                    LPCTSTR(error));
+        ShowWarning(nullptr, 0, ExpandTermsText("Error ~initialising~ printer '%s' - %s"),
+                    LPCTSTR(m_config.GetDescription()), LPCTSTR(error));
         EndDialog(CALIBRATION_PRINTER_ERROR);
         return TRUE;
     }

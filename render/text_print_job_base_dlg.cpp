@@ -3,6 +3,7 @@
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/printer_names.h"
+#include "foundation/term_expansion.h"
 #include "foundation/text_operations.h"
 #include "platform/gui/win_app.h"
 #include "render/printer_data.h"
@@ -148,7 +149,8 @@ void CTextPrintJobBaseDlg::LoadPrinterInfo()
     CString error;
     m_pPrinterDataHeld = GetPrinterData(m_config, 0, error);
     if (m_pPrinterDataHeld == nullptr) {
-        ShowWarning(nullptr, 0, "Error ~initialising~ printer '%s' - %s", LPCTSTR(m_strConfigName), LPCTSTR(error));
+        ShowWarning(nullptr, 0, ExpandTermsText("Error ~initialising~ printer '%s' - %s"), LPCTSTR(m_strConfigName),
+                    LPCTSTR(error));
     } else {
         if (m_bHasPrinterText)
             SetDlgItemText(IDC_TEXT_PRINT_PRINTER,

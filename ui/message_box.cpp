@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
 #include "foundation/string_utils.h"
+#include "foundation/term_expansion.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/msg_type.h"
 
@@ -250,12 +251,17 @@ int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT hel
 {
     if (text == nullptr || *text == '\0')
         return -1;
+    // Every box passes here: a term its caller left unexpanded, in the text or in a
+    // value put into it, never shows with its tildes.
+    const CString shownText = ExpandRemainingTerms(text);
+    const CString shownCaption = ExpandRemainingTerms(caption);
+    const char* const pszCaption = caption != nullptr ? static_cast<const char*>(shownCaption) : nullptr;
     int answer;
     if (g_pAppMessageBoxHandler != nullptr) {
-        answer = g_pAppMessageBoxHandler->AppMessageBox(text, caption, type, helpId, extCode, 0, promptKey);
+        answer = g_pAppMessageBoxHandler->AppMessageBox(shownText, pszCaption, type, helpId, extCode, 0, promptKey);
     } else {
         CDefaultAppMessageBox standard;
-        answer = standard.AppMessageBox(text, caption, type, helpId, extCode, 0, promptKey);
+        answer = standard.AppMessageBox(shownText, pszCaption, type, helpId, extCode, 0, promptKey);
     }
     // Only unrecoverable errors use the plain stop box: nothing may run on.
     if (type == MB_ICONSTOP) {

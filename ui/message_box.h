@@ -4,8 +4,10 @@
 // ShowMessageV / ShowMessageWithCaptionV format and tidy the text,
 // CallAppMessageBox hands it to the application's message-box operation and
 // applies the fatal-error rule, and ShowMyMessageBox consults the prompt state
-// and runs the box. Texts passed in are not term-expanded here: callers expand
-// them first; captions loaded by id are expanded by the string loader.
+// and runs the box. Callers expand the terms of their texts before formatting
+// them (captions loaded by id are expanded by the string loader);
+// CallAppMessageBox expands any whole "~Term~" still left, so that none
+// reaches the user.
 #pragma once
 
 #include "foundation/message_answers.h"

@@ -14,6 +14,8 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
     CString path = lpszPathName != nullptr ? lpszPathName : "";
     if (path.IsEmpty() || m_nSize <= 0)
         return;
+    if (m_arrNames[0] == path)
+        return;
     int found = m_nSize - 1;
     for (int i = 0; i < m_nSize; ++i) {
         if (m_arrNames[static_cast<size_t>(i)] == path) {
@@ -24,6 +26,8 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
     for (int i = found; i > 0; --i)
         m_arrNames[static_cast<size_t>(i)] = m_arrNames[static_cast<size_t>(i - 1)];
     m_arrNames[0] = path;
+    if (m_bKeptInProfile)
+        WriteList();
 }
 
 void CRecentFileList::Remove(int nIndex)
@@ -33,6 +37,8 @@ void CRecentFileList::Remove(int nIndex)
     for (int i = nIndex; i < m_nSize - 1; ++i)
         m_arrNames[static_cast<size_t>(i)] = m_arrNames[static_cast<size_t>(i + 1)];
     m_arrNames[static_cast<size_t>(m_nSize - 1)].Empty();
+    if (m_bKeptInProfile)
+        WriteList();
 }
 
 void CRecentFileList::ReadList()
@@ -45,6 +51,7 @@ void CRecentFileList::ReadList()
         entry.Format(m_strEntryFormat, i + 1);
         m_arrNames[static_cast<size_t>(i)] = app->GetProfileString(m_strSectionName, entry, "");
     }
+    m_bKeptInProfile = TRUE;
 }
 
 void CRecentFileList::WriteList()

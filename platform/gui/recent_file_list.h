@@ -1,5 +1,7 @@
 // CRecentFileList: the most-recently-used file list of the File menu, kept
-// in the profile ("Recent File List", "File1" ...).
+// in the profile ("Recent File List", "File1" ...). A list read from the
+// profile is written back at each change, not only when the program ends:
+// after a crash the next start still finds the database last used.
 #pragma once
 
 #include "platform/core/core.h"
@@ -27,5 +29,6 @@ public:
     CString m_strEntryFormat;
     int m_nMaxDisplayLength;
     std::vector<CString> m_arrNames;
-    CString m_strOriginal; // the menu text of the first item when the list is empty
+    CString m_strOriginal;         // the menu text of the first item when the list is empty
+    BOOL m_bKeptInProfile = FALSE; // read from the profile: changes are written there at once
 };

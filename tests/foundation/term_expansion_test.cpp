@@ -135,6 +135,36 @@ TEST_F(TermExpansionTest, ToBufferFollowsTheSameRules)
     EXPECT_EQ(0, buf.GetLength());
 }
 
+// What is left of the terms in a text put together for the user: whole tokens only, every
+// other tilde (a path's, a typed value's) kept.
+TEST_F(TermExpansionTest, RemainingTermsAreExpandedAndOtherTildesKept)
+{
+    const ExpandCase cases[] = {
+        {"Error ~initialising~ printer", "Error initialising printer"},
+        {"~Father~ and ~father~", "Sire and sire"},
+        {"~NoSuchTerm~ stays a word", "NoSuchTerm stays a word"},
+        {"~Pair,1~ ~Pair,-1~ ~Pair,5~", "second first\nsecond Pair"},
+        {"~Gen2_Names~", "Gen2_Names"},
+        {"no tokens at all\r\n\xe9\xff", "no tokens at all\r\n\xe9\xff"},
+        {"", ""},
+        {"~/Dogs.gzk", "~/Dogs.gzk"},
+        {"/home/ann/~Father~/Dogs.gzk~", "/home/ann/Sire/Dogs.gzk~"},
+        {"C:\\KENNEL~1\\DOGS~1.GZK", "C:\\KENNEL~1\\DOGS~1.GZK"},
+        {"50~% done", "50~% done"},
+        {"~~Father~~", "~Sire~"},
+        {"~Father", "~Father"},
+        {"~two words~ ~Father ~ ~Pair,~ ~Pair,x~ ~@~", "~two words~ ~Father ~ ~Pair,~ ~Pair,x~ ~@~"},
+        {"a~b~c", "abc"},
+    };
+    for (const ExpandCase& c : cases)
+        EXPECT_STREQ(c.expected, (const char*)ExpandRemainingTerms(c.text)) << "text: " << c.text;
+    EXPECT_STREQ("", (const char*)ExpandRemainingTerms(nullptr));
+    // However long the text, it comes back whole.
+    const std::string longText = std::string(5000, 'x') + "~Father~" + std::string(5000, 'y');
+    EXPECT_EQ(std::string(5000, 'x') + "Sire" + std::string(5000, 'y'),
+              std::string(ExpandRemainingTerms(longText.c_str())));
+}
+
 struct VariantCase {
     const char* token;
     const char* value;

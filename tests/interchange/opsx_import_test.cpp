@@ -136,6 +136,39 @@ TEST_F(OpsxImport, TheSourceTheContactsChoiceAndTheVersionDecideWhatIsRead)
     }
 }
 
+// Each character of a value comes in as the file's character set says it is, never as
+// another: a real currency sign or one half stays one, in a UTF-8 file, an ISO-8859-1 file
+// and an ISO-8859-15 file alike, and so do the euro sign and the ligature oe. A character
+// the file's bytes cannot carry comes as a character reference.
+TEST_F(OpsxImport, EachCharacterComesInAsItIsInTheFilesCharacterSet)
+{
+    // In the program's code page: currency sign, one half, euro sign, ligature oe.
+    const std::string read = "\xA4 \xBD \x80 \x9C";
+    struct Case {
+        const char* pszName;
+        const char* pszDeclaration;
+        std::string value; // the four characters as the file holds them
+    };
+    const Case cases[] = {
+        {"UTF-8 without declaration", "", "\xC2\xA4 \xC2\xBD \xE2\x82\xAC \xC5\x93"},
+        {"UTF-8", "<?xml version='1.0' encoding='UTF-8'?>", "\xC2\xA4 \xC2\xBD \xE2\x82\xAC \xC5\x93"},
+        {"UTF-8 by references", "<?xml version='1.0' encoding='UTF-8'?>", "&#164; &#xBD; &#8364; &#339;"},
+        {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?>", "\xA4 \xBD &#8364; &#339;"},
+        {"ISO-8859-15", "<?xml version='1.0' encoding='ISO-8859-15'?>", "&#164; &#189; \xA4 \xBD"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        const std::string bytes =
+            std::string(test.pszDeclaration) + "<opsg version='2'><data><t tid='1'><record><f fid='500'>" + test.value +
+            "</f><f fid='804'>" + test.value + "&#13;" + test.value + "</f></record></t></data></opsg>";
+        const ReadOutcome outcome = ReadAll(Doc(), bytes);
+        EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+        ASSERT_EQ(1u, outcome.records.size());
+        EXPECT_EQ(read, outcome.records[0].at(Key(a_str_name)));
+        EXPECT_EQ(read + "\r\n" + read, outcome.records[0].at(Key(g_strmulti_notes)));
+    }
+}
+
 TEST_F(OpsxImport, ErrorsAreReportedWithTheirLineAndTheRecordsBeforeStay)
 {
     const std::string record = "<record><f fid='500'>Rex</f></record>\r\n";

@@ -152,6 +152,11 @@ TEST_F(Calibration, APrinterThatCannotBeOpenedEndsTheDialog)
     dialog.m_config = config;
     EXPECT_EQ(CALIBRATION_PRINTER_ERROR, dialog.DoModal());
     EXPECT_EQ(0, AfxGetModalAnswerCount());
+    // The box says it in words, with no term left in tildes.
+    ASSERT_GT(AfxGetAnsweredModalTexts().GetSize(), 0);
+    const std::string shown(AfxGetAnsweredModalTexts()[AfxGetAnsweredModalTexts().GetSize() - 1]);
+    EXPECT_NE(std::string::npos, shown.find("Error initialising printer 'Kennel Office Laser")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find('~')) << shown;
 }
 
 TEST_F(Calibration, TheTestPageHasTheSquaresAndTheInstructionsOnly)

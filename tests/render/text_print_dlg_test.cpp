@@ -21,6 +21,7 @@
 #include "platform/gui/printers.h"
 #include "records/similarity_check.h"
 #include "ui/clipboard_text.h"
+#include "ui/message_box_dlg.h"
 #include "ui/text_print_no_ui_dlg.h"
 #include "ui/toolkit_layers.h"
 
@@ -114,6 +115,26 @@ TEST_F(TextPrintDialog, AnswersByItsButtons)
                                 }))
             << c.flags;
     }
+}
+
+// A printer that cannot be opened is named in a box in words, with no term left in tildes.
+TEST_F(TextPrintDialog, APrinterThatCannotBeOpenedIsNamedInWords)
+{
+    CPrinterConfig config = PdfPrinterConfig();
+    config.m_strPrinterName = "Kennel Office Laser";
+    m_doc.GetPrinterConfigs()->SetObject(DEFAULT_TEXT_PRINT_CONFIG, config.SaveToString(), PRINTER_CONFIG_OBJECT_VALUE);
+    CString shown;
+    AfxPushModalAnswer("printer '" DEFAULT_TEXT_PRINT_CONFIG "'", [&](CWnd* box) {
+        box->GetDlgItemText(IDC_MSGBOX_TEXT, shown);
+        GrabPicture(*box, "printer-error-box");
+        return IDOK;
+    });
+    CTextPrintDlg dialog(&m_doc, TEXT_PRINT_INFORMATION);
+    dialog.SetText("Rex");
+    Run(dialog, [](CTextPrintDlg&) { return IDCANCEL; });
+    EXPECT_EQ(0, AfxGetModalAnswerCount()) << "no box named the printer";
+    EXPECT_EQ(0, shown.Find("Error initialising printer '")) << static_cast<LPCTSTR>(shown);
+    EXPECT_EQ(-1, shown.Find('~')) << static_cast<LPCTSTR>(shown);
 }
 
 TEST_F(TextPrintDialog, ShowsItsTextUnderTheHeadingWithCloseAndCopy)

@@ -1,5 +1,6 @@
 // The message functions: text tidying, box types of the wrappers, the answer
 // lists and captions, prompts switched off, and the fatal-error rule.
+#include "foundation/term_expansion.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
 #include "ui/settings.h"
@@ -110,6 +111,43 @@ TEST_F(MessageBoxTest, CaptionFromStringResource)
     EXPECT_STREQ("", handler.calls[1].caption);
     EXPECT_FALSE(handler.calls[0].caption.IsEmpty());
     AfxUnregisterString(64001);
+}
+
+// No box shows a "~term~": what a caller left unexpanded, in its text, in a value put into
+// it or in its caption, is expanded on the way to the box; a term the map does not know
+// shows as its word. Tildes that are no term (a path's) stay.
+TEST_F(MessageBoxTest, NoBoxShowsATermWithItsTildes)
+{
+    SetTerm("Beast", "Dog", TRUE);
+    struct {
+        const char* format;
+        const char* first;
+        const char* second;
+        const char* caption;
+        const char* text;
+        const char* shownCaption;
+    } cases[] = {
+        {"Error ~initialising~ printer '%s' - %s", "Office", "no such printer", "",
+         "Error initialising printer 'Office' - no such printer. ", ""},
+        {"The ~beast~ '%s' is missing%s", "~/Rex~1.gzk", "", "~Beast~ Details", "The dog '~/Rex~1.gzk' is missing. ",
+         "Dog Details"},
+        {"%s%s", "~Beast~ records: ~NoSuchTerm~ ~Beast,0~", "!", "~", "Dog records: NoSuchTerm Dog!", "~"},
+    };
+    for (const auto& c : cases) {
+        ShowWarningWithCaption(nullptr, c.caption, c.format, c.first, c.second);
+        ASSERT_FALSE(handler.calls.empty());
+        EXPECT_STREQ(c.text, handler.calls.back().text) << c.format;
+        EXPECT_STREQ(c.shownCaption, handler.calls.back().caption) << c.format;
+    }
+    ASSERT_EQ(std::size(cases), handler.calls.size());
+    // The reports of the class library and the boxes called directly pass the same way.
+    ReportErrorInMessageBox("Cannot open the ~beast~ file.", 0);
+    CallAppMessageBox("~Beast~ saved.", nullptr, MB_ICONINFORMATION, 0, 0, nullptr);
+    ASSERT_EQ(std::size(cases) + 2, handler.calls.size());
+    EXPECT_STREQ("Cannot open the dog file.", handler.calls[std::size(cases)].text);
+    EXPECT_STREQ("Dog saved.", handler.calls[std::size(cases) + 1].text);
+    GetTerminologyMap().RemoveKey("Beast");
+    GetTerminologyMap().RemoveKey("beast");
 }
 
 TEST(MessageBoxAnswers, ListsPerType)
