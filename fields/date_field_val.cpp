@@ -127,6 +127,19 @@ int CDateFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     return int(values.GetSize());
 }
 
+CString CDateFieldVal::GetImportTextProblem(LPCTSTR pszText, LPCTSTR pszOptions) const
+{
+    CDate date;
+    CString strError;
+    if (pszText == nullptr || ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, &strError))
+        return CString();
+    // One line of sentences: the parser keeps its expected-format line apart for a box.
+    strError.Replace("\n\n", ". ");
+    if (!strError.IsEmpty() && strError.Right(1) != ".")
+        strError += ".";
+    return strError;
+}
+
 CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int nPurpose) const
 {
     if (IsNotSet())
