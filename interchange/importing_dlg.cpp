@@ -43,6 +43,8 @@ END_MESSAGE_MAP()
 CImportingDlg::CImportingDlg(CImportDlg* pImportDlg, CImportPass& pass) : m_pImportDlg(pImportDlg), m_pass(pass)
 {
     m_pImportDlg->m_pImportingDlg = this;
+    // Made without its template, it would offer no help: its Help and F1 tell of it.
+    m_bNoHelp = FALSE;
     CWnd* pParent = m_pImportDlg->GetSafeHwnd() != nullptr ? static_cast<CWnd*>(m_pImportDlg) : nullptr;
     Create(IDD_IMPORTING, pParent);
 }
