@@ -117,7 +117,7 @@ int CDateFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     CDateFieldVal* pValue = new CDateFieldVal(m_nField);
     if (pszText != nullptr && *pszText != '\0') {
         CDate date;
-        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE)) {
+        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, nullptr, TRUE)) {
             delete pValue;
             return 0;
         }
@@ -131,7 +131,7 @@ CString CDateFieldVal::GetImportTextProblem(LPCTSTR pszText, LPCTSTR pszOptions)
 {
     CDate date;
     CString strError;
-    if (pszText == nullptr || ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, &strError))
+    if (pszText == nullptr || ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, &strError, TRUE))
         return CString();
     // One line of sentences: the parser keeps its expected-format line apart for a box.
     strError.Replace("\n\n", ". ");

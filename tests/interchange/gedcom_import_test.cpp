@@ -362,7 +362,7 @@ TEST_F(GedcomImport, ADateThatIsNoDateIsListedWithItsIndividual)
                                             " field from '31 FEB 2020'. Invalid day of the month 31 for Feb 2020. "
                                             "The field was left empty.",
                                         "EIndividual @I3@ (line 9): unable to decode " + strLabel +
-                                            " field from 'ABT 2019'. Date error, 'AB' seen but a number was "
+                                            " field from 'ABT 2019'. Date error, 'ABT' seen but a number was "
                                             "expected. Expected date format is dd mmm yyyy. The field was left "
                                             "empty."}),
               listed);

@@ -290,8 +290,9 @@ TEST_F(TextImport, FixedWidthLinesAndTheClipboard)
 }
 
 // Dates that no calendar has, read day first, month first and by the preferences'
-// pattern: none is stored as another date. The record is imported without it, and the
-// run's list names the line, the field, the text and why it is no date.
+// pattern, and years longer than the pattern's: none is stored as another date. The
+// record is imported without it, and the run's list names the line, the field, the text
+// and why it is no date.
 TEST_F(TextImport, AnImpossibleDateIsListedAndNeverStoredAsAnotherDate)
 {
     const CString strSavedPattern = g_strImportTextDateFormat;
@@ -331,6 +332,13 @@ TEST_F(TextImport, AnImpossibleDateIsListedAndNeverStoredAsAnotherDate)
         {"A:dd/mm/yyyy", "dd/mm/yyyy", "31-02-2022", "", "Invalid day of the month 31 for Feb 2022."},
         {"A:dd/mm/yyyy", "dd/mm/yyyy", "31/x/2022", "",
          "Date error, 'x' seen but a number was expected. Expected date format is dd/mm/yyyy."},
+        // A year longer than the pattern's loses no digits unseen (2021 is not 2020).
+        {"A:dd/mm/yy", "dd/mm/yyyy", "25/12/2021", "",
+         "Date error, '2021' has more digits than 'yy' in the date format. Expected date format is dd/mm/yy."},
+        {"A:dd/mm/yy", "dd/mm/yyyy", "25/12/21", "25-Dec-2021", ""},
+        {"A:ddmmyyyy", "dd/mm/yyyy", "25122021", "25-Dec-2021", ""},
+        // A spreadsheet's date and time: the time is not part of the date.
+        {"A:dd/mm/yyyy", "dd/mm/yyyy", "12/03/2020 00:00", "12-Mar-2020", ""},
     };
     g_shownProblems.clear();
     CatchErrorsAndWarnings(&NoteProblems);
