@@ -22,8 +22,10 @@
 #include "foundation/special_folders.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_ids.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_dlg.h"
+#include "interchange/opsx_ids.h"
 #include "platform/gui/shell.h"
 #include "records/add_litter_dlg.h"
 #include "records/animal_ancestors_page.h"
@@ -103,16 +105,29 @@ const GUIDE_SECTION_OF_DIALOG kGuideSections[] = {
     {IDD_FORM_PROPS_PRINTER_PAPER, "print"},
     {IDD_PRINTER_CONFIG, "print"},
     {IDD_PRINT_FORM, "print"},
-    {IDD_IMPORT_GEDCOM, "import"},
-    {IDD_IMPORT_TEXT_FILE, "import"},
-    {IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import"},
-    {IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import"},
-    {IDD_IMPORT_TEXT_FILE_LAYOUTS, "import"},
-    {IDD_IMPORT_TEXT_FILE_LAYOUT, "import"},
-    {IDD_IMPORT_TEXT_ITEM, "import"},
-    {IDD_IMPORT_TEXT_ITEM_BOOL, "import"},
-    {IDD_IMPORT_TEXT_ITEM_DATE, "import"},
-    {IDD_IMPORT_TEXT_ITEM_TEXT, "import"},
+    // The import windows, each at its section of the Importing Data chapter.
+    {IDD_IMPORT_TEXT_FILE, "import-text"},
+    {IDD_IMPORT_TEXT_FILE_OPTIONS_CONTACTS, "import-text"},
+    {IDD_IMPORT_TEXT_FILE_OPTIONS_ANIMALS, "import-text"},
+    {IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import-new-database"},
+    {IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import-new-database"},
+    {IDD_IMPORT_TEXT_FILE_LAYOUTS, "import-layout"},
+    {IDH_IMPORT_TEXT_FILE_LAYOUTS, "import-layout"},
+    {IDD_IMPORT_TEXT_FILE_LAYOUT, "import-layout"},
+    {IDD_IMPORT_TEXT_ITEM, "import-layout"},
+    {IDD_IMPORT_TEXT_ITEM_BOOL, "import-layout"},
+    {IDD_IMPORT_TEXT_ITEM_DATE, "import-layout"},
+    {IDD_IMPORT_TEXT_ITEM_TEXT, "import-layout"},
+    // A text that does not decode: most often a date column's format.
+    {IDD_IMPORT_FIELD_ERROR, "import-layout"},
+    {IDD_IMPORTING, "import-clash"},
+    {IDD_IMPORT_CLASH, "import-clash"},
+    {IDD_IMPORT_ADD_RANGE, "import-clash"},
+    {IDD_IMPORT_GEDCOM, "import-gedcom"},
+    {IDD_IMPORT_GEDCOM_OPTIONS, "import-gedcom"},
+    {IDD_IMPORT_OPSX, "import-opsx"},
+    {IDD_IMPORT_OPSX_OPTIONS, "import-opsx"},
+    {IDH_IMPORT_REPORT, "import-report"},
     {IDD_BACKUP, "backup"},
     {IDD_RESTORE_BACKUP, "backup"},
     {IDD_REG_SIMPLE_SEARCH, "finding"},

@@ -117,7 +117,7 @@ int CDateFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     CDateFieldVal* pValue = new CDateFieldVal(m_nField);
     if (pszText != nullptr && *pszText != '\0') {
         CDate date;
-        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE)) {
+        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, nullptr, TRUE)) {
             delete pValue;
             return 0;
         }
@@ -125,6 +125,19 @@ int CDateFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     }
     values.Add(pValue);
     return int(values.GetSize());
+}
+
+CString CDateFieldVal::GetImportTextProblem(LPCTSTR pszText, LPCTSTR pszOptions) const
+{
+    CDate date;
+    CString strError;
+    if (pszText == nullptr || ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE, &strError, TRUE))
+        return CString();
+    // One line of sentences: the parser keeps its expected-format line apart for a box.
+    strError.Replace("\n\n", ". ");
+    if (!strError.IsEmpty() && strError.Right(1) != ".")
+        strError += ".";
+    return strError;
 }
 
 CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int nPurpose) const

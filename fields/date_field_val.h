@@ -26,6 +26,7 @@ public:
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
+    CString GetImportTextProblem(LPCTSTR pszText, LPCTSTR pszOptions) const override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     EFieldKind GetKind() const override { return FIELD_KIND_DATE; }

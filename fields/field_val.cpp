@@ -48,6 +48,8 @@ int CFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)
     return 0;
 }
 
+CString CFieldVal::GetImportTextProblem(LPCTSTR, LPCTSTR) const { return CString(); }
+
 CString CFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const { return CString(); }
 
 CString CFieldVal::GetXmlTypeName() const { return CString(); }

@@ -59,6 +59,9 @@ public:
     // field appended to `values` (emptied first); answers their count, 0 when the text
     // cannot be read.
     virtual int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values);
+    // Why a text that DecodeImportText refuses cannot be read, in one line; empty when
+    // the kind has nothing to say beyond the refusal.
+    virtual CString GetImportTextProblem(LPCTSTR pszText, LPCTSTR pszOptions) const;
     // Purpose: 0 output, 1 export, 2 the fixed form.
     virtual CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const;
     virtual CString GetCanonicalText() const = 0;

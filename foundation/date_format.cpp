@@ -161,7 +161,7 @@ CString FormatDate(const CDate& date, const char* pattern, int refYear, int refM
     return result;
 }
 
-BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error)
+BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error, BOOL wholeNumbers)
 {
     if (text == nullptr || *text == '\0') {
         date.SetEmpty();
@@ -193,6 +193,20 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
         CString token = tokens[next];
         int codeLength = static_cast<int>(strlen(element->pszCode));
         if (element->bNumeric && codeLength < token.GetLength()) {
+            if (wholeNumbers) {
+                int following = position;
+                const DATE_PATTERN_ELEMENT* nextElement = TokeniseDatePattern(pattern, following, nullptr);
+                if (nextElement == nullptr || following - position != static_cast<int>(strlen(nextElement->pszCode))) {
+                    int number = 0;
+                    if (ParseInt(token, &number))
+                        message.Format("Date error, '%s' has more digits than '%s' in the date format",
+                                       static_cast<const char*>(token), element->pszCode);
+                    else
+                        message.Format("Date error, '%s' seen but a number was expected",
+                                       static_cast<const char*>(token));
+                    break;
+                }
+            }
             // Digits run together ("01022003" against "ddmmyyyy").
             tokens[next] = token.Mid(codeLength);
             token = token.Left(codeLength);

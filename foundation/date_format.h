@@ -53,8 +53,12 @@ const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& positi
 // "?").
 CString FormatDate(const CDate& date, const char* pattern, int refYear = 0, int refMonth = 0, int refDay = 0);
 // Reads a typed date against the pattern. On failure the date is unchanged
-// and `error` (optional) gets the message.
-BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error = nullptr);
+// and `error` (optional) gets the message. With wholeNumbers, a number longer
+// than its element is cut only where the pattern runs the next element straight
+// on ("ddmmyyyy"): a date read from a file never loses digits unseen, as 2021
+// read through "yy" would become 2020.
+BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error = nullptr,
+               BOOL wholeNumbers = FALSE);
 
 // The locale's date order: "dd/mm/yyyy" (or "(dd(/mm/yyyy"), "yyyy/mm/dd" or
 // "mm/dd/yyyy".

@@ -166,9 +166,10 @@ void CImportDlg::ReportFailure(const CException& exception) { exception.ReportEr
 
 void CImportDlg::ShowRunMessages(CRegDocBase& doc, const CString& strCaption, const CStringArray& messages)
 {
-    // The list's Help and F1 open the help of the import itself, as its own window's do.
-    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(dynamic_cast<CRegDoc*>(&doc), strCaption, GetHelpContext(),
-                                                       messages))
+    // The list's Help and F1 tell of the report; a window whose help is turned off
+    // offers none in its list either.
+    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(dynamic_cast<CRegDoc*>(&doc), strCaption,
+                                                       GetHelpContext() != 0 ? IDH_IMPORT_REPORT : 0, messages))
         return;
     // Without the program's list, the first lines and the last one in a message.
     CString strText;

@@ -265,6 +265,13 @@ BOOL CImportGedcomSource::Decode(CImportTextItem& item, const CString& strText, 
            !bCancel;
 }
 
+CString CImportGedcomSource::GetRecordPlace() const
+{
+    CString strPlace;
+    strPlace.Format("Individual %s (line %d)", m_strRecordId.GetString(), m_nRecordLine);
+    return strPlace;
+}
+
 BOOL CImportGedcomSource::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
@@ -341,6 +348,8 @@ BOOL CImportGedcomSource::ReadNextRecord(BOOL& bError)
         }
 
         BOOL bCancel = FALSE;
+        m_strRecordId = strId;
+        m_nRecordLine = nRecordLine;
         for (const auto& [pItem, strValue] : values)
             if (!Decode(*pItem, strValue, bCancel))
                 return FALSE;

@@ -53,6 +53,8 @@ public:
     CImportOptions* GetOptions() override { return &m_options; }
     int GetRegisterIndex() const override { return 1; }
     CString GetMessagesCaption() const override { return "GEDCOM Import"; }
+    // The individual read last, by its id and line.
+    CString GetRecordPlace() const override;
 
     // The father's, mother's id of a child and the name of an individual after opening
     // ("" when the file gives none).
@@ -85,6 +87,9 @@ private:
     std::map<CString, CString> m_renamed;
     CString m_strPendingId;
     int m_nPendingLine = 0;
+    // The individual whose values are being decoded.
+    CString m_strRecordId;
+    int m_nRecordLine = 0;
     CImportTextItem m_sireItem;
     CImportTextItem m_damItem;
     CImportTextItem m_nameItem;

@@ -8,6 +8,10 @@
 #define IDD_IMPORTING 575
 #define IDD_IMPORT_CLASH 576
 
+// The help context of the list of what a run found (its errors and warnings), which
+// tells of the report rather than of the import window it follows.
+#define IDH_IMPORT_REPORT 719
+
 // The common part of a format's import dialog.
 #define IDC_IMPORT_FROM_CLIPBOARD 39784
 #define IDC_IMPORT_FILE_NAME 39785

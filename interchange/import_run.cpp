@@ -24,6 +24,10 @@ const char kNothingImported[] =
     "data is no different to existing records in your database\n- or, the data is not in the expected format\n- or, "
     "you cancelled the import";
 
+// A text not decoded that nobody was asked about, in the run's errors: where the record
+// stands, the field, the text and why it could not be read.
+const char kDecodeErrorListed[] = "%s: unable to decode %s field from '%s'.%s The field was left empty.";
+
 const char kDecodeError[] =
     "Unable to decode %s field from '%s'.\n\nNOTE: if this is a failure to decode a date field, you probably need "
     "to adjust the date import format. Select 'Cancel the import entirely', then adjust the import date format.";
@@ -317,10 +321,23 @@ BOOL CImportRun::DecodeImportItem(EField nField, EField nTargetField, LPCTSTR ps
     }
     values.DeleteAll();
 
-    if (!m_bAutomatic && !m_bIgnoreDecodeErrors) {
-        CString strLabel =
-            bLinked ? m_pRegister->GetFieldShortLabel(nField) + ", " + pValueRegister->GetFieldLabel(nTargetField)
-                    : m_pRegister->GetFieldShortLabel(nField);
+    const CString strLabel =
+        bLinked ? m_pRegister->GetFieldShortLabel(nField) + ", " + pValueRegister->GetFieldLabel(nTargetField)
+                : m_pRegister->GetFieldShortLabel(nField);
+    if (m_bAutomatic || m_bIgnoreDecodeErrors) {
+        // Unasked, the record is imported without the field: the list says so, so that
+        // no value of the source is lost without a word.
+        CString strPlace = m_pSource->GetRecordPlace();
+        if (strPlace.IsEmpty())
+            strPlace.Format("Record %d", m_pPass != nullptr ? m_pPass->m_nRecordNumber : 0);
+        CString strProblem = prototype.GetImportTextProblem(pszText, pszParameters);
+        if (!strProblem.IsEmpty())
+            strProblem = " " + strProblem;
+        CString strListed;
+        strListed.Format(kDecodeErrorListed, strPlace.GetString(), strLabel.GetString(),
+                         pszText != nullptr ? pszText : "", strProblem.GetString());
+        AddRunError(strListed);
+    } else {
         CString strQuestion;
         strQuestion.Format(kDecodeError, strLabel.GetString(), pszText != nullptr ? pszText : "");
         const BOOL bStepping = m_pPass == nullptr || !m_pPass->IsAddingAll();

@@ -75,6 +75,9 @@ public:
     virtual int GetRegisterIndex() const { return -1; }
     // The caption of the run's errors and warnings list ("": the caller's).
     virtual CString GetMessagesCaption() const { return CString(); }
+    // Where the record being read stands in the source, as the run's errors and
+    // warnings name it ("Line 12"); empty: the run names it by its number in the pass.
+    virtual CString GetRecordPlace() const { return CString(); }
 
     // The run that reads the source (set by the run; null before).
     CImportRun* GetRun() const { return m_pReadingRun; }
@@ -128,8 +131,8 @@ public:
     // fills), the column's options text and a value of the field's kind that decodes.
     // Field 1 ("Ignore Field") decodes nothing. A text that does not decode leaves the
     // field not set, after asking the decisions unless the run is automatic or the user
-    // chose to ignore such errors. FALSE, with bCancel set, only when the user cancels
-    // the whole import.
+    // chose to ignore such errors; unasked, the run's errors name the record, the field
+    // and the text. FALSE, with bCancel set, only when the user cancels the whole import.
     BOOL DecodeImportItem(EField nField, EField nTargetField, LPCTSTR pszParameters, CFieldVal& prototype,
                           LPCTSTR pszText, BOOL& bCancel);
 

@@ -243,8 +243,12 @@ void CImportFromTextFileOnNewDatabaseDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     if (m_options.m_strFileName.IsEmpty()) {
-        ShowWarning(nullptr, 0, "%s",
-                    "You have not selected an import file.\n\nYou need to use the 'Choose File...' button.");
+        // The button is named as the window shows it, its terms expanded.
+        CString strButton;
+        GetDlgItemText(IDC_NEW_DB_IMPORT_CHOOSE_FILE, strButton);
+        strButton.Remove('&');
+        ShowWarning(nullptr, 0, "You have not selected an import file.\n\nYou need to use the '%s' button.",
+                    strButton.GetString());
         pDX->Fail();
     }
     CConfigObjectMapMgr* pLayouts = GetLayouts();

@@ -68,7 +68,7 @@ CImportTextFileLayoutDlg::CImportTextFileLayoutDlg(CReg* pReg, const CImportText
     : CRegConfigObjectDlg(pReg, IDD_IMPORT_TEXT_FILE_LAYOUT, pParent), m_layout(layout),
       m_strCaption(pszCaption != nullptr ? pszCaption : ""), m_bNew(bNew)
 {
-    m_nHelpId = 579;
+    m_nHelpId = IDD_IMPORT_TEXT_FILE_LAYOUT;
     CFieldArray allowed;
     if (pReg != nullptr)
         BuildImportFieldList(allowed, *pReg);
@@ -241,7 +241,7 @@ CImportTextFileLayoutsDlg::CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
     m_pKindClass = RUNTIME_CLASS(CImportTextFileLayout);
     m_strButtonWord = "Layout";
     m_strCaptionFormat = LayoutsCaptionFormat(pReg);
-    m_nHelpId = 714;
+    m_nHelpId = IDH_IMPORT_TEXT_FILE_LAYOUTS;
 }
 
 void CImportTextFileLayoutsDlg::OnScratchObjectCreated()

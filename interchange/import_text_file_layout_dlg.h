@@ -24,6 +24,8 @@
 
 #define IDD_IMPORT_TEXT_FILE_LAYOUTS 409
 #define IDD_IMPORT_TEXT_FILE_LAYOUT 579
+// The help context of the list of layouts (its template's number is not its help).
+#define IDH_IMPORT_TEXT_FILE_LAYOUTS 714
 
 #define IDC_LAYOUT_FIXED_WIDTH 39773
 #define IDC_LAYOUT_DELIMITED 39767

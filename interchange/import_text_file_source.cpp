@@ -168,6 +168,13 @@ BOOL CImportTextFileSource::ReadNextRecord(BOOL& bError)
     return TRUE;
 }
 
+CString CImportTextFileSource::GetRecordPlace() const
+{
+    CString strPlace;
+    strPlace.Format("Line %d", m_reader.GetRecordLine());
+    return strPlace;
+}
+
 BOOL CImportTextFileSource::SourceHasField(EField nLink, EField nField)
 {
     for (const auto& pItem : m_items) {

@@ -47,6 +47,8 @@ public:
     CImportOptions* GetOptions() override { return &m_options; }
     int GetRegisterIndex() const override { return m_nRegister; }
     CString GetMessagesCaption() const override { return "Text Import"; }
+    // "Line n", the line where the record read last begins.
+    CString GetRecordPlace() const override;
 
     CImportTextFileOptions m_options;
     // The bytes of a file read at a time.

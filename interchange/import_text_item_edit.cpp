@@ -4,6 +4,7 @@
 #include "fields/field_val.h"
 #include "fields_ui/field_editor_table.h"
 #include "fields_ui/import_text_item_dlg.h"
+#include "interchange/import_gedcom_dlg.h"
 #include "platform/gui/dialog.h"
 
 #include <memory>
@@ -21,6 +22,9 @@ BOOL CImportTextItem::Edit(int nModeFlags, CReg& reg, CWnd* pParent)
     if ((nModeFlags & (IMPORTITEM_FIXED_WIDTH | IMPORTITEM_GEDCOM)) == 0 && !bOwnEditor)
         return TRUE;
     pEditor->m_nModeFlags = nModeFlags;
+    // A GEDCOM tag's editor tells of the GEDCOM import, not of a text file's columns.
+    if ((nModeFlags & IMPORTITEM_GEDCOM) != 0)
+        pEditor->m_nHelpId = IDD_IMPORT_GEDCOM;
     pEditor->m_nColumn = m_nColumn;
     pEditor->m_nWidth = m_nWidth;
     pEditor->m_strOptions = m_strParameters;

@@ -13,12 +13,17 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "ui/draw_utils.h"
-#include "ui/list_or_combo_ref.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
+
+// The controls that share the width the window gains, in the order of m_initialPlaces.
+const UINT kSharingControls[] = {IDC_IMPORTING_RECORD_LABEL, IDC_IMPORTING_RECORD_LIST, IDC_IMPORTING_EXISTING_LABEL,
+                                 IDC_IMPORTING_EXISTING_LIST};
 
 const char kLargeImportQuestion[] =
     "If you are about to import a large number of records - say %d or more - you are recommended to not attempt to "
@@ -38,11 +43,14 @@ BEGIN_MESSAGE_MAP(CImportingDlg, CMyDialog)
     ON_CMD(IDC_IMPORTING_SKIP, CImportingDlgSkipCmd, CMDKIND_PLAIN)
     ON_CMD(IDC_IMPORTING_SKIP_ALL, CImportingDlgSkipAllCmd, CMDKIND_PLAIN)
     ON_LBN_DBLCLK(IDC_IMPORTING_RECORD_LIST, &CImportingDlg::OnImportListDoubleClick)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CImportingDlg::CImportingDlg(CImportDlg* pImportDlg, CImportPass& pass) : m_pImportDlg(pImportDlg), m_pass(pass)
 {
     m_pImportDlg->m_pImportingDlg = this;
+    // Made without its template, it would offer no help: its Help and F1 tell of it.
+    m_bNoHelp = FALSE;
     CWnd* pParent = m_pImportDlg->GetSafeHwnd() != nullptr ? static_cast<CWnd*>(m_pImportDlg) : nullptr;
     Create(IDD_IMPORTING, pParent);
 }
@@ -65,6 +73,25 @@ void CImportingDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CImportingDlg::OnInitDialog()
 {
     CMyDialog::OnInitDialog();
+    // Never smaller than it opens; the buttons keep to the right edge, the lines under
+    // the lists to the bottom.
+    m_bUseMinMaxInfo = TRUE;
+    m_minMaxInfo.ptMinTrackSize = CPoint(m_sizeInitial.cx, m_sizeInitial.cy);
+    for (UINT nButton :
+         {UINT(IDOK), UINT(IDC_IMPORTING_ADD_ALL), UINT(IDC_IMPORTING_ADD_RANGE), UINT(IDC_IMPORTING_SKIP),
+          UINT(IDC_IMPORTING_SKIP_ALL), UINT(IDC_IMPORTING_EDIT), UINT(IDCANCEL), UINT(IDC_IMPORT_HELP)})
+        AddControl(nButton, RCF_LEFT_MOVE | RCF_RIGHT_MOVE);
+    AddControl(IDC_IMPORTING_RECORD_NUMBER, RCF_MOVE_DOWN);
+    AddControl(IDC_IMPORTING_COUNTS, RCF_MOVE_DOWN | RCF_RIGHT_MOVE);
+    CRect client;
+    GetClientRect(&client);
+    m_initialClient = client.Size();
+    for (size_t i = 0; i < std::size(kSharingControls); ++i) {
+        if (CWnd* pControl = GetDlgItem(int(kSharingControls[i]))) {
+            pControl->GetWindowRect(&m_initialPlaces[i]);
+            ScreenToClient(&m_initialPlaces[i]);
+        }
+    }
     UpdateCountsText();
     if (CWnd* pAdd = GetDlgItem(IDOK))
         pAdd->SetFocus();
@@ -72,6 +99,42 @@ BOOL CImportingDlg::OnInitDialog()
 }
 
 void CImportingDlg::OnCancel() { m_pass.CancelPass(); }
+
+void CImportingDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CMyDialog::OnSize(nType, cx, cy);
+    LayOutLists();
+}
+
+void CImportingDlg::LayOutLists()
+{
+    if (m_initialClient.cx <= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // Signed: a window made smaller than it opened narrows the lists as it moves the
+    // buttons.
+    const int nWider = int(client.Width() - m_initialClient.cx);
+    const int nTaller = int(client.Height() - m_initialClient.cy);
+    const int nLeftShare = nWider / 2;
+    for (size_t i = 0; i < std::size(kSharingControls); ++i) {
+        CWnd* pControl = GetDlgItem(int(kSharingControls[i]));
+        if (pControl == nullptr)
+            continue;
+        CRect place = m_initialPlaces[i];
+        const BOOL bExisting = i >= 2;
+        const BOOL bList = i % 2 == 1;
+        if (bExisting) {
+            place.left += nLeftShare;
+            place.right += nWider;
+        } else
+            place.right += nLeftShare;
+        if (bList)
+            place.bottom = std::max(place.top, place.bottom + nTaller);
+        place.right = std::max(place.left, place.right);
+        pControl->MoveWindow(&place);
+    }
+}
 
 BOOL CImportingDlg::AreCommandsEnabled() const { return m_pass.IsPassActive() && !m_pass.IsAddingAll(); }
 
@@ -122,7 +185,7 @@ void CImportingDlg::ShowCurrentRecord()
         m_importList.SetItemData(nLine, DWORD_PTR(i));
     }
     // The values begin right of the longest label.
-    CListOrComboRef(&m_importList).FitTabStops();
+    m_importList.FitLabelColumn();
 
     const DWORD nExisting = record.m_nExisting != NO_RECORD ? record.m_nExisting : m_pass.FindExistingQuietly();
     const BOOL bExisting = nExisting != NO_RECORD;
@@ -156,7 +219,7 @@ void CImportingDlg::ShowCurrentRecord()
             }
             m_existingList.AddString(strLine);
         }
-        CListOrComboRef(&m_existingList).FitTabStops();
+        m_existingList.FitLabelColumn();
     }
     CString strNumber;
     strNumber.Format("Record Number %d", m_pass.m_nRecordNumber);

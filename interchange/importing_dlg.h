@@ -2,13 +2,14 @@
 // of the pass (CImportPass), which it is given and which owns it. It shows the current
 // import record beside the existing record it would update, the record number and the
 // running counts, and offers Add, Add All, Add Range, Edit Field, Skip, Skip All and
-// Cancel, each of which the pass carries out.
+// Cancel, each of which the pass carries out. It can be made larger: the two lists share
+// the width it gains, so that a long value shows whole.
 #pragma once
 
 #include "fields/field_ids.h"
 #include "interchange/import_pass_display.h"
+#include "interchange/import_value_list_box.h"
 #include "ui/my_dialog.h"
-#include "ui/my_list_box.h"
 
 class CFieldVal;
 class CImportDlg;
@@ -53,8 +54,8 @@ public:
 
     CImportDlg* m_pImportDlg;
 
-    CMyListBox m_importList;
-    CMyListBox m_existingList;
+    CImportValueListBox m_importList;
+    CImportValueListBox m_existingList;
 
 protected:
     BOOL OnInitDialog() override;
@@ -62,8 +63,16 @@ protected:
     // Cancel and Esc cancel the pass.
     void OnCancel() override;
     afx_msg void OnImportListDoubleClick();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The two lists and their labels share the width the window gains (or loses) beside
+    // the buttons; the lists take the height.
+    void LayOutLists();
+
     CImportPass& m_pass;
+    // The client size the window opened with, and its lists' and labels' places then.
+    CSize m_initialClient = CSize(0, 0);
+    CRect m_initialPlaces[4];
 };

@@ -19,7 +19,10 @@
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_ids.h"
 #include "interchange/import_text_file_dlg.h"
+#include "interchange/import_text_file_layout_dlg.h"
+#include "interchange/opsx_ids.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shell.h"
 #include "records/add_litter_dlg.h"
@@ -336,7 +339,7 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_PRINTER_CONFIG, "print"},
         {base + IDD_FORM_PROPS_PRINTER_PAPER, "print"},
         {MapHelpContext(131600), "print"}, // a page that shares the printer page's help
-        {base + IDD_IMPORT_GEDCOM, "import"},
+        {base + IDD_IMPORT_GEDCOM, "import-gedcom"},
         {IDD_NEW_DATABASE, "new-database"}, // the first-use question gives its number itself
         {base + IDD_NEW_DATABASE, "new-database"},
         {base + IDD_ADD_LITTER, "add-litter"},
@@ -345,9 +348,20 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_RESTORE_BACKUP, "backup"},
         {base + IDD_REG_SIMPLE_SEARCH, "finding"},
         {base + IDD_ENT_MATCH_PAGE, "finding"},
-        {base + IDD_IMPORT_TEXT_ITEM_DATE, "import"}, // the GEDCOM tag of a date
-        {base + IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import"},
-        {base + IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import"},
+        {base + IDD_IMPORT_TEXT_ITEM_DATE, "import-layout"},
+        {IDD_IMPORT_GEDCOM, "import-gedcom"}, // a GEDCOM tag's column gives the GEDCOM window's number
+        {base + IDD_IMPORT_ANIMALS_ON_NEW_DATABASE, "import-new-database"},
+        {base + IDD_IMPORT_CONTACTS_ON_NEW_DATABASE, "import-new-database"},
+        {base + IDD_IMPORT_TEXT_FILE, "import-text"},
+        {IDH_IMPORT_TEXT_FILE_LAYOUTS, "import-layout"},
+        {IDD_IMPORT_TEXT_FILE_LAYOUT, "import-layout"},
+        {base + IDD_IMPORT_FIELD_ERROR, "import-layout"},
+        {base + IDD_IMPORTING, "import-clash"},
+        {base + IDD_IMPORT_CLASH, "import-clash"},
+        {base + IDD_IMPORT_ADD_RANGE, "import-clash"},
+        {base + IDD_IMPORT_OPSX, "import-opsx"},
+        {base + IDD_IMPORT_OPSX_OPTIONS, "import-opsx"},
+        {IDH_IMPORT_REPORT, "import-report"},
         {base + IDD_PRINTER_CONFIGS, nullptr},
         {HELP_CONTEXT_FAQ, nullptr},
         {0, nullptr},
@@ -478,7 +492,7 @@ TEST_F(HelpFiles, ADialogsHelpOpensTheUserGuideAtItsSection)
          "org.kde.okular.desktop",
          TRUE,
          0x20000 + IDD_IMPORT_GEDCOM,
-         {"okular|" + guide + "#import"},
+         {"okular|" + guide + "#import-gedcom"},
          {}},
         {"a dialog the guide does not tell of", "org.gnome.Evince.desktop", TRUE, HELP_CONTEXT_FAQ, {}, {guide}},
         {"a viewer that cannot be told a place", "org.pwmt.zathura.desktop", TRUE, 0x20000 + IDD_BACKUP, {}, {guide}},

@@ -1,6 +1,6 @@
 // Help in the lists an import shows at its end ("GEDCOM Import", "Text Import"): the Help
-// button and F1 open the user guide at its section on importing, as the import windows'
-// own Help does, also in a first use, before the main window is the program's.
+// button and F1 open the user guide at its section on the report at the end of an import,
+// also in a first use, before the main window is the program's.
 #include "app/shell_globals.h"
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
@@ -92,8 +92,8 @@ void RunTextWithAnUnclosedQuote(CKnDoc& doc, CMainFrame& frame, const ScratchDir
 }
 
 // The first use asks how to start before the main window is the program's: the import
-// of a new database runs without one. F1 in its own window opens the guide at importing
-// too.
+// of a new database runs without one. F1 in its own window opens the guide at the start
+// of a new database from a spreadsheet.
 void RunTextOnANewDatabaseBeforeTheMainWindow(CKnDoc& doc, CMainFrame&, const ScratchDirectory& scratch)
 {
     const std::string path = WriteUnclosedQuoteFile(scratch, "brookside.csv", "Brookside");
@@ -106,6 +106,9 @@ void RunTextOnANewDatabaseBeforeTheMainWindow(CKnDoc& doc, CMainFrame&, const Sc
         EXPECT_TRUE(PressKeyIn("Import Animals From Text/CSV", Qt::Key_F1));
         PumpEventsFor(20);
         EXPECT_EQ(1u, g_reportHelpStarted.size()) << "F1 in the import's own window";
+        if (!g_reportHelpStarted.empty())
+            EXPECT_NE(std::string::npos, g_reportHelpStarted[0].find("--named-dest=import-new-database|"))
+                << g_reportHelpStarted[0];
         g_reportHelpStarted.clear();
         pDlg->TakeChosenFile(path.c_str());
         pDlg->GetRun().m_bAutomatic = TRUE;
@@ -124,7 +127,7 @@ void RunTextOnANewDatabaseBeforeTheMainWindow(CKnDoc& doc, CMainFrame&, const Sc
     program->m_pMainWnd = pMainWnd;
 }
 
-TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtImporting)
+TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtTheReport)
 {
     CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
@@ -150,7 +153,7 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtImporting)
         return TRUE;
     });
     CImportDlg::s_bLegalWarningShown = TRUE;
-    const std::string atImporting = "evince|--named-dest=import|" + guide;
+    const std::string atReport = "evince|--named-dest=import-report|" + guide;
 
     const ReportingImport imports[] = {
         {"a GEDCOM file with a stray byte", "GEDCOM Import", &RunGedcomWithAStrayByte},
@@ -182,8 +185,8 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtImporting)
         AfxPumpUntilIdle();
         EXPECT_TRUE(bListShown);
         EXPECT_EQ(0, AfxGetModalAnswerCount());
-        EXPECT_EQ(std::vector<std::string>{atImporting}, afterF1) << "F1";
-        EXPECT_EQ((std::vector<std::string>{atImporting, atImporting}), g_reportHelpStarted) << "F1, then Help";
+        EXPECT_EQ(std::vector<std::string>{atReport}, afterF1) << "F1";
+        EXPECT_EQ((std::vector<std::string>{atReport, atReport}), g_reportHelpStarted) << "F1, then Help";
         EXPECT_TRUE(g_reportHelpOpened.empty());
     }
     AfxSetDefaultApplicationFinder(nullptr);

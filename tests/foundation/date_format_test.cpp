@@ -156,6 +156,7 @@ struct ParseCase {
     BOOL partial;
     CDate expected; // when error is NULL
     const char* error;
+    BOOL wholeNumbers = FALSE;
 };
 
 TEST(DateParsing, TableOfCases)
@@ -193,12 +194,35 @@ TEST(DateParsing, TableOfCases)
         {"3/7/2003", "MM/DD/YYYY", TRUE, CDate(2003, 3, 7), nullptr},
         {"-", "dd/mm/yyyy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yyyy."},
         {"7/3/1599", "dd/mm/yyyy", TRUE, CDate(), "Year must be given"},
+        // Numbers kept whole (a file's dates): cut only where the pattern runs them on.
+        {"25/12/2021", "dd/mm/yy", FALSE, CDate(),
+         "Date error, '2021' has more digits than 'yy' in the date format\n\n"
+         "Expected date format is dd/mm/yy.",
+         TRUE},
+        {"25/122/21", "dd/mm/yy", FALSE, CDate(),
+         "Date error, '122' has more digits than 'mm' in the date format\n\n"
+         "Expected date format is dd/mm/yy.",
+         TRUE},
+        {"2003", "yy", FALSE, CDate(),
+         "Date error, '2003' has more digits than 'yy' in the date format\n\n"
+         "Expected date format is yy.",
+         TRUE},
+        {"0102200312", "ddmmyyyy", FALSE, CDate(),
+         "Date error, '200312' has more digits than 'yyyy' in the date "
+         "format\n\nExpected date format is ddmmyyyy.",
+         TRUE},
+        {"01022003", "ddmmyyyy", FALSE, CDate(2003, 2, 1), nullptr, TRUE},
+        {"ABT 2019", "dd mmm yyyy", FALSE, CDate(),
+         "Date error, 'ABT' seen but a number was expected\n\nExpected date format is dd mmm yyyy.", TRUE},
+        {"250321", "ddmmyy", FALSE, CDate(2021, 3, 25), nullptr, TRUE},
+        {"25/12/21", "dd/mm/yy", FALSE, CDate(2021, 12, 25), nullptr, TRUE},
+        {"12/03/2020 00:00:00", "dd/mm/yyyy", FALSE, CDate(2020, 3, 12), nullptr, TRUE},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " against " << c.pattern);
         CDate date(1999, 9, 9);
         CString error;
-        BOOL ok = ParseDate(date, c.text, c.pattern, c.partial, &error);
+        BOOL ok = ParseDate(date, c.text, c.pattern, c.partial, &error, c.wholeNumbers);
         if (c.error == nullptr) {
             EXPECT_TRUE(ok) << error;
             EXPECT_EQ(c.expected, date);

@@ -330,6 +330,44 @@ TEST_F(GedcomImport, TagColumnsFillTheirFields)
     EXPECT_EQ("+birt|date;47;0;1;1;A:dd mmm yyyy", std::string(again.m_options.m_items[0].GetString()));
 }
 
+// A date that is no date leaves the individual's field empty, and the list names the
+// individual, the text and why.
+TEST_F(GedcomImport, ADateThatIsNoDateIsListedWithItsIndividual)
+{
+    std::vector<std::string> listed;
+    static std::vector<std::string>* s_pListed = nullptr;
+    s_pListed = &listed;
+    CatchErrorsAndWarnings([](CRegDoc*, LPCTSTR, UINT, const CStringArray& lines) {
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            s_pListed->emplace_back(lines[i].GetString());
+    });
+    const std::string strPath = Write("dates.ged", "0 @I1@ INDI\n1 NAME Rex\n1 BIRT\n2 DATE 12 MAR 2020\n"
+                                                   "0 @I2@ INDI\n1 NAME Bella\n1 BIRT\n2 DATE 31 FEB 2020\n"
+                                                   "0 @I3@ INDI\n1 NAME Pip\n1 BIRT\n2 DATE ABT 2019\n");
+    auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
+    pDlg->m_options.m_items.Add("+birt|date;47;0;1;1;A:dd mmm yyyy");
+    pDlg->m_options.m_strFileName = strPath.c_str();
+    pDlg->Create(IDD_IMPORT_GEDCOM, nullptr);
+    pDlg->UpdateData(FALSE);
+    CBoxScript boxes;
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(3, AnimalCount());
+    const CFieldVal* pRexBorn = Animals().GetEnt(Animal("Rex"))->FindFieldVal(a_date_birth);
+    ASSERT_NE(nullptr, pRexBorn);
+    EXPECT_EQ("12-Mar-2020", std::string(pRexBorn->GetEditText().GetString()));
+    EXPECT_TRUE(Animals().GetEnt(Animal("Bella"))->IsFieldMissing(a_date_birth));
+    EXPECT_TRUE(Animals().GetEnt(Animal("Pip"))->IsFieldMissing(a_date_birth));
+    const std::string strLabel = Animals().GetFieldShortLabel(a_date_birth).GetString();
+    EXPECT_EQ((std::vector<std::string>{"EIndividual @I2@ (line 5): unable to decode " + strLabel +
+                                            " field from '31 FEB 2020'. Invalid day of the month 31 for Feb 2020. "
+                                            "The field was left empty.",
+                                        "EIndividual @I3@ (line 9): unable to decode " + strLabel +
+                                            " field from 'ABT 2019'. Date error, 'ABT' seen but a number was "
+                                            "expected. Expected date format is dd mmm yyyy. The field was left "
+                                            "empty."}),
+              listed);
+}
+
 } // namespace
 
 namespace {

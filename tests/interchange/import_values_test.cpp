@@ -291,6 +291,13 @@ TEST_F(ImportValues, IgnoringFieldErrorsInAllRecordsAsksOnceInAnAddAll)
     EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(3, AnimalCount());
     EXPECT_TRUE(Animals().GetEnt(Animal("Third"))->IsFieldMissing(a_date_birth));
+    // The record asked about is the user's to know of; the one passed over unasked is
+    // listed, by its number in the pass.
+    const CStringArray& listed = pDlg->GetRun().GetRunMessages();
+    ASSERT_EQ(1, listed.GetSize());
+    EXPECT_EQ(0, listed[0].Find("ERecord 3: unable to decode ")) << listed[0].GetString();
+    EXPECT_NE(-1, listed[0].Find(" field from '31st of never'.")) << listed[0].GetString();
+    EXPECT_NE(-1, listed[0].Find("The field was left empty.")) << listed[0].GetString();
 }
 
 TEST_F(ImportValues, TheImportableFieldsLeaveOutStampsHistoryAndHiddenFields)

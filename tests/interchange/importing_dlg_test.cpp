@@ -6,6 +6,7 @@
 #include "fields_ui/text_field_editors.h"
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_clash_dlg.h"
+#include "interchange/import_value_list_box.h"
 #include "tests/support/progress_recorder.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -504,6 +505,94 @@ TEST_F(ImportingDialog, ThePictureShowsBothRecordsAndTheCounts)
     EXPECT_GT(InkPixels(picture, area(importRect)), 100);
     EXPECT_GT(InkPixels(picture, area(existingRect)), 100);
     EXPECT_GT(InkPixels(picture, area(countsRect)), 20);
+}
+
+// The rightmost column of ink in a row of the picture, left of its right end; -1 when the
+// row is blank.
+int RightmostInk(const QImage& picture, const QRect& row)
+{
+    const QRgb background = CommonColour(picture, row);
+    for (int x = row.right(); x >= row.left(); --x)
+        if (InkPixels(picture, QRect(x, row.top(), 1, row.height()), background) > 0)
+            return x;
+    return -1;
+}
+
+// A value shows whole where the list has room for it; one too long for the list ends in
+// "..." at its edge, and shows whole once the window is made wider, the two lists
+// sharing the width it gains.
+TEST_F(ImportingDialog, AValueShowsWholeOrEndsInAnEllipsisAndAWiderWindowShowsIt)
+{
+    StoreNew(Doc(), Animals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Bramble Star");
+        ent.SetTextField(a_str_breed, "Nova Scotia Duck Tolling Retriever");
+    });
+    const std::string strLongSire = "Larkspur Bramble Star of Hollow Farm by the Mill";
+    TestRow row = AnimalRow("Bramble Star");
+    row.cells.push_back(Cell(a_str_breed, "Nova Scotia Duck Tolling Retriever"));
+    row.cells.push_back(LinkCell(a_refanimal_father, a_str_name, strLongSire));
+    row.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Bramble Star Kennels"));
+    Start({row});
+    PassDlg().ShowCurrentRecord();
+    PassDlg().ShowWindow(SW_SHOW);
+    PumpEventsFor(50);
+    auto* pImport = static_cast<CImportValueListBox*>(PassDlg().GetDlgItem(IDC_IMPORTING_RECORD_LIST));
+    auto* pExisting = static_cast<CImportValueListBox*>(PassDlg().GetDlgItem(IDC_IMPORTING_EXISTING_LIST));
+    ASSERT_EQ(4, pImport->GetCount());
+    auto shown = [](CImportValueListBox* pList, int nLine) {
+        CString strLabel;
+        CString strText;
+        pList->GetShownLine(nLine, strLabel, strText);
+        return std::string(strLabel.GetString()) + "|" + strText.GetString();
+    };
+    // Rows 0 and 3 show whole; the sire ends in "..." after the start of the name.
+    EXPECT_EQ("Name:|Bramble Star", shown(pImport, 0));
+    EXPECT_EQ("Owner, Surname/Organisation:|Bramble Star Kennels", shown(pImport, 3));
+    const std::string strCutSire = shown(pImport, 2);
+    ASSERT_GT(strCutSire.size(), 15u);
+    EXPECT_EQ("...", strCutSire.substr(strCutSire.size() - 3));
+    EXPECT_EQ(0u, strLongSire.find(strCutSire.substr(12, strCutSire.size() - 15))) << strCutSire;
+    // The list keeps the whole line.
+    CString strWhole;
+    pImport->GetText(2, strWhole);
+    EXPECT_EQ("Sire, Name:\t" + strLongSire, strWhole.GetString());
+
+    // The picture: the whole owner's name stops short of the list's edge, the cut name
+    // reaches it (inside the list's frame).
+    auto clientRect = [&](CWnd* pWnd) {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        PassDlg().ScreenToClient(&rect);
+        return rect;
+    };
+    const QImage picture = GrabPicture(PassDlg(), "importing_long_values");
+    ASSERT_FALSE(picture.isNull());
+    const CRect listRect = clientRect(pImport);
+    CRect rowRect;
+    pImport->GetItemRect(3, &rowRect);
+    const QRect ownerRow(listRect.left + 3, listRect.top + rowRect.top + 3, listRect.Width() - 6, rowRect.Height());
+    pImport->GetItemRect(2, &rowRect);
+    const QRect sireRow(listRect.left + 3, listRect.top + rowRect.top + 3, listRect.Width() - 6, rowRect.Height());
+    EXPECT_LT(RightmostInk(picture, ownerRow), ownerRow.right() - 12);
+    EXPECT_GE(RightmostInk(picture, sireRow), sireRow.right() - 12);
+
+    // Wider by 400 pixels: each list takes half, the buttons keep to the right edge.
+    const CRect importBefore = clientRect(pImport);
+    const CRect existingBefore = clientRect(pExisting);
+    const CRect addBefore = clientRect(PassDlg().GetDlgItem(IDOK));
+    CRect window;
+    PassDlg().GetWindowRect(&window);
+    PassDlg().SetWindowPos(nullptr, 0, 0, window.Width() + 400, window.Height() + 100, SWP_NOMOVE | SWP_NOZORDER);
+    PumpEventsFor(50);
+    EXPECT_EQ(importBefore.Width() + 200, clientRect(pImport).Width());
+    EXPECT_EQ(existingBefore.Width() + 200, clientRect(pExisting).Width());
+    EXPECT_EQ(importBefore.Height() + 100, clientRect(pImport).Height());
+    EXPECT_EQ(addBefore.left + 400, clientRect(PassDlg().GetDlgItem(IDOK)).left);
+    EXPECT_LT(clientRect(pImport).right, clientRect(pExisting).left);
+    EXPECT_LT(clientRect(pExisting).right, clientRect(PassDlg().GetDlgItem(IDOK)).left);
+    EXPECT_EQ("Sire, Name:|" + strLongSire, shown(pImport, 2));
+    EXPECT_EQ("Breed:|Nova Scotia Duck Tolling Retriever", shown(pExisting, 1));
+    GrabPicture(PassDlg(), "importing_long_values_wider");
 }
 
 TEST_F(ImportingDialog, TheClashDialogOffersSameForAllOnlyForADecision)

@@ -7,6 +7,7 @@
 
 #include "document/kn_doc.h"
 #include "fields_ui/import_text_item_dlg.h"
+#include "foundation/term_expansion.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_dlg.h"
@@ -123,29 +124,43 @@ TEST_F(NewDatabaseImport, TheChosenFileNamesTheLayoutAndTheColumnsAreShown)
 
 TEST_F(NewDatabaseImport, WithoutAFileOrColumnsTheImportDoesNotStart)
 {
+    // The warning sends the user to the button the window shows, by its words there.
+    const std::string strAnimalsButton =
+        "Select " + std::string(ExpandTermsText("~Animal~").GetString()) + " Records Text/CSV File...";
+    const std::string strNoFile = "You have not selected an import file.\n\nYou need to use the '";
     struct Case {
+        int nRegister;
         const char* pszFile;
         bool bColumns;
-        const char* pszMessage;
+        std::string strMessage;
     };
     const Case cases[] = {
-        {"", false, "You have not selected an import file.\n\nYou need to use the 'Choose File...' button."},
-        {"", true, "You have not selected an import file.\n\nYou need to use the 'Choose File...' button."},
-        {"/tmp/pups.csv", false,
+        {1, "", false, strNoFile + strAnimalsButton + "' button."},
+        {1, "", true, strNoFile + strAnimalsButton + "' button."},
+        {0, "", true, strNoFile + "Select Contact Records Text/CSV File...' button."},
+        {1, "/tmp/pups.csv", false,
          "You have not specified the import columns.\n\nYou need to use the 'Define Import Columns...' button."},
     };
     for (const Case& c : cases) {
-        auto pDlg = Open(1);
+        SCOPED_TRACE(c.strMessage);
+        auto pDlg = Open(c.nRegister);
         if (*c.pszFile != '\0')
             pDlg->TakeChosenFile(c.pszFile);
         if (c.bColumns)
-            Layouts().SetObject(pDlg->m_options.m_strLayoutName, PupColumns().SaveToString(), 121);
+            Layouts(c.nRegister).SetObject(pDlg->m_options.m_strLayoutName, PupColumns().SaveToString(), 121);
         else
-            Layouts().RemoveObject(pDlg->m_options.m_strLayoutName);
+            Layouts(c.nRegister).RemoveObject(pDlg->m_options.m_strLayoutName);
         CBoxScript boxes;
-        EXPECT_FALSE(pDlg->UpdateData(TRUE)) << c.pszMessage;
+        EXPECT_FALSE(pDlg->UpdateData(TRUE));
         ASSERT_EQ(1u, boxes.texts.size());
-        EXPECT_EQ(std::string(c.pszMessage), boxes.texts[0]);
+        EXPECT_EQ(c.strMessage, boxes.texts[0]);
+        // The button named is there, under that name.
+        const size_t nQuote = c.strMessage.find("use the '") + 9;
+        CString strButton =
+            DlgText(*pDlg, *c.pszFile == '\0' ? IDC_NEW_DB_IMPORT_CHOOSE_FILE : IDC_NEW_DB_IMPORT_DEFINE_COLUMNS)
+                .c_str();
+        strButton.Remove('&');
+        EXPECT_EQ(c.strMessage.substr(nQuote, c.strMessage.rfind("' button") - nQuote), strButton.GetString());
         pDlg->DestroyWindow();
     }
     EXPECT_EQ(0, AnimalCount());

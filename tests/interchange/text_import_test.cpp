@@ -6,6 +6,7 @@
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/reg_doc.h"
+#include "foundation/date_format.h"
 #include "interchange/import_text_file_dlg.h"
 #include "tests/support/window_pictures.h"
 #include "ui/clipboard_text.h"
@@ -286,6 +287,91 @@ TEST_F(TextImport, FixedWidthLinesAndTheClipboard)
     Run("Pedigree CSV", "");
     ASSERT_EQ(3, AnimalCount());
     EXPECT_EQ("Bo", LinkedName(Animal("Kit"), a_refanimal_father));
+}
+
+// Dates that no calendar has, read day first, month first and by the preferences'
+// pattern, and years longer than the pattern's: none is stored as another date. The
+// record is imported without it, and the run's list names the line, the field, the text
+// and why it is no date.
+TEST_F(TextImport, AnImpossibleDateIsListedAndNeverStoredAsAnotherDate)
+{
+    const CString strSavedPattern = g_strImportTextDateFormat;
+    struct Case {
+        const char* pszOptions;    // the column's date pattern ("": the preferences')
+        const char* pszPreference; // the preferences' pattern
+        const char* pszText;
+        const char* pszStored; // "": not set
+        const char* pszWhy;    // "": no message
+    };
+    const Case cases[] = {
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "31/02/2022", "", "Invalid day of the month 31 for Feb 2022."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "30/02/2020", "", "Invalid day of the month 30 for Feb 2020."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "31/04/2021", "", "Invalid day of the month 31 for Apr 2021."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "29/02/2023", "", "Invalid day of the month 29 for Feb 2023."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "29/02/1900", "", "Invalid day of the month 29 for Feb 1900."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "00/05/2020", "", "The day in the month must be given."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "32/01/2020", "", "Invalid day of the month 32 for Jan 2020."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "15/13/2020", "", "Invalid month."},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "29/02/2024", "29-Feb-2024", ""},
+        {"A:dd/mm/yyyy", "mm/dd/yyyy", "28/02/2022", "28-Feb-2022", ""},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "02/31/2022", "", "Invalid day of the month 31 for Feb 2022."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "02/30/2020", "", "Invalid day of the month 30 for Feb 2020."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "04/31/2021", "", "Invalid day of the month 31 for Apr 2021."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "02/29/2023", "", "Invalid day of the month 29 for Feb 2023."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "05/00/2020", "", "The day in the month must be given."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "01/32/2020", "", "Invalid day of the month 32 for Jan 2020."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "13/15/2020", "", "Invalid month."},
+        {"A:mm/dd/yyyy", "dd/mm/yyyy", "12/25/2021", "25-Dec-2021", ""},
+        {"", "dd/mm/yyyy", "31/02/2022", "", "Invalid day of the month 31 for Feb 2022."},
+        {"", "dd/mm/yyyy", "25/12/2021", "25-Dec-2021", ""},
+        {"", "mm/dd/yyyy", "02/31/2022", "", "Invalid day of the month 31 for Feb 2022."},
+        {"", "mm/dd/yyyy", "25/12/2021", "", "Invalid month."},
+        {"", "yyyy/mm/dd", "2022/02/31", "", "Invalid day of the month 31 for Feb 2022."},
+        // Partial dates are the date of birth's, typed; an import takes whole dates only.
+        {"A:dd/mm/yyyy", "dd/mm/yyyy", "?/05/2020", "", "The day in the month must be given."},
+        {"A:dd/mm/yyyy", "dd/mm/yyyy", "31-02-2022", "", "Invalid day of the month 31 for Feb 2022."},
+        {"A:dd/mm/yyyy", "dd/mm/yyyy", "31/x/2022", "",
+         "Date error, 'x' seen but a number was expected. Expected date format is dd/mm/yyyy."},
+        // A year longer than the pattern's loses no digits unseen (2021 is not 2020).
+        {"A:dd/mm/yy", "dd/mm/yyyy", "25/12/2021", "",
+         "Date error, '2021' has more digits than 'yy' in the date format. Expected date format is dd/mm/yy."},
+        {"A:dd/mm/yy", "dd/mm/yyyy", "25/12/21", "25-Dec-2021", ""},
+        {"A:ddmmyyyy", "dd/mm/yyyy", "25122021", "25-Dec-2021", ""},
+        // A spreadsheet's date and time: the time is not part of the date.
+        {"A:dd/mm/yyyy", "dd/mm/yyyy", "12/03/2020 00:00", "12-Mar-2020", ""},
+    };
+    g_shownProblems.clear();
+    CatchErrorsAndWarnings(&NoteProblems);
+    const std::string strLabel = Animals().GetFieldShortLabel(a_date_birth).GetString();
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszOptions) + " " + c.pszPreference + " " + c.pszText);
+        g_strImportTextDateFormat = c.pszPreference;
+        CImportTextFileLayout layout;
+        layout.m_nQuoteKind = 2;
+        layout.m_items.Add("+;34;0;1;1;");
+        layout.m_items.Add(CString("+;47;0;1;1;") + c.pszOptions);
+        StoreLayout("Births", layout);
+        const std::string strName = "Pup " + std::to_string(++nCase);
+        CBoxScript boxes;
+        g_shownProblems.clear();
+        auto pDlg = Run("Births", Write("births.csv", "Name,Born\r\n" + strName + "," + c.pszText + "\r\n"));
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+        const DWORD nPup = Animal(strName.c_str());
+        ASSERT_NE(NO_RECORD, nPup) << "the record is imported without the date";
+        const CFieldVal* pBorn = Animals().GetEnt(nPup)->FindFieldVal(a_date_birth);
+        EXPECT_EQ(std::string(c.pszStored),
+                  pBorn != nullptr && pBorn->IsSet() ? std::string(pBorn->GetEditText().GetString()) : "");
+        if (*c.pszWhy == '\0') {
+            EXPECT_TRUE(g_shownProblems.empty()) << g_shownProblems[0];
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"ELine 2: unable to decode " + strLabel + " field from '" + c.pszText +
+                                                "'. " + c.pszWhy + " The field was left empty."}),
+                      g_shownProblems);
+        }
+    }
+    CatchErrorsAndWarnings(nullptr);
+    g_strImportTextDateFormat = strSavedPattern;
 }
 
 // Every record of a layout without the Name column would stop at it: the run ends at
