@@ -564,6 +564,7 @@ TEST_F(KnDocFileTest, ADatabaseReachedThroughALinkIsSavedIntoTheFileItLeadsTo)
         if (c.bFileThere) {
             WriteFileText(file, "old database");
             WriteFileText(firstVersion, "old version");
+            MakeOld(firstVersion);
         }
         for (const auto& [link, target] : c.links)
             ASSERT_EQ(::symlink(target.c_str(), PathOf(link.c_str()).c_str()), 0);
