@@ -347,19 +347,10 @@ BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength
 
 BYTE CodePointToWindows1252(UINT codePoint)
 {
-    if (codePoint <= 255)
-        return static_cast<BYTE>(codePoint);
-    switch (codePoint) {
-        case 0x0152: return 140;
-        case 0x0153: return 156;
-        case 0x0160: return 138;
-        case 0x0161: return 154;
-        case 0x0178: return 159;
-        case 0x017D: return 142;
-        case 0x017E: return 158;
-        case 0x20AC: return 128;
-        default: return 161;
-    }
+    // Every character the code page holds is itself (the dashes, quotation marks and
+    // the ellipsis of 0x80..0x9F among them); one it lacks becomes the inverted mark.
+    const int ch = UnicodeToCp1252(codePoint);
+    return static_cast<BYTE>(ch >= 0 ? ch : 161);
 }
 
 UINT Latin9ToCodePoint(BYTE ch) { return Tables().latin9ToUnicode[ch]; }

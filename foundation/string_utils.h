@@ -40,7 +40,7 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA = -1, int 
 // ignores case as well as accents.
 BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength = -1, int affixLength = -1);
 
-// Code pages.
+// Code pages. A code point the Windows-1252 code page lacks becomes 0xA1.
 BYTE CodePointToWindows1252(UINT codePoint);
 UINT Latin9ToCodePoint(BYTE ch);
 void Latin9ToWindows1252(char* text);

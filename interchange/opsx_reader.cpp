@@ -5,6 +5,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/string_utils.h"
+#include "interchange/opsx_byte_encoding.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -46,13 +47,12 @@ void XMLCALL OpsxEntityDeclaration(void* pUserData, const XML_Char*, int, const 
     ReaderOf(pUserData)->OnEntityDeclaration();
 }
 
-// ISO-8859-15 is not among expat's own encodings: its bytes are given by the table.
-int XMLCALL OpsxUnknownEncoding(void*, const XML_Char* pszName, XML_Encoding* pInfo)
+// The single-byte encodings expat does not know (ISO-8859-15, Windows-1252) come from
+// the reader's table; any other name is refused, and the parse fails on the declaration.
+int XMLCALL OpsxUnknownEncoding(void* pHandlerData, const XML_Char* pszName, XML_Encoding* pInfo)
 {
-    if (pszName == nullptr || std::strcmp(pszName, "ISO-8859-15") != 0)
+    if (!ReaderOf(pHandlerData)->OnUnknownEncoding(pszName, pInfo->map))
         return XML_STATUS_ERROR;
-    for (int i = 0; i < 256; ++i)
-        pInfo->map[i] = int(Latin9ToCodePoint(BYTE(i)));
     pInfo->data = nullptr;
     pInfo->convert = nullptr;
     pInfo->release = nullptr;
@@ -85,28 +85,17 @@ const char* TakeAsciiRun(const char* pszText, const char* pEnd, BOOL bLower, CSt
     return pRunEnd;
 }
 
-// Element names in the program's code page, lower case.
-void ReadElementName(const char* pszName, CString& strName)
-{
-    const char* pEnd = pszName + std::strlen(pszName);
-    const char* p = TakeAsciiRun(pszName, pEnd, TRUE, strName);
-    while (p < pEnd) {
-        // A plain ASCII byte is its own code point and its own code page character.
-        const auto ch = static_cast<unsigned char>(*p);
-        const UINT nCode = ch < 0x80 ? UINT(*p++) : NextCodePoint(p, pEnd);
-        strName.AppendChar(char(CharToLower1252(CodePointToWindows1252(nCode))));
-    }
-}
-
-// Attribute names and values keep the low byte of each character.
-void ReadNarrowText(const char* pszText, BOOL bLower, CString& strText)
+// Element and attribute names (lowered) and attribute values, in the program's code page
+// character by character, as a value's text is.
+void ReadMarkupText(const char* pszText, BOOL bLower, CString& strText)
 {
     const char* pEnd = pszText + std::strlen(pszText);
     const char* p = TakeAsciiRun(pszText, pEnd, bLower, strText);
     while (p < pEnd) {
-        const auto lead = static_cast<unsigned char>(*p);
-        const BYTE ch = lead < 0x80 ? BYTE(*p++) : BYTE(NextCodePoint(p, pEnd) & 0xFFu);
-        strText.AppendChar(char(bLower ? CharToLower1252(ch) : ch));
+        // A plain ASCII byte is its own code point and its own code page character.
+        const auto ch = static_cast<unsigned char>(*p);
+        const BYTE chRead = ch < 0x80 ? BYTE(*p++) : CodePointToWindows1252(NextCodePoint(p, pEnd));
+        strText.AppendChar(char(bLower ? CharToLower1252(chRead) : chRead));
     }
 }
 
@@ -155,11 +144,12 @@ COpsxReader::~COpsxReader() { Close(); }
 void COpsxReader::CreateParser()
 {
     FreeParser();
+    m_pByteEncoding = nullptr;
     m_pParser = XML_ParserCreate(nullptr);
     if (m_pParser == nullptr)
         return;
     XML_SetUserData(m_pParser, this);
-    XML_SetUnknownEncodingHandler(m_pParser, OpsxUnknownEncoding, nullptr);
+    XML_SetUnknownEncodingHandler(m_pParser, OpsxUnknownEncoding, this);
     XML_SetElementHandler(m_pParser, OpsxStartElement, OpsxEndElement);
     XML_SetCharacterDataHandler(m_pParser, OpsxCharacterData);
     XML_SetCommentHandler(m_pParser, OpsxComment);
@@ -283,6 +273,20 @@ int COpsxReader::LineOfByte(long long nIndex) const
     return 1 + m_nNewlinesBeforeChunk + int(nBefore);
 }
 
+int COpsxReader::UndefinedByteAtError() const
+{
+    if (m_pByteEncoding == nullptr || XML_GetErrorCode(m_pParser) != XML_ERROR_INVALID_TOKEN)
+        return -1;
+    // The parser stops on the byte it cannot read.
+    int nOffset = 0;
+    int nSize = 0;
+    const char* pContext = XML_GetInputContext(m_pParser, &nOffset, &nSize);
+    if (pContext == nullptr || nOffset < 0 || nOffset >= nSize)
+        return -1;
+    const auto ch = static_cast<BYTE>(pContext[nOffset]);
+    return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+}
+
 BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
 {
     if (nStatus == XML_STATUS_SUSPENDED)
@@ -292,9 +296,17 @@ BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
         return FALSE;
     }
     if (nStatus == XML_STATUS_ERROR) {
-        const char* pszExpatError = XML_ErrorString(XML_GetErrorCode(m_pParser));
+        const int nUndefined = UndefinedByteAtError();
+        CString strWhat;
+        if (nUndefined >= 0) {
+            strWhat.Format("byte 0x%02X is not valid %s, the encoding the file declares", nUndefined,
+                           m_pByteEncoding->GetName());
+        } else {
+            const char* pszExpatError = XML_ErrorString(XML_GetErrorCode(m_pParser));
+            strWhat = pszExpatError != nullptr ? pszExpatError : "";
+        }
         strError.Format("XML parse error near line %d: %s", LineOfByte(XML_GetCurrentByteIndex(m_pParser)),
-                        pszExpatError != nullptr ? pszExpatError : "");
+                        strWhat.GetString());
         return FALSE;
     }
     if (!m_bSuspended && static_cast<long long>(m_nFed) - m_nLastEvent > static_cast<long long>(MAX_ITEM_BYTES)) {
@@ -376,6 +388,15 @@ void COpsxReader::SetFormatError(LPCTSTR pszText)
     XML_StopParser(m_pParser, XML_FALSE);
 }
 
+BOOL COpsxReader::OnUnknownEncoding(const char* pszName, int (&map)[256])
+{
+    m_pByteEncoding = COpsxByteEncoding::Find(pszName);
+    if (m_pByteEncoding == nullptr)
+        return FALSE;
+    m_pByteEncoding->FillMap(map);
+    return TRUE;
+}
+
 void COpsxReader::OnEntityDeclaration() { SetFormatError("entity declarations are not accepted"); }
 
 BOOL COpsxReader::StartsRecord(int nDepth, int& nTLevel) const
@@ -406,15 +427,15 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
     }
     ++m_nDepth;
     Level& level = m_levels[m_nDepth];
-    ReadElementName(pszName, level.strName);
+    ReadMarkupText(pszName, TRUE, level.strName);
     // The level's texts are overwritten in place, so that their room is reused.
     size_t nAttributes = 0;
     for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr;
          pAttribute += 2, ++nAttributes) {
         if (nAttributes == level.attributes.size())
             level.attributes.emplace_back();
-        ReadNarrowText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
-        ReadNarrowText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
+        ReadMarkupText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
+        ReadMarkupText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
     }
     level.attributes.resize(nAttributes);
 

@@ -16,7 +16,13 @@
 // the file for the parser: a file cut short gives the records completed before the cut
 // and no error.
 //
-// Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words) and
+// Encodings: expat's own, and ISO-8859-15 and Windows-1252 from COpsxByteEncoding. Text,
+// names and attribute values alike come in the program's code page character by
+// character, each as the file's encoding has it.
+//
+// Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words, or for
+// a byte the declared encoding leaves undefined "byte 0x81 is not valid Windows-1252, the
+// encoding the file declares") and
 // "XML format error: %s" with "stack overflow", "invalid/unsupported version seen",
 // "invalid group end tag", "record terminated within field", "record terminated within
 // group", "entity declarations are not accepted" or "an item of the file is too large".
@@ -34,6 +40,7 @@
 #include <vector>
 
 class CFile;
+class COpsxByteEncoding;
 class COpsxImporter;
 class CReg;
 class CRegDoc;
@@ -88,6 +95,9 @@ public:
     void OnCharacterData(const char* pData, int nLength);
     void OnEntityDeclaration();
     void NoteEvent();
+    // Answers whether the encoding is one the reader adds to the parser's own, and fills
+    // the parser's byte map for it.
+    BOOL OnUnknownEncoding(const char* pszName, int (&map)[256]);
 
 private:
     struct Level {
@@ -106,11 +116,15 @@ private:
     // Handles the outcome of a parse call; FALSE with the message on an error.
     BOOL AfterParse(int nStatus, CString& strError);
     int LineOfByte(long long nIndex) const;
+    // The byte at the parse error when the file's encoding leaves it undefined, else -1.
+    int UndefinedByteAtError() const;
 
     CRegDoc& m_doc;
     BOOL m_bImportContacts;
     const COpsxImporter* m_pImporter;
     struct XML_ParserStruct* m_pParser = nullptr;
+    // The encoding of the file from the reader's table, or null (one of expat's own).
+    const COpsxByteEncoding* m_pByteEncoding = nullptr;
 
     // The source.
     std::function<long long(char*, size_t)> m_read;

@@ -67,6 +67,7 @@ const ErrorText kErrorTexts[] = {
     {ERROR_IO_DEVICE, "The request could not be performed because of an I/O device error."},
     {ERROR_TOO_MANY_LINKS, "An attempt was made to create more links on a file than the file system supports."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
+    {ERROR_INVALID_PRINTER_NAME, "The printer name is invalid."},
     {ERROR_RESOURCE_DATA_NOT_FOUND, "The specified resource cannot be found in the program."},
     {ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the program."},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the program."},

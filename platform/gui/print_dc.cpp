@@ -303,7 +303,7 @@ HDC CreatePrinterOrScreenDc(LPCSTR driver, LPCSTR device, const DEVMODE* init)
             ok = true;
         }
     if (!ok) {
-        SetLastError(ERROR_INVALID_NAME);
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
     std::vector<BYTE> settings = SettingsFor(found, init);

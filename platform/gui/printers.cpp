@@ -55,15 +55,17 @@ CString ToCString(const QString& s) { return CStringFromUtf8(s.toStdString()); }
 
 QString ToQString(LPCTSTR s) { return QString::fromStdString(Cp1252ToUtf8(s ? s : "")); }
 
+// A name no printer has fails as Windows fails it, for each call that opens a printer by
+// name: the error says the printer is unknown, not that a file name is malformed.
 bool FindPrinter(LPCSTR name, PrinterDescription& out)
 {
-    if (!name)
-        return false;
-    for (auto& p : GetPrinterList())
-        if (p.name == name) {
-            out = p;
-            return true;
-        }
+    if (name)
+        for (auto& p : GetPrinterList())
+            if (p.name == name) {
+                out = p;
+                return true;
+            }
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
     return false;
 }
 
@@ -365,10 +367,8 @@ BOOL OpenPrinter(LPSTR printerName, HANDLE* printer, PRINTER_DEFAULTS*)
         return FALSE;
     *printer = nullptr;
     PrinterDescription p;
-    if (!FindPrinter(printerName, p)) {
-        SetLastError(ERROR_INVALID_NAME);
+    if (!FindPrinter(printerName, p))
         return FALSE;
-    }
     auto* h = new PrinterHandle{p};
     Handles().insert(h);
     *printer = h;

@@ -106,7 +106,12 @@ TEST(StringUtilsTest, TextHasAffix)
 
 TEST(StringUtilsTest, CodePages)
 {
-    EXPECT_EQ(161, CodePointToWindows1252(0x2013));
+    // The code page's own characters of 0x80..0x9F are themselves; one it lacks is 0xA1.
+    EXPECT_EQ(0x96, CodePointToWindows1252(0x2013));
+    EXPECT_EQ(0x85, CodePointToWindows1252(0x2026));
+    EXPECT_EQ(0x93, CodePointToWindows1252(0x201C));
+    EXPECT_EQ(161, CodePointToWindows1252(0x0416));
+    EXPECT_EQ(161, CodePointToWindows1252(0x0080));
     EXPECT_EQ(128, CodePointToWindows1252(0x20AC));
     EXPECT_EQ(0xE9, CodePointToWindows1252(0xE9));
     EXPECT_EQ(159, CodePointToWindows1252(0x178));

@@ -157,6 +157,9 @@ TEST_F(Calibration, APrinterThatCannotBeOpenedEndsTheDialog)
     const std::string shown(AfxGetAnsweredModalTexts()[AfxGetAnsweredModalTexts().GetSize() - 1]);
     EXPECT_NE(std::string::npos, shown.find("Error initialising printer 'Kennel Office Laser")) << shown;
     EXPECT_EQ(std::string::npos, shown.find('~')) << shown;
+    // The error is the unknown printer's, not a file name's.
+    EXPECT_NE(std::string::npos, shown.find("The printer name is invalid.")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("file name")) << shown;
 }
 
 TEST_F(Calibration, TheTestPageHasTheSquaresAndTheInstructionsOnly)

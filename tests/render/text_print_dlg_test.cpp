@@ -135,6 +135,9 @@ TEST_F(TextPrintDialog, APrinterThatCannotBeOpenedIsNamedInWords)
     EXPECT_EQ(0, AfxGetModalAnswerCount()) << "no box named the printer";
     EXPECT_EQ(0, shown.Find("Error initialising printer '")) << static_cast<LPCTSTR>(shown);
     EXPECT_EQ(-1, shown.Find('~')) << static_cast<LPCTSTR>(shown);
+    // The error is the unknown printer's, not a file name's.
+    EXPECT_NE(-1, shown.Find("The printer name is invalid.")) << static_cast<LPCTSTR>(shown);
+    EXPECT_EQ(-1, shown.Find("file name")) << static_cast<LPCTSTR>(shown);
 }
 
 TEST_F(TextPrintDialog, ShowsItsTextUnderTheHeadingWithCloseAndCopy)

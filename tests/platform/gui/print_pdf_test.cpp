@@ -7,6 +7,7 @@
 
 #include "platform/core/file_faults.h"
 #include "platform/core/system_profile.h"
+#include "platform/core/win_error.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -390,6 +392,39 @@ TEST(PrintPdf, CapabilitiesNameThePapers)
     char pdf[] = PDF_PRINTER_NAME;
     ASSERT_TRUE(OpenPrinter(pdf, &h, nullptr));
     EXPECT_TRUE(ClosePrinter(h));
+}
+
+// Every call that opens a printer by a name no printer has fails with the error Windows
+// gives it, whose text says so: not a file name's error.
+TEST(PrintPdf, APrinterThatDoesNotExistIsReportedAsAnUnknownPrinter)
+{
+    char none[] = "No such printer";
+    struct Case {
+        const char* what;
+        std::function<bool()> fails;
+    };
+    const Case cases[] = {
+        {"OpenPrinter",
+         [&] {
+             HANDLE h = nullptr;
+             return !OpenPrinter(none, &h, nullptr) && h == nullptr;
+         }},
+        {"CreateDC", [&] { return CreateDC(nullptr, none, nullptr, nullptr) == nullptr; }},
+        {"CreateIC", [&] { return CreateIC(nullptr, none, nullptr, nullptr) == nullptr; }},
+        {"DocumentProperties", [&] { return DocumentProperties(nullptr, nullptr, none, nullptr, nullptr, 0) < 0; }},
+        {"DeviceCapabilities", [&] { return DeviceCapabilities(none, "x", DC_PAPERS, nullptr, nullptr) == -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_TRUE(c.fails());
+        EXPECT_EQ(DWORD(ERROR_INVALID_PRINTER_NAME), GetLastError());
+    }
+    char text[256] = {};
+    ASSERT_GT(
+        FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_INVALID_PRINTER_NAME, 0, text, sizeof text, nullptr),
+        0u);
+    EXPECT_STREQ("The printer name is invalid.\r\n", text);
 }
 
 namespace {

@@ -1,0 +1,49 @@
+#include "interchange/opsx_byte_encoding.h"
+
+#include "foundation/string_utils.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+int Latin9CodePoint(BYTE ch) { return int(Latin9ToCodePoint(ch)); }
+
+int Windows1252CodePoint(BYTE ch)
+{
+    // The code page leaves these undefined; read as their C1 controls they would pass
+    // unseen as characters the file never meant.
+    if (ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D)
+        return -1;
+    return int(Cp1252ToUnicode(ch));
+}
+
+const char* const kLatin9Names[] = {"ISO-8859-15", nullptr};
+const char* const kWindows1252Names[] = {"windows-1252", "cp1252", "x-cp1252", nullptr};
+
+const COpsxByteEncoding kEncodings[] = {
+    {"ISO-8859-15", kLatin9Names, TRUE, Latin9CodePoint},
+    {"Windows-1252", kWindows1252Names, FALSE, Windows1252CodePoint},
+};
+
+} // namespace
+
+const COpsxByteEncoding* COpsxByteEncoding::Find(const char* pszName)
+{
+    if (pszName == nullptr)
+        return nullptr;
+    for (const COpsxByteEncoding& encoding : kEncodings)
+        for (const char* const* ppszName = encoding.m_pszNames; *ppszName != nullptr; ++ppszName)
+            if ((encoding.m_bNameCaseMatters ? std::strcmp(pszName, *ppszName)
+                                             : CompareNoCase1252(pszName, *ppszName)) == 0)
+                return &encoding;
+    return nullptr;
+}
+
+int COpsxByteEncoding::GetCodePoint(BYTE ch) const { return m_pCodePoint(ch); }
+
+void COpsxByteEncoding::FillMap(int (&map)[256]) const
+{
+    for (int i = 0; i < int(std::size(map)); ++i)
+        map[i] = GetCodePoint(BYTE(i));
+}

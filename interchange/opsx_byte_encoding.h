@@ -1,0 +1,31 @@
+// COpsxByteEncoding: the single-byte character sets the interchange (OPSX) reader adds
+// to expat's own (UTF-8, UTF-16, ISO-8859-1, US-ASCII) through its unknown-encoding
+// handler, one table for all: ISO-8859-15, which the export writes, and Windows-1252,
+// which many Windows programs write.
+//
+// A declaration names ISO-8859-15 exactly so, case included; Windows-1252 by any of its
+// usual names ("windows-1252", "cp1252", "x-cp1252") in any case. The five bytes
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters: expat
+// refuses a file holding one at that byte, and the reader says which byte it was.
+#pragma once
+
+#include "platform/core/afx.h"
+
+class COpsxByteEncoding {
+public:
+    // The encoding a file's declaration names; null for a name the table does not hold.
+    static const COpsxByteEncoding* Find(const char* pszName);
+
+    // The code point of a byte; -1 when the byte is no character of the encoding.
+    int GetCodePoint(BYTE ch) const;
+    // The encoding's name as messages give it ("Windows-1252").
+    const char* GetName() const { return m_pszName; }
+    // Fills a parser's byte map (expat's XML_Encoding map): each byte's code point, -1
+    // for a byte that is no character.
+    void FillMap(int (&map)[256]) const;
+
+    const char* m_pszName;
+    const char* const* m_pszNames; // the names a declaration may give, null-terminated
+    BOOL m_bNameCaseMatters;
+    int (*m_pCodePoint)(BYTE ch);
+};

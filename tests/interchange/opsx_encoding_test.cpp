@@ -1,0 +1,229 @@
+// The character sets of an interchange (OPSX) file: the encodings the reader adds to
+// expat's own (ISO-8859-15 by its exact name, Windows-1252 by its usual names in any case),
+// each character of names, notes and attribute values coming in as the file's encoding has
+// it, and a byte Windows-1252 leaves undefined named in the message that stops the import.
+#include "tests/interchange/import_test_support.h"
+
+#include "interchange/import_opsx_source.h"
+#include "interchange/opsx_byte_encoding.h"
+#include "interchange/opsx_reader.h"
+#include "interchange/scripted_import_decisions.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kNothingImported[] = "No data was imported.";
+
+std::string Declaration(const std::string& encoding)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\r\n\r\n";
+}
+
+std::string OpsxFile(const std::string& encoding, const std::string& animals)
+{
+    return Declaration(encoding) + "<opsg version='2' source='kennora'>\r\n<definition/>\r\n<data>\r\n<t tid='1'>\r\n" +
+           animals + "</t>\r\n</data>\r\n</opsg>\r\n";
+}
+
+std::string ScratchPath(const char* pszName)
+{
+    const std::string folder = ::testing::TempDir() + "stirpex-opsx-encoding-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder + "/" + pszName;
+}
+
+class OpsxEncoding : public ImportTest {
+protected:
+    struct Imported {
+        CImportRun::ERunOutcome nOutcome = CImportRun::RUN_NOT_STARTED;
+        std::vector<std::string> warnings;
+    };
+
+    // The bytes written to a file and imported through the engine (automatic, headless)
+    // into the test's database.
+    Imported Import(const std::string& bytes)
+    {
+        const std::string path = ScratchPath("encoding.xml");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        CImportOPSXSource source(Doc());
+        source.m_options.m_nImportContacts = 1;
+        CScriptedImportDecisions decisions;
+        CImportRun run(&Doc(), &source, &decisions);
+        run.m_bAutomatic = TRUE;
+        Imported imported;
+        imported.nOutcome = run.Run(path.c_str());
+        for (INT_PTR i = 0; i < decisions.m_warnings.GetSize(); ++i)
+            imported.warnings.push_back(decisions.m_warnings[i].GetString());
+        return imported;
+    }
+};
+
+TEST_F(OpsxEncoding, ADeclarationNamesAnAddedEncodingByItsNames)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszFound; // null: refused (left to expat, which knows it or not)
+    };
+    const Case cases[] = {
+        {"ISO-8859-15", "ISO-8859-15"},
+        {"iso-8859-15", nullptr}, // its name only as the export writes it
+        {"windows-1252", "Windows-1252"},
+        {"Windows-1252", "Windows-1252"},
+        {"WINDOWS-1252", "Windows-1252"},
+        {"cp1252", "Windows-1252"},
+        {"CP1252", "Windows-1252"},
+        {"x-cp1252", "Windows-1252"},
+        {"X-Cp1252", "Windows-1252"},
+        {"windows-1250", nullptr},
+        {"windows1252", nullptr},
+        {"cp-1252", nullptr},
+        {"1252", nullptr},
+        {"", nullptr},
+        {"UTF-8", nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        const COpsxByteEncoding* pEncoding = COpsxByteEncoding::Find(test.pszName);
+        ASSERT_EQ(test.pszFound != nullptr, pEncoding != nullptr);
+        if (pEncoding != nullptr) {
+            EXPECT_STREQ(test.pszFound, pEncoding->GetName());
+        }
+    }
+    EXPECT_EQ(nullptr, COpsxByteEncoding::Find(nullptr));
+}
+
+// The program's text is Windows-1252: every character of a Windows-1252 file comes in as
+// the very byte the file holds, in a value's text and in an attribute's value alike.
+TEST_F(OpsxEncoding, EveryCharacterOfAWindows1252FileComesInAsTheByteItIs)
+{
+    std::string characters;
+    for (int ch = '!'; ch <= 0xFF; ++ch)
+        if (ch != '<' && ch != '&' && ch != '\'' && ch != 0x81 && ch != 0x8D && ch != 0x8F && ch != 0x90 && ch != 0x9D)
+            characters += char(ch);
+    ASSERT_EQ(215u, characters.size());
+    for (const char* pszEncoding : {"windows-1252", "cp1252", "X-CP1252"}) {
+        SCOPED_TRACE(pszEncoding);
+        // The value's text, and a currency's format whose symbol is the euro sign.
+        const std::string bytes = OpsxFile(pszEncoding, "<record><f fid='500'>" + characters + "</f><f fid='804'>" +
+                                                            characters + "&#013;" + characters +
+                                                            "</f><f fid='31' format=' \x80%a.%b '>\x80"
+                                                            "12.50</f></record>\r\n");
+        COpsxReader reader(Doc(), TRUE, nullptr);
+        reader.OpenBytes(bytes.data(), bytes.size());
+        CString strError;
+        ASSERT_EQ(COpsxReader::READ_RECORD, reader.ReadNext(strError)) << strError.GetString();
+        std::unique_ptr<CImportOPSXCachedRecord> pRecord = reader.TakeRecord();
+        std::map<EField, std::string> values;
+        for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
+            values[pRecord->GetValue(i)->GetField()] = pRecord->GetValue(i)->GetCanonicalText().GetString();
+        EXPECT_EQ(characters, values[a_str_name]);
+        EXPECT_EQ(characters + "\r\n" + characters, values[g_strmulti_notes]);
+        EXPECT_EQ(1u, values.count(g_currency_u1)) << "the euro sign of the format is the value's";
+    }
+}
+
+// Files of names and notes with the euro sign, the ligature oe, one half, curly quotes,
+// dashes and the ellipsis, in each name of Windows-1252 and in ISO-8859-15, imported into
+// the database and read back from it; a file in an encoding no table holds imports nothing.
+TEST_F(OpsxEncoding, NamesAndNotesOfEachEncodingAreStoredAsTheFileHasThem)
+{
+    // The texts in the program's code page (Windows-1252).
+    const std::string name = "C\x9Cur \x80 \xBD"; // Cœur € ½
+    const std::string notes = "\x93"
+                              "Best\x94 in show \x96 twice\x85\r\nM\xFCller\x92s \x8C"; // “Best” … Müller’s Œ
+    const std::string breeder = "L\xE9vesque \x9C";                                     // Lévesque œ
+    auto record = [](const std::string& strName, const std::string& strNotes, const std::string& strBreeder,
+                     const std::string& strEuro) {
+        return "<record><f fid='500'>" + strName + "</f><f fid='804'>" + strNotes + "</f><g><f fid='633'>" +
+               strBreeder + "</f></g><f fid='31' format='" + strEuro + "%a.%b'>" + strEuro + "7.25</f></record>\r\n";
+    };
+    const std::string asWindows1252 = record(name,
+                                             "\x93"
+                                             "Best\x94 in show \x96 twice\x85&#013;M\xFCller\x92s \x8C",
+                                             breeder, "\x80");
+    // ISO-8859-15 has the euro sign, oe and OE, not the quotation marks, dashes and ellipsis.
+    const std::string asLatin9 =
+        record("C\xBDur \xA4 &#189;", "&#8220;Best&#8221; in show &#8211; twice&#8230;&#013;M\xFCller&#8217;s \xBC",
+               "L\xE9vesque \xBD", "\xA4");
+    struct Case {
+        const char* pszEncoding;
+        std::string animals;
+        int nAnimals;
+    };
+    const Case cases[] = {
+        {"windows-1252", asWindows1252, 1}, {"Windows-1252", asWindows1252, 1}, {"WINDOWS-1252", asWindows1252, 1},
+        {"cp1252", asWindows1252, 1},       {"CP1252", asWindows1252, 1},       {"x-cp1252", asWindows1252, 1},
+        {"X-CP1252", asWindows1252, 1},     {"ISO-8859-15", asLatin9, 1},       {"windows-1250", asWindows1252, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszEncoding);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(OpsxFile(test.pszEncoding, test.animals));
+        ASSERT_EQ(test.nAnimals, AnimalCount());
+        if (test.nAnimals == 0) {
+            ASSERT_EQ(2u, imported.warnings.size());
+            EXPECT_EQ("XML parse error near line 1: unknown encoding", imported.warnings[0]);
+            EXPECT_EQ(0u, imported.warnings[1].find(kNothingImported)) << imported.warnings[1];
+            continue;
+        }
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+        EXPECT_TRUE(imported.warnings.empty()) << imported.warnings[0];
+        const auto animals =
+            RecordTexts(Animals(), a_str_name, {g_strmulti_notes, a_refcontact_breeder, g_currency_u1});
+        ASSERT_EQ(1u, animals.count(name));
+        EXPECT_EQ(notes, animals.at(name).at(g_strmulti_notes));
+        EXPECT_EQ(breeder, animals.at(name).at(a_refcontact_breeder));
+        EXPECT_FALSE(animals.at(name).at(g_currency_u1).empty()) << "the euro sign of the format is the value's";
+    }
+}
+
+// A byte that Windows-1252 leaves undefined is no character: it never comes in as another,
+// and the import stops at it saying which byte it is and where, keeping the records before.
+TEST_F(OpsxEncoding, AByteWindows1252LeavesUndefinedStopsTheImportByName)
+{
+    const std::string good = "<record><f fid='500'>Rex \x80</f></record>\r\n";
+    for (const BYTE chUndefined : {BYTE(0x81), BYTE(0x8D), BYTE(0x8F), BYTE(0x90), BYTE(0x9D)}) {
+        const std::string undefined(1, char(chUndefined));
+        char szHex[8];
+        std::snprintf(szHex, sizeof(szHex), "0x%02X", chUndefined);
+        const std::string what =
+            std::string("byte ") + szHex + " is not valid Windows-1252, the encoding the file declares";
+        struct Case {
+            const char* pszWhere;
+            std::string animals;
+            int nAnimals;
+            std::string warning;
+        };
+        // The file's lines: the declaration, an empty line, "opsg", "definition", "data", "t",
+        // then one line per record.
+        const Case cases[] = {
+            {"in the second record's name", good + "<record><f fid='500'>D" + undefined + "t</f></record>\r\n", 1,
+             "XML parse error near line 8: " + what + "\n\n1 record read before the error is kept."},
+            {"in an attribute of the third record",
+             good + good.substr(0, 21) + "Dot</f></record>\r\n<record><f fid='500' short='" + undefined +
+                 "'>Max</f></record>\r\n",
+             2, "XML parse error near line 9: " + what + "\n\n2 records read before the error are kept."},
+            {"in the first record's notes",
+             "<record><f fid='500'>Rex</f><f fid='804'>" + undefined + "</f></record>\r\n", 0,
+             "XML parse error near line 7: " + what},
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(szHex + std::string(" ") + test.pszWhere);
+            m_pDoc = NewDatabase();
+            const Imported imported = Import(OpsxFile("windows-1252", test.animals));
+            EXPECT_EQ(test.nAnimals, AnimalCount());
+            ASSERT_EQ(test.nAnimals > 0 ? 1u : 2u, imported.warnings.size());
+            EXPECT_EQ(test.warning, imported.warnings[0]);
+            if (test.nAnimals == 0) {
+                EXPECT_EQ(0u, imported.warnings[1].find(kNothingImported)) << imported.warnings[1];
+            } else {
+                EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+                EXPECT_NE(NO_RECORD, Animal("Rex \x80"));
+            }
+        }
+    }
+}
+
+} // namespace
