@@ -141,6 +141,51 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
     return TRUE;
 }
 
+CProgressWnd::CTextHeights CProgressWnd::MeasureTexts(CDC* dc) const
+{
+    const int e = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) / 7 : 10;
+    const int width = m_nWidth < 1 ? kDefaultWidth : m_nWidth;
+    CTextHeights heights;
+    heights.column = width - 20;
+    heights.message = m_strMessage.IsEmpty() ? 0 : 120;
+    heights.status = 16;
+    if (dc == nullptr)
+        return heights;
+    CFont* old = dc->SelectObject(GetLargeBoldInterfaceFont());
+    TEXTMETRIC tm = {};
+    dc->GetTextMetrics(&tm);
+    const int lineHeight = tm.tmHeight + tm.tmInternalLeading;
+    // No message, no row for it: the bar and button stand at the top beside the icon.
+    heights.message = 0;
+    heights.column = width;
+    if (!m_strMessage.IsEmpty()) {
+        CRect measure(0, 0, width - 2 * e, 0);
+        dc->DrawText(m_strMessage, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        heights.column = std::max(width, static_cast<int>(measure.Width()));
+        heights.message = measure.Height();
+    }
+    // The status line is one line high, or as many as its text takes (a copy's
+    // "Copying <file> to <file>" over four).
+    heights.status = lineHeight;
+    if (!m_strStatus.IsEmpty()) {
+        CRect measure(0, 0, heights.column, 0);
+        dc->DrawText(m_strStatus, &measure, m_nStatusFlags | DT_CALCRECT);
+        heights.status = std::max(lineHeight, static_cast<int>(measure.Height()));
+    }
+    dc->SelectObject(old);
+    return heights;
+}
+
+BOOL CProgressWnd::TextsNeedLayout()
+{
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    CWindowDC screen(nullptr);
+    const CTextHeights heights = MeasureTexts(screen.GetSafeHdc() != nullptr ? &screen : nullptr);
+    return heights.message != m_rectMessage.Height() || heights.column != m_rectMessage.Width() ||
+           ((m_nFlags & PWF_STATUS) && heights.status != m_rectStatus.Height());
+}
+
 void CProgressWnd::Layout()
 {
     CWindowDC screen(nullptr);
@@ -148,20 +193,9 @@ void CProgressWnd::Layout()
     int e = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) / 7 : 10;
     int iconWidth = ::GetSystemMetrics(SM_CXICON), iconHeight = ::GetSystemMetrics(SM_CYICON);
     int edgeX = ::GetSystemMetrics(SM_CXEDGE), edgeY = ::GetSystemMetrics(SM_CYEDGE);
-    int width = m_nWidth < 1 ? kDefaultWidth : m_nWidth;
 
-    int column = width - 20, textHeight = 120, lineHeight = 16;
-    if (dc != nullptr) {
-        CFont* old = dc->SelectObject(GetLargeBoldInterfaceFont());
-        TEXTMETRIC tm = {};
-        dc->GetTextMetrics(&tm);
-        lineHeight = tm.tmHeight + tm.tmInternalLeading;
-        CRect measure(0, 0, width - 2 * e, 0);
-        dc->DrawText(m_strMessage, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        column = std::max(width, static_cast<int>(measure.Width()));
-        textHeight = measure.Height();
-        dc->SelectObject(old);
-    }
+    const CTextHeights heights = MeasureTexts(dc);
+    const int column = heights.column, textHeight = heights.message;
     CSize button(100, 20);
     if ((m_nFlags & PWF_BUTTON) && dc != nullptr) {
         CFont* old = dc->SelectObject(m_pButtonFont);
@@ -173,13 +207,13 @@ void CProgressWnd::Layout()
     int x0 = (m_nFlags & PWF_ICON) ? iconWidth + 2 * e : e;
     m_rectMessage = CRect(x0, e, x0 + column, e + textHeight);
     m_rectIcon = CRect(e, e, e + iconWidth, e + iconHeight);
-    int y1 = e + textHeight + edgeY;
+    int y1 = textHeight > 0 ? e + textHeight + edgeY : e;
     m_rectButton = CRect(x0 + column - button.cx, y1, x0 + column, y1 + button.cy);
     // With a button the bar ends one edge before it (not one edge inside it).
     int barWidth = (m_nFlags & PWF_BUTTON) ? column - button.cx - edgeX : column;
     m_rectProgress = CRect(x0, y1, x0 + barWidth, y1 + button.cy);
     int statusTop = (m_nFlags & (PWF_BUTTON | PWF_PROGRESS)) ? y1 + button.cy + edgeY : y1;
-    m_rectStatus = CRect(x0, statusTop, x0 + column, statusTop + lineHeight);
+    m_rectStatus = CRect(x0, statusTop, x0 + column, statusTop + heights.status);
 
     CRect all = m_rectMessage;
     if (m_nFlags & PWF_ICON)
@@ -371,10 +405,8 @@ void CProgressWnd::SetStatusTextF(const char* format, ...)
     va_start(args, format);
     m_strStatus.FormatV(format, args);
     va_end(args);
-    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != nullptr) {
-        InvalidateRect(&m_rectStatus);
-        UpdateWindow();
-    }
+    if (m_nFlags & PWF_STATUS)
+        ShowChangedText(m_rectStatus);
 }
 
 void CProgressWnd::SetStatusTextRes(UINT stringId, ...)
@@ -385,10 +417,8 @@ void CProgressWnd::SetStatusTextRes(UINT stringId, ...)
     va_start(args, stringId);
     m_strStatus.FormatV(format, args);
     va_end(args);
-    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != nullptr) {
-        InvalidateRect(&m_rectStatus);
-        UpdateWindow();
-    }
+    if (m_nFlags & PWF_STATUS)
+        ShowChangedText(m_rectStatus);
 }
 
 void CProgressWnd::SetMessageTextF(const char* format, ...)
@@ -397,10 +427,22 @@ void CProgressWnd::SetMessageTextF(const char* format, ...)
     va_start(args, format);
     m_strMessage.FormatV(format, args);
     va_end(args);
-    if (GetSafeHwnd() != nullptr) {
-        InvalidateRect(&m_rectMessage);
-        UpdateWindow();
+    ShowChangedText(m_rectMessage);
+}
+
+void CProgressWnd::ShowChangedText(const CRect& rect)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    // A text set after the window showed (a job's first step, a copy's file names) is laid
+    // out anew when it takes another height than the one before, so that it shows whole.
+    if (TextsNeedLayout()) {
+        Layout();
+        Invalidate();
+    } else {
+        InvalidateRect(&rect);
     }
+    UpdateWindow();
 }
 
 void CProgressWnd::OnPaint()

@@ -83,6 +83,17 @@ public:
     BOOL m_bShowAgain;
 
 protected:
+    // The text column's width and the heights the message and the status line take in it.
+    struct CTextHeights {
+        int column;
+        int message;
+        int status;
+    };
+    CTextHeights MeasureTexts(CDC* dc) const;
+    // The texts as they are now need other room than the window gives them.
+    BOOL TextsNeedLayout();
+    // Shows a text just set in its rectangle, laying the window out again when needed.
+    void ShowChangedText(const CRect& rect);
     void Layout();
     void ApplyRange();
     void ShowAgain();

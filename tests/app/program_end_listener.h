@@ -5,6 +5,7 @@
 // opens both itself.
 #pragma once
 
+#include "app/main_frame.h"
 #include "platform/gui/document.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
@@ -13,25 +14,32 @@
 
 #include <gtest/gtest.h>
 
+// Ends the program as it ends between two tests.
+inline void EndProgramBetweenTests()
+{
+    AfxClearModalAnswers();
+    AfxGetAnsweredModalTexts().RemoveAll();
+    // As the test program's start sets it: a box no test answers ends at once.
+    AfxSetUnansweredModalResult(TRUE, IDOK);
+    // A new process applies the kept placement to its first main window: so does the next
+    // test's, which otherwise stays at the default size with its lower pane left without
+    // height (and a form there never drawn, nor its first-show message queued).
+    CMainFrame::s_bFirstActivation = TRUE;
+    CWinApp* program = AfxGetApp();
+    CWnd* mainWindow = program != nullptr ? program->m_pMainWnd : nullptr;
+    if (mainWindow == nullptr || !::IsWindow(mainWindow->GetSafeHwnd()))
+        return;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(mainWindow))
+        if (CDocument* database = frame->GetActiveDocument())
+            database->SetModifiedFlag(FALSE);
+    mainWindow->DestroyWindow();
+    // The quit the main window posts as it goes would end the next test's loops.
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 class CProgramEndListener : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        AfxClearModalAnswers();
-        AfxGetAnsweredModalTexts().RemoveAll();
-        // As the test program's start sets it: a box no test answers ends at once.
-        AfxSetUnansweredModalResult(TRUE, IDOK);
-        CWinApp* program = AfxGetApp();
-        CWnd* mainWindow = program != nullptr ? program->m_pMainWnd : nullptr;
-        if (mainWindow == nullptr || !::IsWindow(mainWindow->GetSafeHwnd()))
-            return;
-        if (auto* frame = dynamic_cast<CFrameWnd*>(mainWindow))
-            if (CDocument* database = frame->GetActiveDocument())
-                database->SetModifiedFlag(FALSE);
-        mainWindow->DestroyWindow();
-        // The quit the main window posts as it goes would end the next test's loops.
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
+    void OnTestEnd(const ::testing::TestInfo&) override { EndProgramBetweenTests(); }
 };

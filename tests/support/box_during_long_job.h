@@ -34,7 +34,8 @@ public:
         std::string strText;
         bool bRegistered = false;
         bool bBuiltInPicture = false;
-        // What overlaps or passes the client area as it showed (empty when nothing).
+        // What overlaps or passes the client area, or lacks room for its text, as it showed
+        // and as it closed (empty when nothing).
         std::string strLayoutFaults;
     };
 
@@ -88,7 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
-        if (pEvent->type() != QEvent::Show || !pObject->isWidgetType())
+        if ((pEvent->type() != QEvent::Show && pEvent->type() != QEvent::Hide) || !pObject->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(pObject);
         if (!widget->isWindow())
@@ -96,6 +97,13 @@ protected:
         auto* pWnd = dynamic_cast<CProgressWnd*>(CWnd::FromHandlePermanent(QtHwndFromWidget(widget)));
         if (pWnd == nullptr)
             return false;
+        if (pEvent->type() == QEvent::Hide) {
+            // The texts the job set while the window showed have room too.
+            for (CJobWindow& window : m_shown)
+                if (window.hWnd == pWnd->GetSafeHwnd())
+                    NoteLayoutFaults(window, pWnd, "as it closed: ");
+            return false;
+        }
         if (m_bBoxShown) {
             const CJobWindow again = Describe(pWnd);
             for (const CJobWindow& window : m_atBox)
@@ -142,6 +150,13 @@ private:
         window.strLayoutFaults = ProgressLayoutFaults(*pWnd);
         window.bRegistered = pWnd->IsRegistered();
         return window;
+    }
+
+    static void NoteLayoutFaults(CJobWindow& window, CProgressWnd* pWnd, const std::string& when)
+    {
+        const std::string faults = ProgressLayoutFaults(*pWnd);
+        if (!faults.empty() && window.strLayoutFaults.find(faults) == std::string::npos)
+            window.strLayoutFaults += when + faults;
     }
 
     std::vector<CJobWindow> LiveJobWindows() const

@@ -4,10 +4,12 @@
 // step) and the help popup's layout and closing.
 #include "tests/support/source_folders.h"
 #include "ui/help_popup_wnd.h"
+#include "ui/interface_fonts.h"
 #include "ui/progress_wnd.h"
 
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/resource_loader.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/support/progress_layout.h"
@@ -96,6 +99,72 @@ TEST_F(ProgressTest, APictureAddedToAShownWindowWidensItByAColumnOfItsOwn)
     EXPECT_GE(after.Width(), before.Width() + progress.m_rectPicture.Width());
     EXPECT_NEAR(progress.m_rectPicture.Width() * 2, progress.m_rectPicture.Height() * 3, 1) << "in its proportions";
     EXPECT_EQ("", ProgressLayoutFaults(progress));
+}
+
+// Whether the last line of a text drawn in the rectangle shows: ink in its band.
+bool LastLineShows(CProgressWnd& progress, const QImage& picture, const CString& text, const CRect& rect, UINT flags)
+{
+    CWindowDC dc(&progress);
+    CFont* old = dc.SelectObject(GetLargeBoldInterfaceFont());
+    TEXTMETRIC tm = {};
+    dc.GetTextMetrics(&tm);
+    CRect needed(0, 0, rect.Width(), 0);
+    dc.DrawText(text, &needed, flags | DT_CALCRECT);
+    dc.SelectObject(old);
+    const int lines = std::max(1, static_cast<int>(needed.Height() / tm.tmHeight));
+    const int top = rect.top + (lines - 1) * static_cast<int>(tm.tmHeight);
+    return InkPixels(picture, QRect(rect.left, top, rect.Width(), std::min(int(tm.tmHeight), rect.bottom - top)),
+                     picture.pixel(1, 1)) > 0;
+}
+
+// A window shown without a message (the jobs that set it at their first step, or never)
+// leaves no empty row for it; a message or status text set once the window shows, on one
+// line or several, has the room it needs and shows whole, last line and all.
+TEST_F(ProgressTest, TextsSetAfterTheWindowShowsHaveTheRoomTheyNeed)
+{
+    const char* longMessage = "Checking the links of every animal to its sire and dam, its litter mates and the "
+                              "contacts that bred and own it, which takes a while on a large database...";
+    const struct {
+        const char* name;
+        const char* title;
+        const char* message;
+        UINT flags;
+        const char* laterMessage;
+        const char* laterStatus;
+    } cases[] = {
+        {"no message, bar and Cancel", "Detecting inconsistencies...", "", PWF_PROGRESS | PWF_BUTTON, nullptr, nullptr},
+        {"no message, bar only", "Deleting Records...", "", PWF_PROGRESS, nullptr, nullptr},
+        {"message at the first step", "Repairing Database...", "", PWF_PROGRESS, "Checking for damaged records...",
+         nullptr},
+        {"long message at the first step", "Repairing Database...", "", PWF_PROGRESS, longMessage, nullptr},
+        {"message grows", nullptr, "Rebuilding indexes...", PWF_PROGRESS | PWF_STATUS, longMessage, nullptr},
+        {"status only", nullptr, nullptr, PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS, nullptr, "Loading animals..."},
+        {"status over four lines", "Backup", nullptr, PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS, nullptr,
+         "Copying\n   /home/breeder/Kennel/Dogs.gzk\nto\n   /media/breeder/USB STICK/Backups/Dogs.gzk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, c.title, c.message, c.flags));
+        progress.SetRange(0, 10);
+        EXPECT_EQ("", ProgressLayoutFaults(progress)) << "as it showed";
+        if (c.laterMessage != nullptr)
+            progress.SetMessageText(c.laterMessage);
+        if (c.laterStatus != nullptr)
+            progress.SetStatusTextF("%s", c.laterStatus);
+        progress.SetPos(5);
+        EXPECT_EQ("", ProgressLayoutFaults(progress)) << "with its texts set";
+        const QImage picture = GrabPicture(progress, std::string("progress_texts_") + c.name);
+        ASSERT_FALSE(picture.isNull());
+        if (!progress.m_strMessage.IsEmpty()) {
+            EXPECT_TRUE(LastLineShows(progress, picture, progress.m_strMessage, progress.m_rectMessage,
+                                      DT_WORDBREAK | DT_NOPREFIX));
+        }
+        if (!progress.m_strStatus.IsEmpty()) {
+            EXPECT_TRUE(
+                LastLineShows(progress, picture, progress.m_strStatus, progress.m_rectStatus, progress.m_nStatusFlags));
+        }
+    }
 }
 
 TEST_F(ProgressTest, OwnerDisabledAndReenabledAsItWas)
