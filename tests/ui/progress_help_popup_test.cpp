@@ -84,12 +84,20 @@ private:
 };
 
 // A picture added to a window already shown widens it by a column of its own, and the
-// window's parts stay clear of one another.
+// window's parts stay clear of one another. The window manager, told of one size only
+// before, is told of the new one: no sizing border, no handle to resize it.
 TEST_F(ProgressTest, APictureAddedToAShownWindowWidensItByAColumnOfItsOwn)
 {
     CPictureToken pictures;
     CProgressWnd progress;
     ASSERT_TRUE(progress.Show(owner, 0, "Exporting", "Exporting...", PWF_BUTTON | PWF_PROGRESS));
+    const QWidget* window = nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == "Exporting")
+            window = top;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), window->size());
+    EXPECT_EQ(window->maximumSize(), window->size());
     CRect before;
     progress.GetClientRect(&before);
     progress.AddBuiltInPicture();
@@ -99,6 +107,9 @@ TEST_F(ProgressTest, APictureAddedToAShownWindowWidensItByAColumnOfItsOwn)
     EXPECT_GE(after.Width(), before.Width() + progress.m_rectPicture.Width());
     EXPECT_NEAR(progress.m_rectPicture.Width() * 2, progress.m_rectPicture.Height() * 3, 1) << "in its proportions";
     EXPECT_EQ("", ProgressLayoutFaults(progress));
+    EXPECT_GT(window->width(), before.Width());
+    EXPECT_EQ(window->minimumSize(), window->size()) << "one size, the new one";
+    EXPECT_EQ(window->maximumSize(), window->size());
 }
 
 // Whether the last line of a text drawn in the rectangle shows: ink in its band.
