@@ -390,13 +390,18 @@ typedef Rgb Cell[kHeight][kWidth];
 
 const Pictogram* FindPictogram(int index)
 {
-    // Images that appear twice: the web site, the calculator and the printer.
+    // Images that appear twice: the web site, the calculator and the printer; the lists
+    // of fathers and mothers take the male and female signs.
     if (index == 46)
         index = 8;
     else if (index == 49)
         index = 25;
     else if (index == 53)
         index = 3;
+    else if (index == 10)
+        index = 15;
+    else if (index == 11)
+        index = 14;
     for (const Pictogram& p : kPictograms) {
         if (p.index == index)
             return &p;

@@ -290,6 +290,16 @@ TEST(CommandImageList, TheTilingsShowOnePictureWholePicturesAndACutOne)
     ExpectGreyedAndToldApart({90, 91, 92});
 }
 
+// The pictures of the fathers' and mothers' lists (a link's details button shows its
+// list's) are the male and female signs of the Sex column.
+TEST(CommandImageList, TheParentListsShowTheSignsOfTheSexes)
+{
+    for (int row : {0, 1}) {
+        EXPECT_TRUE(CellPixels(10, row) == CellPixels(15, row)) << row;
+        EXPECT_TRUE(CellPixels(11, row) == CellPixels(14, row)) << row;
+    }
+}
+
 class SharedImagesTreeTest : public ::testing::Test {
 protected:
     void SetUp() override
