@@ -254,6 +254,12 @@ const Pictogram kPictograms[] = {
      {"................", "................", "................", "gggggggggggggggg", "gwwwwwwwwwwwwwwg",
       "gwkkwwkkwwkkwwkg", "gkyykkyykkyykkyg", "gkyykkyykkyykkyg", "gkyykkyykkyykkyg", "gwkkwwkkwwkkwwkg",
       "gwwwwwwwwwwwwwwg", "gggggggggggggggg", "................", "................", "................"}},
+    // The browse button of a picture file: a picture.
+    {120,
+     {"................", ".kkkkkkkkkkkkkk.", ".kccccccccccyck.", ".kcccccccccyyyk.", ".kccccccccccyck.",
+      ".kcccccccccccck.", ".kcccncccccccck.", ".kccnnnccccncck.", ".kcnnnnncccnnnk.", ".knnnnnnncnnnnk.",
+      ".knnnnnnnnnnnnk.", ".knnnnnnnnnnnnk.", ".kkkkkkkkkkkkkk.", "................", "................"}},
+
     // The pictures drawn only for menus.
     // The large toolbar down the window's side, and a pencil.
     {MENU_PICTURE_LARGE_TOOLBAR,

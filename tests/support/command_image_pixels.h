@@ -1,13 +1,16 @@
 // The shared command images as the tests read them: a pixel of a cell of the packed
-// strip, and whether a picture of a window shows a cell.
+// strip, and whether a picture of a window, or a button of a dialog, shows a cell.
 #pragma once
 
 #include "platform/gui/gdi_api.h"
+#include "tests/support/window_pictures.h"
 #include "ui/command_images.h"
 
+#include <QApplication>
 #include <QImage>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // The pixel (x, y) of cell `index` in `row` (0 normal, 1 disabled) of the packed command
@@ -47,4 +50,20 @@ inline bool ShowsCommandImage(const QImage& img, int index, int row = 0)
         }
     }
     return false;
+}
+
+// Whether the dialog's button `id` shows image `index` of `row` whole inside its frame
+// (two pixels on each side), the dialog kept as a picture under the name.
+inline bool ButtonShowsCommandImage(CWnd& dialog, int id, int index, const std::string& name, int row = 0)
+{
+    CWnd* button = dialog.GetDlgItem(id);
+    if (button == nullptr)
+        return false;
+    QApplication::processEvents();
+    const QImage shown = GrabPicture(dialog, name);
+    CRect rect;
+    button->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    return ShowsCommandImage(shown.copy(QRect(rect.left + 2, rect.top + 2, rect.Width() - 4, rect.Height() - 4)), index,
+                             row);
 }
