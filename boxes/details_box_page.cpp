@@ -69,7 +69,10 @@ void CDetailsBoxPage::RefreshMode()
         return;
     const BOOL custom = m_data.m_bCustomText != 0;
     if (m_styleButton.GetSafeHwnd() != nullptr) {
-        m_styleButton.SetImage(1351, RGB(255, 0, 255), 16, 15, custom ? 1 : 0, custom ? 1 : 0);
+        // the style picture (image 0) or, for custom text, the next one (image 1); an image
+        // is named by its place in the strip times 256
+        const int image = custom ? 1 * 256 : 0;
+        m_styleButton.SetImage(1351, RGB(255, 0, 255), 16, 15, image, image);
         if (custom)
             SetDlgItemText(IDC_DETAILS_DESCRIPTION, "Custom");
         else

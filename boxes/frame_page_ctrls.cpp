@@ -95,7 +95,12 @@ void FillSorted(CComboBox* combo, CStringArray& names)
 
 } // namespace
 
-CFramePageCtrls::CFramePageCtrls() = default;
+CFramePageCtrls::CFramePageCtrls()
+{
+    // the tilings and the corner positions are listed with their pictures
+    m_tilingCombo.m_bOwnItems = TRUE;
+    m_cornerPosCombo.m_bOwnItems = TRUE;
+}
 
 // ---- small control helpers
 
@@ -134,10 +139,11 @@ CFrameCorner& CFramePageCtrls::CurrentCorner() { return m_editFrame.m_corners[Co
 
 void CFramePageCtrls::SelectCornerPos(int anchor)
 {
-    if (CComboBox* combo = Combo(IDC_FRAME_CORNER_POS))
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (static_cast<int>(combo->GetItemData(i)) == anchor)
-                combo->SetCurSel(i);
+    // the list keeps its own items: their values are the list's, not the window's
+    if (m_cornerPosCombo.GetSafeHwnd() != nullptr)
+        for (int i = 0; i < m_cornerPosCombo.GetCount(); ++i)
+            if (static_cast<int>(m_cornerPosCombo.GetItemData(i)) == anchor)
+                m_cornerPosCombo.SetCurSel(i);
 }
 
 // ---- owner calls
@@ -421,10 +427,8 @@ void CFramePageCtrls::OnCornerPosChanged()
 {
     if (m_nUpdating > 0 || !IsChecked(IDC_FRAME_CORNER_SEPARATELY))
         return;
-    CComboBox* positions = Combo(IDC_FRAME_CORNER_POS);
-    int anchor = positions != nullptr && positions->GetCurSel() >= 0
-                     ? static_cast<int>(positions->GetItemData(positions->GetCurSel()))
-                     : 6;
+    const int chosen = m_cornerPosCombo.GetSafeHwnd() != nullptr ? m_cornerPosCombo.GetCurSel() : -1;
+    int anchor = chosen >= 0 ? static_cast<int>(m_cornerPosCombo.GetItemData(chosen)) : 6;
     if (anchor == m_nCurrentCorner)
         return;
     ReadCornerControls();

@@ -64,9 +64,12 @@ void CRefButton::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CRefDetailsButton::ChoosePicture()
 {
     const CRegIndex* pIndex = m_pSecondaryIndex != nullptr ? m_pSecondaryIndex : m_pPrimaryIndex;
+    // The list's own picture pair (the fathers' and mothers' lists have one), else its
+    // register's; the list's display code is no picture.
     int nNormal = -1, nDisabled = -1;
-    if (pIndex != nullptr && pIndex->m_nKindCode >= 0) {
-        nNormal = nDisabled = pIndex->m_nKindCode;
+    if (pIndex != nullptr && pIndex->m_nDisplaySetting1 >= 0) {
+        nNormal = pIndex->m_nDisplaySetting1;
+        nDisabled = pIndex->m_nDisplaySetting2;
     } else if (pIndex != nullptr && pIndex->GetRegister() != nullptr) {
         nNormal = pIndex->GetRegister()->GetIndexPicture1();
         nDisabled = pIndex->GetRegister()->GetIndexPicture2();

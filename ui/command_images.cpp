@@ -164,6 +164,58 @@ const Pictogram kPictograms[] = {
      {"................", ".kkkkkkkkkkkkkk.", "kykyyyyyyyyyykyk", "kykyyyyyyyyyykyk", "kykoyyyyyyyyoky.",
       ".kkoyyyyyyyyokk.", "...koyyyyyyok...", "....koyyyyok....", ".....kooook.....", "......kook......",
       "......kyyk......", ".....kyyyyk.....", "....kkkkkkkk....", "....kooooook....", "....kkkkkkkk...."}},
+    // The justifications of a text: lines aligned left, centred and right.
+    {65,
+     {"................", "................", ".kkkkkkkkkkkkkk.", "................", ".kkkkkkkkkk.....",
+      "................", ".kkkkkkkkkkkkkk.", "................", ".kkkkkkkk.......", "................",
+      ".kkkkkkkkkkkk...", "................", ".kkkkkk.........", "................", "................"}},
+    {66,
+     {"................", "................", ".kkkkkkkkkkkkkk.", "................", "...kkkkkkkkkk...",
+      "................", ".kkkkkkkkkkkkkk.", "................", "....kkkkkkkk....", "................",
+      "..kkkkkkkkkkkk..", "................", ".....kkkkkk.....", "................", "................"}},
+    {67,
+     {"................", "................", ".kkkkkkkkkkkkkk.", "................", ".....kkkkkkkkkk.",
+      "................", ".kkkkkkkkkkkkkk.", "................", ".......kkkkkkkk.", "................",
+      "...kkkkkkkkkkkk.", "................", ".........kkkkkk.", "................", "................"}},
+    // The nine anchors, in the order the anchor lists give them: Centre, North, South,
+    // East, West, North-East, North-West, South-East, South-West; each a frame with its
+    // mark in that ninth.
+    {68,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {69,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {70,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwbbbbwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {71,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {72,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {73,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {74,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {75,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwbbbbwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
+    {76,
+     {"kkkkkkkkkkkkkkkk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kwwwwwwwwwwwwwwk",
+      "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwbbbbwwwwwwwwwk", "kwwwwwwwwwwwwwwk", "kkkkkkkkkkkkkkkk"}},
     // The grid styles of a pedigree chart, as its Ancestors page lists them: Boxes (a
     // frame for each ancestor), Table, Variable Table (rows and columns of their own
     // sizes) and Bracketed (names joined by brackets).
@@ -187,6 +239,27 @@ const Pictogram kPictograms[] = {
      {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....", "..kwwwwwwwk.....",
       "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......", "....kkkkkmm.....", ".........mmm....",
       "..........mmm...", "...........mmm..", "............mm..", "................", "................"}},
+    // The tilings of a frame line's pictures along its edge: Not Tiled (one picture in the
+    // middle), Tiled (Whole) (only whole pictures, the room left over at the ends) and
+    // Tiled (pictures from one end to the other, the last one cut by the edge's end).
+    {90,
+     {"................", "................", "................", "gggggggggggggggg", "gwwwwwwwwwwwwwwg",
+      "gwwwwwwkkwwwwwwg", "gwwwwwkyykwwwwwg", "gwwwwwkyykwwwwwg", "gwwwwwkyykwwwwwg", "gwwwwwwkkwwwwwwg",
+      "gwwwwwwwwwwwwwwg", "gggggggggggggggg", "................", "................", "................"}},
+    {91,
+     {"................", "................", "................", "gggggggggggggggg", "gwwwwwwwwwwwwwwg",
+      "gwwkkwwkkwwkkwwg", "gwkyykkyykkyykwg", "gwkyykkyykkyykwg", "gwkyykkyykkyykwg", "gwwkkwwkkwwkkwwg",
+      "gwwwwwwwwwwwwwwg", "gggggggggggggggg", "................", "................", "................"}},
+    {92,
+     {"................", "................", "................", "gggggggggggggggg", "gwwwwwwwwwwwwwwg",
+      "gwkkwwkkwwkkwwkg", "gkyykkyykkyykkyg", "gkyykkyykkyykkyg", "gkyykkyykkyykkyg", "gwkkwwkkwwkkwwkg",
+      "gwwwwwwwwwwwwwwg", "gggggggggggggggg", "................", "................", "................"}},
+    // The browse button of a picture file: a picture.
+    {120,
+     {"................", ".kkkkkkkkkkkkkk.", ".kccccccccccyck.", ".kcccccccccyyyk.", ".kccccccccccyck.",
+      ".kcccccccccccck.", ".kcccncccccccck.", ".kccnnnccccncck.", ".kcnnnnncccnnnk.", ".knnnnnnncnnnnk.",
+      ".knnnnnnnnnnnnk.", ".knnnnnnnnnnnnk.", ".kkkkkkkkkkkkkk.", "................", "................"}},
+
     // The pictures drawn only for menus.
     // The large toolbar down the window's side, and a pencil.
     {MENU_PICTURE_LARGE_TOOLBAR,
@@ -323,13 +396,18 @@ typedef Rgb Cell[kHeight][kWidth];
 
 const Pictogram* FindPictogram(int index)
 {
-    // Images that appear twice: the web site, the calculator and the printer.
+    // Images that appear twice: the web site, the calculator and the printer; the lists
+    // of fathers and mothers take the male and female signs.
     if (index == 46)
         index = 8;
     else if (index == 49)
         index = 25;
     else if (index == 53)
         index = 3;
+    else if (index == 10)
+        index = 15;
+    else if (index == 11)
+        index = 14;
     for (const Pictogram& p : kPictograms) {
         if (p.index == index)
             return &p;

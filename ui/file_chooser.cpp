@@ -7,6 +7,7 @@
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "ui/command_images.h"
 #include "ui/date_button.h"
 #include "ui/message_box.h"
 #include "ui/my_tool_tip_ctrl.h"
@@ -376,7 +377,12 @@ BOOL CBrowseFolderButton::HandleClick(CMyButton*)
 
 namespace {
 
-BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edit, const char* helpText,
+// The browse buttons' pictures: a picture for a button that chooses only pictures, else
+// an open folder (image numbers: the strip's place times 256).
+const int kPictureFileImage = 0x7800;
+const int kFolderImage = 0x0D00;
+
+BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edit, int image, const char* helpText,
                         const char* buttonText)
 {
     if (button.GetSafeHwnd() != nullptr)
@@ -388,10 +394,9 @@ BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edi
     *edit = field;
     if (g_pDialogFont != nullptr)
         button.SetFont(g_pDialogFont);
-    // The button shows "...", the sign users know for choosing from the disk: drawn on an
-    // owner-drawn button, the text of a plain one.
-    button.m_nGlyph = GLYPH_DOTS;
-    if ((button.GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW)
+    button.SetImage(IDB_COMMAND_IMAGES, RGB(255, 0, 255), COMMAND_IMAGE_WIDTH, COMMAND_IMAGE_HEIGHT, image, image);
+    // A plain push button draws no picture: it keeps its own text, "..." when it has none.
+    if ((button.GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW && button.GetWindowTextLength() == 0)
         button.SetWindowText("...");
     button.SetHelpTexts(GetWindowToolTips(pDX->m_pDlgWnd), TRUE, helpText, buttonText);
     return TRUE;
@@ -412,7 +417,8 @@ void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton&
                                   int specialFolder, const std::vector<int>& kinds, const char* okText, UINT helpId,
                                   DWORD dialogFlags, UINT flags)
 {
-    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, FileHelpText(helpText),
+    const int image = kinds.size() == 1 && IsPictureFileKind(kinds[0]) ? kPictureFileImage : kFolderImage;
+    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, image, FileHelpText(helpText),
                             "Click here to browse for a file."))
         return;
     button.m_bOpen = open;
@@ -443,7 +449,8 @@ void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& but
                        : "This is the name of a folder (directory) on your hard disk.";
     help += "\r\n\r\nTo change it, either type in the required folder name or click the button on the right to browse "
             "for the folder.";
-    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, help, "Click here to browse for a folder."))
+    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, kFolderImage, help,
+                            "Click here to browse for a folder."))
         return;
     button.m_strBaseFolder = baseFolder != nullptr ? baseFolder : "";
     button.m_nSpecialFolder = specialFolder;

@@ -20,11 +20,13 @@
 #include "records/animal_preferences.h"
 #include "records/contact_ent.h"
 #include "render/picture_settings.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/date_button.h"
 #include "ui/list_preferences.h"
 #include "ui/my_tool_tip_ctrl.h"
+#include "ui/ui_globals.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,6 +46,8 @@ protected:
     void SetUp() override
     {
         static const bool once = []() {
+            // the fonts and command pictures of the program's start-up
+            InitUiGlobals();
             SetProductTerms();
             InitTerminology();
             LoadDateFormatLists();
@@ -397,6 +401,8 @@ TEST_F(PreferencesSheet, TheBrowseButtonsChooseAndTheLogoPictureIsPreviewed)
         logoPage.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PREF_USE_PICTURE, BN_CLICKED),
                              reinterpret_cast<LPARAM>(logoPage.GetDlgItem(IDC_PREF_USE_PICTURE)->m_hWnd));
         AfxPushFileDialogAnswer(logo.c_str());
+        EXPECT_TRUE(ButtonShowsCommandImage(logoPage, IDC_PREF_PICTURE_BROWSE, 120, "preferences_logo_browse"))
+            << "a picture for the logo's picture file";
         ClickOn(logoPage.GetDlgItem(IDC_PREF_PICTURE_BROWSE));
 
         logoPage.GetDlgItemText(IDC_PREF_PICTURE_PATH, chosenPath);
@@ -407,6 +413,7 @@ TEST_F(PreferencesSheet, TheBrowseButtonsChooseAndTheLogoPictureIsPreviewed)
         sheet.SetActivePage(4);
         CWnd& miscPage = *sheet.GetActivePage();
         AfxPushFolderAnswer(folder.c_str());
+        EXPECT_TRUE(ButtonShowsCommandImage(miscPage, 40431, 13, "preferences_misc_browse")) << "an open folder";
         ClickOn(miscPage.GetDlgItem(40431));
         miscPage.GetDlgItemText(40430, chosenFolder);
         GrabPicture(sheet, "preferences_misc_folder_chosen");

@@ -30,6 +30,7 @@
 #include "render/guide_writer.h"
 #include "tests/app/found_help_files.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
@@ -505,6 +506,8 @@ TEST_F(WordsAndPlaces, TheWatermarkPagesButtonBrowsesAndItsPictureAreaHasNoText)
                           LPARAM(page->GetDlgItem(IDC_WATERMARK_BY_FILE)->GetSafeHwnd()));
         page->GetDlgItemText(IDC_WATERMARK_PREVIEW, previewText);
         page->GetDlgItemText(IDC_WATERMARK_BROWSE, browseText);
+        EXPECT_TRUE(ButtonShowsCommandImage(*page, IDC_WATERMARK_BROWSE, 120, "watermark_page_browse"))
+            << "a picture for the watermark's picture file";
         AfxPushFileDialogAnswer(picture.c_str());
         CWnd* browse = page->GetDlgItem(IDC_WATERMARK_BROWSE);
         page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WATERMARK_BROWSE, BN_CLICKED), LPARAM(browse->GetSafeHwnd()));
@@ -516,7 +519,7 @@ TEST_F(WordsAndPlaces, TheWatermarkPagesButtonBrowsesAndItsPictureAreaHasNoText)
     m_frame->SendMessage(WM_COMMAND, ID_FORM_WATERMARK);
     AfxPumpUntilIdle();
     EXPECT_STREQ(previewText, "") << "the picture area shows no text";
-    EXPECT_STREQ(browseText, "...");
+    EXPECT_STREQ(browseText, "") << "the button shows a picture, not a text";
     EXPECT_FALSE(fileName.IsEmpty()) << "the button browsed";
     EXPECT_NE(std::string(static_cast<LPCTSTR>(fileName)).find("stirpex-words-watermark-"), std::string::npos)
         << static_cast<LPCTSTR>(fileName);

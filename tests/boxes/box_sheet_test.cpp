@@ -13,8 +13,13 @@
 #include "platform/gui/paint_dc.h"
 #include "tests/boxes/box_test_support.h"
 #include "tests/fields_ui/dialog_test_util.h"
+#include "tests/support/command_image_pixels.h"
+#include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
 
 #include <functional>
 #include <string>
@@ -57,6 +62,68 @@ CWnd* BorderPage(CWnd* sheet)
 }
 
 BOOL Checked(CWnd* page, UINT id) { return page->IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED; }
+
+// The items of a combo as its dropped list shows them, the list kept as a picture.
+std::vector<QImage> DroppedItems(CWnd* page, UINT id, const std::string& name)
+{
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(static_cast<int>(id)));
+    std::vector<QImage> items;
+    if (combo == nullptr)
+        return items;
+    combo->ShowDropDown(TRUE);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    QListView* list = popup != nullptr ? popup->findChild<QListView*>() : nullptr;
+    if (list != nullptr) {
+        const QImage dropped = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dropped.save(QString::fromStdString(PicturePath(name + ".png")));
+        for (int item = 0; item < list->model()->rowCount(); ++item)
+            items.push_back(dropped.copy(list->visualRect(list->model()->index(item, 0))));
+    }
+    combo->ShowDropDown(FALSE);
+    return items;
+}
+
+// The control's part of a picture of its page.
+QImage ControlPart(const QImage& picture, CWnd* page, UINT id)
+{
+    CRect pageRect, controlRect;
+    page->GetWindowRect(&pageRect);
+    page->GetDlgItem(static_cast<int>(id))->GetWindowRect(&controlRect);
+    controlRect.OffsetRect(-pageRect.left, -pageRect.top);
+    return picture.copy(QRect(controlRect.left, controlRect.top, controlRect.Width(), controlRect.Height()));
+}
+
+// A list of choices with pictures: in the dropped list each item shows its own picture,
+// the field shows the chosen one's, greyed while the list is disabled.
+struct PictureList {
+    UINT id;
+    std::vector<int> images; // by item
+    const char* name;
+};
+
+void ExpectListPictures(CWnd* page, const PictureList& list)
+{
+    SCOPED_TRACE(list.name);
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(static_cast<int>(list.id)));
+    const int chosen = combo->GetCurSel();
+    ASSERT_GE(chosen, 0);
+    const std::vector<QImage> items = DroppedItems(page, list.id, list.name);
+    ASSERT_EQ(list.images.size(), items.size());
+    // (the chosen item's focus frame lies over its picture in the list)
+    for (size_t item = 0; item < items.size(); ++item)
+        if (static_cast<int>(item) != chosen) {
+            EXPECT_TRUE(ShowsCommandImage(items[item], list.images[item])) << "item " << item;
+        }
+    EXPECT_TRUE(ShowsCommandImage(ControlPart(GrabPicture(*page, list.name + std::string("-field")), page, list.id),
+                                  list.images[static_cast<size_t>(chosen)]));
+    const BOOL enabled = combo->IsWindowEnabled();
+    combo->EnableWindow(FALSE);
+    EXPECT_TRUE(ShowsCommandImage(ControlPart(GrabPicture(*page, list.name + std::string("-disabled")), page, list.id),
+                                  list.images[static_cast<size_t>(chosen)], 1))
+        << "the greyed picture";
+    combo->EnableWindow(enabled);
+}
 
 // A form of two boxes: "Title" across the top and "Body" to the right of it.
 class BoxSheet : public ::testing::Test {
@@ -326,6 +393,9 @@ TEST_F(BoxSheet, TheContentsPageEditsASimpleTextBox)
         ChooseItem(page, IDC_SIMPLE_TEXT_POSITION, 7);
         Press(page, IDC_SIMPLE_TEXT_SIDEWAYS);
         KeepPicture(page, "box-contents-page");
+        ExpectListPictures(page, {IDC_SIMPLE_TEXT_JUSTIFY, {65, 66, 67}, "box-contents-justifications"});
+        ExpectListPictures(page,
+                           {IDC_SIMPLE_TEXT_POSITION, {68, 69, 70, 71, 72, 73, 74, 75, 76}, "box-contents-positions"});
         return PressOk(sheet);
     });
     EXPECT_TRUE(changed);
@@ -356,6 +426,11 @@ TEST_F(BoxSheet, TheTextAreasPageEditsATextBoxsCells)
         page->SetDlgItemText(TEXT_AREA_TEXT_IDS[6], "Bred by Wendover");
         ChooseItem(page, TEXT_AREA_JUSTIFY_IDS[6], 1);
         KeepPicture(page, "box-text-areas-page");
+        for (int cell : {0, 6})
+            ExpectListPictures(page,
+                               {static_cast<UINT>(TEXT_AREA_JUSTIFY_IDS[cell]),
+                                {65, 66, 67},
+                                cell == 0 ? "box-text-areas-justifications" : "box-text-areas-justifications-nw"});
         return PressOk(sheet);
     });
     EXPECT_TRUE(
@@ -424,6 +499,7 @@ TEST_F(BoxSheet, TheLineNumberShowsOneOfNineLines)
         EXPECT_STREQ("0", border->m_ctrls.m_editFrame.m_lines[0].m_fade.Format());
         TypeInto(page, IDC_FRAME_LINE_FADE, "100%");
         KeepPicture(page, "box-border-custom");
+        ExpectListPictures(page, {IDC_FRAME_LINE_TILING, {90, 91, 92}, "box-border-tilings"});
         return PressOk(sheet);
     });
     EXPECT_TRUE(changed);
@@ -445,6 +521,8 @@ TEST_F(BoxSheet, CornersChangeTogetherUnlessSetSeparately)
             EXPECT_STREQ("0.25", corner.m_size.Format());
         Press(page, IDC_FRAME_CORNER_SEPARATELY);
         EXPECT_TRUE(ItemEnabled(page, IDC_FRAME_CORNER_POS));
+        // the corners by their anchors: North-West, North-East, South-West, South-East
+        ExpectListPictures(page, {IDC_FRAME_CORNER_POS, {74, 73, 76, 75}, "box-border-corners"});
         ChooseItem(page, IDC_FRAME_CORNER_POS, 3); // South-East
         EXPECT_EQ(7, border->m_ctrls.m_nCurrentCorner);
         TypeInto(page, IDC_FRAME_CORNER_SIZE, "0.5");

@@ -11,6 +11,8 @@
 #include "forms/doc_form.h"
 #include "tests/boxes/box_page_fixture.h"
 #include "tests/fields_ui/dialog_test_util.h"
+#include "tests/support/command_image_pixels.h"
+#include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,36 @@ TEST_F(DetailsBoxPageTest, ResetGivesTheKindsStandardDetailsAndCancelNothing)
     EXPECT_TRUE(standard == m_pBox->m_details.m_styleOptions);
     EXPECT_STREQ(GetDetailsStyleConfig().DescribeOptions(standard), description);
     EXPECT_STREQ("Kept", m_pBox->m_details.m_customText.m_astrTexts[0]) << "the custom text stays";
+}
+
+// The Change button's face as the page shows it, inside its frame.
+QImage ChangeButtonFace(CWnd* page, const std::string& name)
+{
+    const QImage shown = GrabPicture(*page, name);
+    CRect pageRect, button;
+    page->GetWindowRect(&pageRect);
+    page->GetDlgItem(IDC_DETAILS_CHANGE)->GetWindowRect(&button);
+    button.OffsetRect(-pageRect.left, -pageRect.top);
+    return shown.copy(QRect(button.left + 2, button.top + 2, button.Width() - 4, button.Height() - 4));
+}
+
+// The Change button shows the style picture while the details are generated and the
+// other picture while the text is custom, and turns back with the check box.
+TEST_F(DetailsBoxPageTest, TheChangeButtonShowsTheModesPicture)
+{
+    Edit([&](CWnd*, CDetailsBoxPage* page) {
+        const QImage generated = ChangeButtonFace(page, "details-box-page-generated-button");
+        Press(page, IDC_DETAILS_CUSTOM);
+        const QImage custom = ChangeButtonFace(page, "details-box-page-custom-button");
+        Press(page, IDC_DETAILS_CUSTOM);
+        const QImage generatedAgain = ChangeButtonFace(page, "details-box-page-generated-again-button");
+        EXPECT_TRUE(ShowsCommandImage(generated, 0));
+        EXPECT_FALSE(ShowsCommandImage(generated, 1));
+        EXPECT_TRUE(ShowsCommandImage(custom, 1)) << "the custom picture";
+        EXPECT_FALSE(ShowsCommandImage(custom, 0));
+        EXPECT_TRUE(generated == generatedAgain);
+        return IDCANCEL;
+    });
 }
 
 TEST_F(DetailsBoxPageTest, InGeneratedModeChangeOpensTheStyleOptions)

@@ -13,6 +13,7 @@
 #include "foundation/path_utils.h"
 #include "tests/boxes/box_page_fixture.h"
 #include "tests/fields_ui/dialog_test_util.h"
+#include "tests/support/command_image_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ TEST_F(LogoBoxPageTest, EachChoiceEnablesOnlyItsOwnControls)
             EXPECT_EQ(c.radio, CheckedLogoRadio(page)) << c.radio;
             EXPECT_EQ(c.file, ItemEnabled(page, IDC_LOGO_FILE)) << c.radio;
             EXPECT_EQ(c.file, ItemEnabled(page, IDC_LOGO_FILE_BROWSE)) << c.radio;
+            // a picture on the browse button, greyed while the file is not the choice
+            EXPECT_TRUE(
+                ButtonShowsCommandImage(*page, IDC_LOGO_FILE_BROWSE, 120, "logo-box-page-browse", c.file ? 0 : 1))
+                << c.radio;
             EXPECT_EQ(c.list, ItemEnabled(page, IDC_LOGO_DECORATIVE_LIST)) << c.radio;
             EXPECT_EQ(c.list, ItemEnabled(page, IDC_LOGO_DECORATIVE_CHOOSE)) << c.radio;
             for (int cell = 0; cell < TEXT_AREA_CELLS; ++cell) {

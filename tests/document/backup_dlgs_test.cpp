@@ -5,6 +5,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -139,6 +140,9 @@ TEST_F(BackupDlgsTest, TheFoldersAreStoredOnOkAndTestModeKeepsTheRestoreFolder)
             EXPECT_TRUE(wnd->GetDlgItem(IDC_BACKUP_DEVICE_BROWSE)->IsWindowEnabled());
             EXPECT_EQ(wnd->GetDlgItem(IDC_BACKUP_RESTORE_BROWSE)->IsWindowEnabled(), restore);
             EXPECT_FALSE(GrabPicture(*wnd, restore ? "restore-backup" : "test-backup").isNull());
+            // the browse buttons show an open folder, greyed while disabled
+            EXPECT_TRUE(ButtonShowsCommandImage(*wnd, IDC_BACKUP_DEVICE_BROWSE, 13, "backup-browse"));
+            EXPECT_TRUE(ButtonShowsCommandImage(*wnd, IDC_BACKUP_RESTORE_BROWSE, 13, "backup-browse", restore ? 0 : 1));
             wnd->GetDlgItem(IDC_BACKUP_RESTORE_FOLDER)->SetWindowText(other.c_str());
             wnd->GetDlgItem(IDC_BACKUP_DEVICE_FOLDER)->SetWindowText(other.c_str());
             wnd->SendMessage(WM_COMMAND, IDOK);
@@ -158,6 +162,7 @@ TEST_F(BackupDlgsTest, TheBackupDialogStoresItsFolderAndWarning)
     CBackupDlg dlg;
     AfxPushModalAnswer("Backup Database", [&](CWnd* wnd) {
         EXPECT_FALSE(GrabPicture(*wnd, "backup").isNull());
+        EXPECT_TRUE(ButtonShowsCommandImage(*wnd, IDC_BACKUP_DEVICE_BROWSE, 13, "backup-browse"));
         wnd->GetDlgItem(IDC_BACKUP_DEVICE_FOLDER)->SetWindowText(other.c_str());
         wnd->CheckDlgButton(IDC_BACKUP_WARN_OVERWRITE, BST_UNCHECKED);
         wnd->SendMessage(WM_COMMAND, IDOK);

@@ -14,6 +14,7 @@
 #include "platform/gui/win_app.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,8 @@ TEST_F(ImportColumnDialogs, ATextColumnOffersSplitOrLookupByItsLines)
         bLower = pDlg->IsDlgButtonChecked(39756) == BST_CHECKED;
         split = ItemText(pDlg, IDC_IMPORT_SPLIT);
         KeepPicture(pDlg, "import-text-column");
+        EXPECT_TRUE(ButtonShowsCommandImage(*pDlg, IDC_IMPORT_LOOKUP_BROWSE, 13, "import-text-column-browse", 1))
+            << "an open folder, greyed";
         return PressOk(pDlg);
     });
     ASSERT_EQ(IDOK, multi.DoModal());

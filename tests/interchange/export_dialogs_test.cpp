@@ -15,6 +15,7 @@
 #include "interchange/export_text_file_layout_map_mgr.h"
 #include "platform/core/file_faults.h"
 #include "platform/gui/window_api.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/clipboard_text.h"
@@ -696,6 +697,7 @@ TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
         RunExport(
             [&](CWnd* pDlg) {
                 ChooseFile(pDlg, "");
+                EXPECT_TRUE(ButtonShowsCommandImage(*pDlg, IDC_EXPORT_TEXT_BROWSE, 13, "export_browse_button"));
                 Click(pDlg, IDC_EXPORT_TEXT_BROWSE);
                 CString strText;
                 pDlg->GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strText);

@@ -15,6 +15,7 @@
 #include "storage/reg_doc_base.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/hover_hint.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
@@ -277,6 +278,8 @@ TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
         bPhotoShown = pPage->m_photo.HasPicture() && pPage->m_photo.IsWindowVisible();
         ParseDate(birthShown, ItemText(pGeneral, IDC_ANIMAL_BIRTH), g_strDataEntryDateFormat, FALSE);
         CheckPage(pSheet, pGeneral, "animal-sheet-general-filled");
+        EXPECT_TRUE(ButtonShowsCommandImage(*pGeneral, IDC_ANIMAL_PICTURE_BROWSE, 120, "animal-sheet-general-browse"))
+            << "the picture file's browse button shows a picture";
 
         for (const GeneralText& text : kGeneralTexts)
             pGeneral->SetDlgItemText(text.nId, text.pszSecond);

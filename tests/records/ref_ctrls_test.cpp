@@ -15,8 +15,10 @@
 #include "record_ui/reg_index_popup_wnd.h"
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"
 #include "ui/ui_globals.h"
 
@@ -84,7 +86,7 @@ public:
     }
     BOOL OnInitDialog() override
     {
-        sire.Create(this, kSire, &m_doc.GetAnimals(), REFCTRLS_MALES | REFCTRLS_NEW_HINT, 1, 0, nullptr, nullptr,
+        sire.Create(this, kSire, &m_doc.GetAnimals(), REFCTRLS_MALES | REFCTRLS_NEW_HINT, 1, 0, nullptr, pszSireIndex,
                     nullptr);
         dam.Create(this, kDam, &m_doc.GetAnimals(), REFCTRLS_FEMALES | REFCTRLS_NEW_HINT, 2, 0, nullptr, nullptr,
                    nullptr);
@@ -98,6 +100,8 @@ public:
 
     CAnimalRefCtrls sire, dam;
     CContactRefCtrls owner;
+    // The sire's list; none: the males'.
+    const char* pszSireIndex = nullptr;
     DWORD nSire = NO_RECORD, nDam = NO_RECORD, nOwner = NO_RECORD;
 
 protected:
@@ -413,6 +417,46 @@ TEST_F(RefCtrls, TheXClearsTheLinkAndTheButtonsFollowIt)
     EXPECT_STREQ("No owner", ownerText);
     EXPECT_EQ(NO_RECORD, dlg.nSire);
     EXPECT_EQ(NO_RECORD, dlg.nOwner);
+}
+
+// The details button shows the picture of the link's list: the fathers' and mothers'
+// lists their own (the male and female signs), a list without one its register's (an
+// animal's head, a person), whatever else the list holds (a list's display code).
+TEST_F(RefCtrls, TheDetailsButtonShowsThePictureOfItsList)
+{
+    struct Case {
+        const char* sireIndex; // null: the males'
+        int sireImage, damImage, ownerImage;
+    };
+    const Case kCases[] = {{nullptr, 0xA00, 0xB00, 0x1100}, {"s-a-all-byname", 0x900, 0xB00, 0x1100}};
+    ASSERT_EQ(35, m_pDoc->GetAnimals().FindIndexByName("s-a-all-byname")->m_nKindCode);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sireIndex != nullptr ? c.sireIndex : "males");
+        CTestRefDlg dlg(*m_pDoc);
+        dlg.pszSireIndex = c.sireIndex;
+        dlg.nSire = m_nAsh;
+        dlg.nDam = m_nBramble;
+        dlg.nOwner = m_nSmith;
+        QImage picture;
+        AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+            dlg.RefreshControls();
+            picture = GrabPicture(*pDlg,
+                                  std::string("ref-ctrls-details-") + (c.sireIndex != nullptr ? c.sireIndex : "males"));
+            return IDCANCEL;
+        });
+        dlg.DoModal();
+        const std::pair<CRefCtrls*, int> kButtons[] = {
+            {&dlg.sire, c.sireImage}, {&dlg.dam, c.damImage}, {&dlg.owner, c.ownerImage}};
+        for (const auto& [group, image] : kButtons) {
+            EXPECT_EQ(GLYPH_NONE, group->m_detailsButton.m_nGlyph);
+            EXPECT_EQ(image, group->m_detailsButton.m_layout.m_nImageNumber);
+            EXPECT_EQ(image, group->m_detailsButton.m_layout.m_nDisabledImageNumber);
+        }
+        ASSERT_FALSE(picture.isNull());
+        for (const auto& [group, image] : kButtons) {
+            EXPECT_TRUE(ShowsCommandImage(picture, image / 256)) << image;
+        }
+    }
 }
 
 TEST_F(RefCtrls, AnEmptyListIsExplainedInsteadOfShown)

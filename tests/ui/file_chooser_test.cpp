@@ -13,6 +13,7 @@
 #include "platform/gui/window_styles.h"
 #include "ui/my_dialog.h"
 
+#include "tests/support/command_image_pixels.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -249,12 +250,14 @@ public:
     CBrowseFolderButton m_folderButton;
     CString m_strBase, m_strFile, m_strFolder;
     UINT m_nFileChecks = 0, m_nFolderChecks = 0;
+    // The kind of file the file button browses for.
+    int m_nBrowseKind = FILEKIND_JPEG;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CMyDialog::DoDataExchange(pDX);
-        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, nullptr, TRUE, "Picture", "", m_strBase, 0, FILEKIND_JPEG,
+        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, nullptr, TRUE, "Picture", "", m_strBase, 0, m_nBrowseKind,
                              "", 0, 0x1804, BROWSE_RELATIVE);
         DDX_BrowseFolderButton(pDX, kFolderEdit, m_folderButton, m_strBase, 0, nullptr, 0);
         DDX_FileNameEdit(pDX, kFileEdit, m_strFile, FILEKIND_TEXT, m_strBase, 0, m_nFileChecks, nullptr);
@@ -287,37 +290,58 @@ TEST_F(BrowseTest, ButtonsStoreTheChosenPathsAndNamesAreChecked)
     EXPECT_STREQ((base + "/sub").c_str(), dialog.m_strFolder);
 }
 
-// A browse button shows "...", drawn on an owner-drawn button and as the text of a plain one.
-TEST_F(BrowseTest, BrowseButtonsShowAnEllipsis)
+// The part of a picture of the dialog that shows the button.
+QImage ButtonPart(const QImage& picture, CWnd* dialog, CWnd& button)
 {
-    RegisterTemplate(true);
-    CExportDlg dialog(base);
-    CString folderText;
-    QImage picture;
-    CRect fileButton;
-    AfxClearModalAnswers();
-    AfxPushModalAnswer("", [&](CWnd* wnd) {
-        wnd->GetDlgItemText(kFolderButton, folderText);
-        dialog.m_fileButton.GetWindowRect(&fileButton);
-        wnd->ScreenToClient(&fileButton);
-        picture = GrabPicture(*wnd, "browse_buttons");
-        return IDCANCEL;
-    });
-    dialog.DoModal();
-    RegisterTemplate();
-    EXPECT_STREQ("...", folderText);
-    ASSERT_FALSE(picture.isNull());
-    // The three dots: dark ink in the lower half of the button's face, in three parts.
-    const QRect face(fileButton.left + 3, fileButton.top + fileButton.Height() / 2, fileButton.Width() - 6,
-                     fileButton.Height() / 2 - 3);
-    int parts = 0;
-    bool inDot = false;
-    for (int x = face.left(); x <= face.right(); ++x) {
-        const bool ink = InkPixels(picture, QRect(x, face.top(), 1, face.height()), qRgb(240, 240, 240), 120) > 0;
-        parts += ink && !inDot ? 1 : 0;
-        inDot = ink;
+    CRect rect;
+    button.GetWindowRect(&rect);
+    dialog->ScreenToClient(&rect);
+    return picture.copy(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+// A browse button shows a picture: a picture when it browses for a picture file, an open
+// folder for any other file and for a folder; greyed while disabled. A plain push
+// button, which draws no picture, says "..." instead.
+TEST_F(BrowseTest, BrowseButtonsShowTheirPictures)
+{
+    struct Case {
+        bool plainFolderButton;
+        int fileKind;
+        int fileImage; // index in the command images
+    };
+    const Case kCases[] = {{false, FILEKIND_JPEG, 120}, {false, FILEKIND_TEXT, 13}, {true, FILEKIND_JPEG, 120}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.fileKind << (c.plainFolderButton ? " plain" : ""));
+        RegisterTemplate(c.plainFolderButton);
+        CExportDlg dialog(base);
+        dialog.m_nBrowseKind = c.fileKind;
+        CString folderText;
+        QImage file, folder, disabledFile, disabledFolder;
+        AfxClearModalAnswers();
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            wnd->GetDlgItemText(kFolderButton, folderText);
+            const QImage shown = GrabPicture(*wnd, "browse_buttons_" + std::to_string(c.fileKind));
+            file = ButtonPart(shown, wnd, dialog.m_fileButton);
+            folder = ButtonPart(shown, wnd, dialog.m_folderButton);
+            dialog.m_fileButton.EnableWindow(FALSE);
+            dialog.m_folderButton.EnableWindow(FALSE);
+            const QImage greyed = GrabPicture(*wnd, "browse_buttons_disabled_" + std::to_string(c.fileKind));
+            disabledFile = ButtonPart(greyed, wnd, dialog.m_fileButton);
+            disabledFolder = ButtonPart(greyed, wnd, dialog.m_folderButton);
+            return IDCANCEL;
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(ShowsCommandImage(file, c.fileImage));
+        EXPECT_TRUE(ShowsCommandImage(disabledFile, c.fileImage, 1));
+        if (c.plainFolderButton) {
+            EXPECT_STREQ("...", folderText);
+        } else {
+            EXPECT_STREQ("", folderText);
+            EXPECT_TRUE(ShowsCommandImage(folder, 13));
+            EXPECT_TRUE(ShowsCommandImage(disabledFolder, 13, 1));
+        }
     }
-    EXPECT_EQ(parts, 3) << "three dots on the owner-drawn button";
+    RegisterTemplate();
 }
 
 TEST_F(BrowseTest, RequiredNameExtensionAndFolderChecks)
