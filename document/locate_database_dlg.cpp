@@ -14,6 +14,7 @@
 #include "platform/core/c_locale.h"
 #include "platform/core/file.h"
 #include "platform/core/file_find.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/recent_file_list.h"
 #include "ui/file_chooser.h"
 #include "ui/message_box.h"
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,29 @@ constexpr UINT kSearchPictureId = 1505;
 constexpr UINT kCopyPictureId = 1508;
 
 CString Expand(const char* text) { return ExpandTermsText(text); }
+
+// A path as it shows after `prefix` on one line of the label: whole when it fits, else with
+// "..." in its middle (its last part kept; a name without folders ends in "..."), as one
+// that wrapped would have its end cut off by the label's height.
+CString FitPathToLine(CWnd& label, const char* prefix, const CString& path)
+{
+    CRect room;
+    label.GetClientRect(&room);
+    CClientDC dc(&label);
+    CFont* pOld = dc.SelectObject(label.GetFont());
+    CRect lead(0, 0, room.Width(), 0);
+    dc.DrawText(prefix, &lead, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
+    // Two pixels spare: the label lays its text out in fractions of a pixel, which the
+    // measured extents round away, and breaks the line where the last fraction does not fit.
+    CRect line(0, 0, std::max(1, static_cast<int>(room.Width() - lead.Width()) - 2), 0);
+    // The shortened text is written back, with room for the "..." it may gain.
+    std::vector<char> text(static_cast<size_t>(path.GetLength()) + 5, '\0');
+    std::copy(path.GetString(), path.GetString() + path.GetLength(), text.begin());
+    dc.DrawTextEx(text.data(), path.GetLength(), &line,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    dc.SelectObject(pOld);
+    return CString(text.data());
+}
 
 std::string Native(const CString& path) { return CStringToUtf8(path); }
 
@@ -337,6 +362,7 @@ BEGIN_MESSAGE_MAP(CLocateDatabaseDlg, CMyDialog)
     ON_LBN_DBLCLK(IDC_LOCATE_LOCATIONS, &CLocateDatabaseDlg::OnLocationsDoubleClick)
     ON_NOTIFY(LWN_SELCHANGE, IDC_LOCATE_GRID, &CLocateDatabaseDlg::OnGridSelChange)
     ON_NOTIFY(LWN_DRAWCELL, IDC_LOCATE_GRID, &CLocateDatabaseDlg::OnGridDrawCell)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CLocateDatabaseDlg::CLocateDatabaseDlg(CKnDoc* pDoc, CRecentFileList* pRecentFiles, CWnd* pParent)
@@ -424,6 +450,14 @@ void CLocateDatabaseDlg::FillLocations(const std::vector<CMountedDrive>& drives)
         m_wndLocations.SetCurSel(0);
 }
 
+void CLocateDatabaseDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CMyDialog::OnSize(nType, cx, cy);
+    // The selected database's folder is shortened for the width its label has now.
+    if (m_grid.m_wndList.GetSafeHwnd() != nullptr)
+        UpdateSelectionDetails();
+}
+
 void CLocateDatabaseDlg::ClearResults()
 {
     m_grid.m_rows.RemoveAll();
@@ -460,12 +494,22 @@ void CLocateDatabaseDlg::UpdateSelectionDetails()
         return;
     const CLocatedDatabase* pRow = GetSelectedRow();
     if (pRow == nullptr) {
+        m_toolTip.RemoveTool(GetDlgItem(IDC_LOCATE_DETAILS1));
         SetDlgItemText(IDC_LOCATE_DETAILS1, "No database selected - click 'Search'");
         SetDlgItemText(IDC_LOCATE_DETAILS2, "");
     } else {
+        // A long folder (or name) would wrap to a line the label has no room for: it is
+        // shortened in its middle instead, and the whole path shows in the label's tip.
+        CWnd* pLabel = GetDlgItem(IDC_LOCATE_DETAILS1);
+        const CString name = FitPathToLine(*pLabel, "File:\t", pRow->m_strFileName);
+        const CString folder = FitPathToLine(*pLabel, "Path:\t", pRow->m_strFolder);
         CString details;
-        details.Format("File:\t%s\nPath:\t%s", pRow->m_strFileName.GetString(), pRow->m_strFolder.GetString());
+        details.Format("File:\t%s\nPath:\t%s", name.GetString(), folder.GetString());
         SetDlgItemText(IDC_LOCATE_DETAILS1, details);
+        if (name != pRow->m_strFileName || folder != pRow->m_strFolder)
+            m_toolTip.SetToolText(pLabel, GetSelectedPath());
+        else
+            m_toolTip.RemoveTool(pLabel);
         SetDlgItemText(IDC_LOCATE_DETAILS2, "This database contains " + pRow->m_strDescription);
     }
     for (const int id : {IDC_LOCATE_OPEN, IDC_LOCATE_TEST, IDC_LOCATE_SAVE_AS})

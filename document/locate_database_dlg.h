@@ -108,6 +108,7 @@ protected:
     afx_msg void OnLocationsDoubleClick();
     afx_msg void OnGridSelChange(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnGridDrawCell(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:

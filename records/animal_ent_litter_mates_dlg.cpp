@@ -4,11 +4,13 @@
 #include "fields/field_ids.h"
 #include "fields/ref_field_val.h"
 #include "foundation/date_format.h"
+#include "platform/gui/paint_dc.h"
 #include "records/animal_parents.h"
 #include "records/litter_mates_index.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
+#include "ui/widen_within_work_area.h"
 
 #include <memory>
 
@@ -48,8 +50,31 @@ BOOL CAnimalEntLitterMatesDlg::OnInitDialog()
         // The names are the user's: they go in by replacing, not as a format.
         strText.Replace("%s", m_strTitle);
         pText->SetWindowText(strText);
+        WidenForTitle(*pText, strText);
     }
     return bFocus;
+}
+
+void CAnimalEntLitterMatesDlg::WidenForTitle(CWnd& text, const CString& strText)
+{
+    int nWidth = 0;
+    {
+        CClientDC dc(&text);
+        CFont* pOld = dc.SelectObject(text.GetFont());
+        // Two pixels more: the label lays its text out in fractions of a pixel, which the
+        // extent rounds away, and breaks the line where the last fraction does not fit.
+        nWidth = dc.GetTextExtent(strText).cx + 2;
+        dc.SelectObject(pOld);
+    }
+    CRect rect;
+    text.GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    // The list below the title widens with it, the buttons at their right move along.
+    const int nGrown = WidenDialogWithinWorkArea(this, nWidth - rect.Width(), &m_list);
+    if (nGrown <= 0)
+        return;
+    rect.right += nGrown;
+    text.MoveWindow(&rect);
 }
 
 CRegIndex* CAnimalEntLitterMatesDlg::CreateTempIndex(CString& strBaseIndex)

@@ -25,6 +25,9 @@ public:
     CDate m_dateOfBirth;
 
 private:
+    // Widens the window, within the work area, until the title (both parents' names and
+    // the date) shows whole on its line.
+    void WidenForTitle(CWnd& text, const CString& strText);
     // The litter's father and mother, as the records' parents operation sets them on a
     // new animal; a pair it refuses is told and left out.
     void AddParents(CFieldValArray& presets);

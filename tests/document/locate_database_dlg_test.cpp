@@ -9,12 +9,15 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
+#include "platform/gui/window_qt.h"
 #include "platform/gui/work_area.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 #include "tests/ui/column_texts_cut.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -428,6 +431,78 @@ TEST_F(LocateDatabaseDialog, TheDialogOpensWideEnoughForEveryColumnsTitle)
     EXPECT_LE(nLacking, 0) << nLacking << " pixels lacking";
     EXPECT_GE(window.left, area.left);
     EXPECT_LE(window.right, area.right);
+}
+
+// The selected database's details show whole in their two lines, at the width the dialog
+// opens with and narrower: a folder that fits stays whole with no tip, a long one that
+// would wrap to a third line (cut off) is shortened in its middle, its last folder kept,
+// and the whole path shows in the details' tip.
+TEST_F(LocateDatabaseDialog, ALongFolderIsShortenedInItsMiddleAndWholeInTheTip)
+{
+    const std::string deep = m_folder + "/Dogs/Kennel Club Registrations Of The Western Hills/2024 Breeding Season "
+                                        "Spring And Summer/Copies Made Before Each Championship Show";
+    std::filesystem::create_directories(deep);
+    WriteFileBytes(deep + "/Deep.gzk", DatabaseBytes(5));
+    SetModified(deep + "/Deep.gzk", 1700000500);
+    struct Case {
+        const char* name;
+        int nRow;
+        std::string folder;
+        bool bShortened;
+    };
+    const Case cases[] = {
+        {"deep folder", 0, deep, true},
+        {"folder that fits", 1, m_folder + "/Dogs", false},
+    };
+    CBoxScript boxes;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        CWnd* pDetails = locator.GetDlgItem(IDC_LOCATE_DETAILS1);
+        ASSERT_NE(pDetails, nullptr);
+        auto* pLabel = qobject_cast<QLabel*>(QtWidgetFromHwnd(pDetails->GetSafeHwnd()));
+        ASSERT_NE(pLabel, nullptr);
+        CRect opened;
+        locator.GetWindowRect(&opened);
+        for (const int nNarrower : {0, 120}) {
+            locator.SetWindowPos(nullptr, 0, 0, opened.Width() - nNarrower, opened.Height(),
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(nNarrower) + " pixels narrower");
+                locator.m_grid.m_wndList.SetCurSel(c.nRow);
+                locator.m_grid.m_wndList.NotifyParent();
+                ASSERT_STREQ(locator.m_grid.m_rows[c.nRow].m_strFolder, c.folder.c_str());
+                CString details;
+                pDetails->GetWindowText(details);
+                const int nPath = details.Find("\nPath:\t");
+                ASSERT_GE(nPath, 0) << details.GetString();
+                const std::string shown = details.Mid(nPath + 7).GetString();
+                CRect room;
+                pDetails->GetClientRect(&room);
+                EXPECT_LE(pLabel->heightForWidth(room.Width()), room.Height()) << "both lines show whole: " << shown;
+                const CString tip = locator.m_toolTip.GetToolText(pDetails->GetSafeHwnd());
+                if (!c.bShortened && nNarrower == 0) {
+                    EXPECT_EQ(shown, c.folder);
+                    EXPECT_STREQ(tip, "");
+                }
+                if (shown == c.folder) {
+                    EXPECT_STREQ(tip, "") << "no tip for what shows whole";
+                    continue;
+                }
+                EXPECT_TRUE(c.bShortened || nNarrower > 0) << shown;
+                const size_t nDots = shown.find("...");
+                ASSERT_NE(nDots, std::string::npos) << shown;
+                EXPECT_EQ(c.folder.substr(0, nDots), shown.substr(0, nDots)) << "its start";
+                const std::string last = c.folder.substr(c.folder.rfind('/'));
+                EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << "its last folder";
+                EXPECT_STREQ(tip, (c.folder + "/" + (c.nRow == 0 ? "Deep.gzk" : "Kennel.gzk")).c_str());
+            }
+        }
+        locator.SetWindowPos(nullptr, 0, 0, opened.Width(), opened.Height(),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        locator.m_grid.m_wndList.SetCurSel(0);
+        locator.m_grid.m_wndList.NotifyParent();
+        GrabPicture(locator, "database_locator_long_folder");
+    });
 }
 
 TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)

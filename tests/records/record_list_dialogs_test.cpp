@@ -7,7 +7,9 @@
 #include "foundation/date_format.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/work_area.h"
 #include "records/add_litter_dlg.h"
 #include "records/animal_ent_litter_mates_dlg.h"
 #include "records/ents_dlg.h"
@@ -18,6 +20,8 @@
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -286,6 +290,67 @@ TEST_F(RecordListDialogs, ANewKidStartsWithTheLittersValuesAndTheDamsOwner)
     CFieldValArray otherPresets;
     other.GetNewRecordDefaults(otherPresets);
     EXPECT_EQ(otherPresets.GetSize(), 3);
+}
+
+// A litter of parents with long names, before any of its animals is added: the window
+// widens until its title shows whole on its line, the list below widening with it and the
+// buttons staying clear at their right.
+TEST_F(RecordListDialogs, ALongLitterTitleShowsWhole)
+{
+    RECT desktop = {0, 0, 1600, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &desktop, 0);
+    const std::unique_ptr<void, void (*)(void*)> screenAgain(
+        &desktop, [](void*) { ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0); });
+    const DWORD nLongSire = AddAnimal(*pDoc, "Champion Larkspur Bracken Of The Western Hills", 1);
+    const DWORD nLongDam = AddAnimal(*pDoc, "Grand Champion Thornbury Mallow Of Eastern Vale", 0);
+    BOOL bChecked = FALSE;
+    AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* pDlg) {
+        CWnd* pText = pDlg->GetDlgItem(IDC_LITTER_MATES_TEXT);
+        CWnd* pList = pDlg->GetDlgItem(IDC_ENTS_LIST);
+        CWnd* pAdd = pDlg->GetDlgItem(IDC_ENTS_ADD);
+        EXPECT_TRUE(pText != nullptr && pList != nullptr && pAdd != nullptr);
+        if (pText == nullptr || pList == nullptr || pAdd == nullptr)
+            return IDCANCEL;
+        CString strTitle;
+        pText->GetWindowText(strTitle);
+        EXPECT_GE(strTitle.Find("Western Hills x Grand Champion"), 0) << strTitle.GetString();
+        int nTitleWidth = 0;
+        {
+            CClientDC dc(pText);
+            CFont* pOld = dc.SelectObject(pText->GetFont());
+            nTitleWidth = dc.GetTextExtent(strTitle).cx;
+            dc.SelectObject(pOld);
+        }
+        const auto placeOf = [pDlg](CWnd* pControl) {
+            CRect rect;
+            pControl->GetWindowRect(&rect);
+            pDlg->ScreenToClient(&rect);
+            return rect;
+        };
+        const CRect text = placeOf(pText), list = placeOf(pList), add = placeOf(pAdd);
+        EXPECT_GE(text.Width(), nTitleWidth) << "the title on one line";
+        EXPECT_EQ(text.right, list.right) << "the list as wide as its title";
+        EXPECT_LT(list.right, add.left) << "the buttons clear of the list";
+        CRect window;
+        pDlg->GetWindowRect(&window);
+        EXPECT_GE(window.left, desktop.left);
+        EXPECT_LE(window.right, desktop.right);
+        // The title's last character is drawn where the text ends.
+        const QImage picture = GrabPicture(*pDlg, "litter_mates_long_title");
+        EXPECT_FALSE(picture.isNull());
+        int nRightmostInk = -1;
+        const QRect band(text.left, text.top, text.Width(), text.Height());
+        const QRgb background = CommonColour(picture, band);
+        for (int x = band.right(); x >= band.left() && nRightmostInk < 0; --x)
+            if (InkPixels(picture, QRect(x, band.top(), 1, band.height()), background) > 0)
+                nRightmostInk = x;
+        EXPECT_GE(nRightmostInk, text.left + nTitleWidth - 8);
+        bChecked = TRUE;
+        return IDCANCEL;
+    });
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nLongSire, nLongDam, CDate(2021, 6, 12));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bChecked);
 }
 
 TEST_F(RecordListDialogs, ALitterWithoutAWholeDateEndsAtOnce)
