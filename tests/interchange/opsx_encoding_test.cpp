@@ -1,5 +1,5 @@
 // The character sets of an interchange (OPSX) file: the encodings the reader adds to
-// expat's own (ISO-8859-15 by its exact name, Windows-1252 by its usual names in any case),
+// expat's own (ISO-8859-15 and Windows-1252, each by its usual names in any case),
 // each character of names, notes and attribute values coming in as the file's encoding has
 // it, and a byte Windows-1252 leaves undefined named in the message that stops the import.
 #include "tests/interchange/import_test_support.h"
@@ -67,8 +67,18 @@ TEST_F(OpsxEncoding, ADeclarationNamesAnAddedEncodingByItsNames)
         const char* pszFound; // null: refused (left to expat, which knows it or not)
     };
     const Case cases[] = {
-        {"ISO-8859-15", "ISO-8859-15"},
-        {"iso-8859-15", nullptr}, // its name only as the export writes it
+        {"ISO-8859-15", "ISO-8859-15"}, // as the export writes it
+        {"iso-8859-15", "ISO-8859-15"},
+        {"Iso-8859-15", "ISO-8859-15"},
+        {"ISO_8859-15", "ISO-8859-15"},
+        {"iso8859-15", "ISO-8859-15"},
+        {"latin-9", "ISO-8859-15"},
+        {"Latin9", "ISO-8859-15"},
+        {"LATIN9", "ISO-8859-15"},
+        {"ISO-8859-1", nullptr}, // expat's own
+        {"ISO-8859-15 ", nullptr},
+        {"latin 9", nullptr},
+        {"ISO-8859-5", nullptr},
         {"windows-1252", "Windows-1252"},
         {"Windows-1252", "Windows-1252"},
         {"WINDOWS-1252", "Windows-1252"},
@@ -155,7 +165,8 @@ TEST_F(OpsxEncoding, NamesAndNotesOfEachEncodingAreStoredAsTheFileHasThem)
     const Case cases[] = {
         {"windows-1252", asWindows1252, 1}, {"Windows-1252", asWindows1252, 1}, {"WINDOWS-1252", asWindows1252, 1},
         {"cp1252", asWindows1252, 1},       {"CP1252", asWindows1252, 1},       {"x-cp1252", asWindows1252, 1},
-        {"X-CP1252", asWindows1252, 1},     {"ISO-8859-15", asLatin9, 1},       {"windows-1250", asWindows1252, 0},
+        {"X-CP1252", asWindows1252, 1},     {"ISO-8859-15", asLatin9, 1},       {"iso-8859-15", asLatin9, 1},
+        {"Latin-9", asLatin9, 1},           {"windows-1250", asWindows1252, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszEncoding);
