@@ -6,7 +6,14 @@
 
 namespace {
 
-int Latin9CodePoint(BYTE ch) { return int(Latin9ToCodePoint(ch)); }
+int Latin9CodePoint(BYTE ch)
+{
+    // Bytes 0x80 to 0x9F are the C1 controls, which the program's text cannot hold: read
+    // as themselves they are replaced and counted, never turned into another character.
+    if (ch >= 0x80 && ch <= 0x9F)
+        return ch;
+    return int(Latin9ToCodePoint(ch));
+}
 
 int Windows1252CodePoint(BYTE ch)
 {

@@ -5,7 +5,8 @@
 //
 // A declaration names each by any of its usual names in any case, as XML's encoding names
 // go: ISO-8859-15 ("ISO-8859-15", "ISO_8859-15", "ISO8859-15", "latin-9", "latin9"),
-// Windows-1252 ("windows-1252", "cp1252", "x-cp1252"). The five bytes
+// Windows-1252 ("windows-1252", "cp1252", "x-cp1252"). ISO-8859-15's bytes 0x80 to 0x9F
+// are its C1 controls, characters the program's text cannot hold. The five bytes
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters: expat
 // refuses a file holding one at that byte, and the reader says which byte it was.
 #pragma once

@@ -5,6 +5,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/string_utils.h"
+#include "interchange/import_text_decoder.h"
 #include "interchange/opsx_byte_encoding.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
@@ -59,44 +60,15 @@ int XMLCALL OpsxUnknownEncoding(void* pHandlerData, const XML_Char* pszName, XML
     return XML_STATUS_OK;
 }
 
-// The next code point of UTF-8 text (a broken sequence gives its first byte).
-UINT NextCodePoint(const char*& p, const char* pEnd)
+// Element and attribute names, which are only compared with the format's own words
+// (plain ASCII, lower case): ASCII letters lowered, every other byte as the parser gives it.
+void ReadName(const char* pszName, CString& strName)
 {
-    const auto lead = static_cast<unsigned char>(*p++);
-    int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    UINT nCode = nMore == 3 ? lead & 0x07u : nMore == 2 ? lead & 0x0Fu : nMore == 1 ? lead & 0x1Fu : lead;
-    while (nMore-- > 0 && p < pEnd && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
-        nCode = (nCode << 6) | (static_cast<unsigned char>(*p++) & 0x3Fu);
-    return nCode;
-}
-
-// Sets the text to the leading run of plain ASCII bytes, each its own code point and
-// its own code page character (lowered when asked), taken in one piece; answers where
-// the run ends.
-const char* TakeAsciiRun(const char* pszText, const char* pEnd, BOOL bLower, CString& strText)
-{
-    const char* pRunEnd = std::find_if(pszText, pEnd, [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-    strText.SetString(pszText, int(pRunEnd - pszText));
-    if (bLower) {
-        LPTSTR pChars = strText.LockBuffer();
-        for (int i = 0; i < int(pRunEnd - pszText); ++i)
-            pChars[i] = char(CharToLower1252(BYTE(pChars[i])));
-    }
-    return pRunEnd;
-}
-
-// Element and attribute names (lowered) and attribute values, in the program's code page
-// character by character, as a value's text is.
-void ReadMarkupText(const char* pszText, BOOL bLower, CString& strText)
-{
-    const char* pEnd = pszText + std::strlen(pszText);
-    const char* p = TakeAsciiRun(pszText, pEnd, bLower, strText);
-    while (p < pEnd) {
-        // A plain ASCII byte is its own code point and its own code page character.
-        const auto ch = static_cast<unsigned char>(*p);
-        const BYTE chRead = ch < 0x80 ? BYTE(*p++) : CodePointToWindows1252(NextCodePoint(p, pEnd));
-        strText.AppendChar(char(bLower ? CharToLower1252(chRead) : chRead));
-    }
+    strName = pszName;
+    LPTSTR pChars = strName.LockBuffer();
+    for (int i = 0; i < strName.GetLength(); ++i)
+        if (pChars[i] >= 'A' && pChars[i] <= 'Z')
+            pChars[i] = char(pChars[i] - 'A' + 'a');
 }
 
 // The blanks a trimmed text loses at either end.
@@ -190,6 +162,7 @@ void COpsxReader::Reset()
     m_groupStack.clear();
     m_rows.clear();
     m_tables.clear();
+    m_textDecoder = CImportTextDecoder();
 }
 
 CString COpsxReader::Open(LPCTSTR pszPath)
@@ -388,6 +361,11 @@ void COpsxReader::SetFormatError(LPCTSTR pszText)
     XML_StopParser(m_pParser, XML_FALSE);
 }
 
+void COpsxReader::AddReplacementNotes(CStringArray& lines) const
+{
+    m_textDecoder.AddReplacementNotes(CImportTextDecoder::CHARSET_UTF8, lines);
+}
+
 BOOL COpsxReader::OnUnknownEncoding(const char* pszName, int (&map)[256])
 {
     m_pByteEncoding = COpsxByteEncoding::Find(pszName);
@@ -427,15 +405,17 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
     }
     ++m_nDepth;
     Level& level = m_levels[m_nDepth];
-    ReadMarkupText(pszName, TRUE, level.strName);
+    ReadName(pszName, level.strName);
     // The level's texts are overwritten in place, so that their room is reused.
     size_t nAttributes = 0;
     for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr;
          pAttribute += 2, ++nAttributes) {
         if (nAttributes == level.attributes.size())
             level.attributes.emplace_back();
-        ReadMarkupText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
-        ReadMarkupText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
+        // A value is decoded where it is read into a record's value; the others are
+        // numbers and the format's own words.
+        ReadName(pAttribute[0], level.attributes[nAttributes].first);
+        level.attributes[nAttributes].second = pAttribute[1];
     }
     level.attributes.resize(nAttributes);
 
@@ -470,8 +450,10 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                     if (ppFound != nullptr && *ppFound == nullptr)
                         *ppFound = &strValue;
                 }
-                auto trimmed = [](const CString* pValue) {
-                    CString strValue = pValue != nullptr ? *pValue : CString();
+                auto trimmed = [this](const CString* pValue) {
+                    CString strValue;
+                    if (pValue != nullptr)
+                        m_textDecoder.DecodeText(pValue->Str(), CImportTextDecoder::CHARSET_UTF8, strValue);
                     strValue.Trim();
                     return strValue;
                 };
@@ -487,6 +469,7 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                 row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
                 m_valueText.Empty();
+                m_textDecoder.BeginText(CImportTextDecoder::CHARSET_UTF8);
                 m_nValueLevel = m_nDepth;
             } else if (level.strName == "g") {
                 m_groupStack.push_back(m_nNextGroup++);
@@ -511,28 +494,21 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
     NoteEvent();
     if (!m_strFormatError.IsEmpty() || !m_bInRecord || m_pCurrentRegister == nullptr || !m_bInValue)
         return;
-    const char* pEnd = pData + nLength;
-    for (const char* p = pData; p < pEnd;) {
-        // A run of plain ASCII characters other than NUL is taken as it is.
-        const char* pRun = p;
-        while (pRun < pEnd && static_cast<unsigned char>(*pRun) < 0x80 && *pRun != '\0')
-            ++pRun;
-        if (pRun > p) {
-            const int nRoom = MAX_VALUE_CHARS - std::min(m_valueText.GetLength(), MAX_VALUE_CHARS);
-            m_valueText.Append(p, int(std::min(pRun - p, std::ptrdiff_t(nRoom))));
-            p = pRun;
-            continue;
-        }
-        const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
-        if (ch != 0 && m_valueText.GetLength() < MAX_VALUE_CHARS)
-            m_valueText.AppendChar(char(ch));
-    }
+    // The parser gives the file's characters in UTF-8, a value's text in parts (a
+    // reference, a line) that the decoder joins; a character the program's text cannot
+    // hold becomes "?" and is counted.
+    m_textDecoder.DecodePiece(std::string_view(pData, size_t(nLength)), FALSE, m_valueText);
+    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
+        m_valueText.Truncate(MAX_VALUE_CHARS);
 }
 
 void COpsxReader::EndValue()
 {
     m_bInValue = FALSE;
     m_nValueLevel = -1;
+    m_textDecoder.DecodePiece(std::string_view(), TRUE, m_valueText);
+    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
+        m_valueText.Truncate(MAX_VALUE_CHARS);
     // The text already holds each character as the file's character set has it (the
     // character data came decoded and went into the code page one character at a time),
     // so the ISO-8859-15 byte mapping is not applied again here: it would turn a real

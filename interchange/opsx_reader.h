@@ -16,9 +16,11 @@
 // the file for the parser: a file cut short gives the records completed before the cut
 // and no error.
 //
-// Encodings: expat's own, and ISO-8859-15 and Windows-1252 from COpsxByteEncoding. Text,
-// names and attribute values alike come in the program's code page character by
-// character, each as the file's encoding has it.
+// Encodings: expat's own, and ISO-8859-15 and Windows-1252 from COpsxByteEncoding. Texts
+// and the attribute values read into a value come in the program's code page character by
+// character, each as the file's encoding has it, decoded as the text imports decode
+// (CImportTextDecoder): a character the code page cannot hold becomes "?" and is counted
+// (AddReplacementNotes).
 //
 // Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words, or for
 // a byte the declared encoding leaves undefined "byte 0x81 is not valid Windows-1252, the
@@ -29,6 +31,7 @@
 #pragma once
 
 #include "fields/import_opsx_cached_record.h"
+#include "interchange/import_text_decoder.h"
 #include "interchange/opsx_format.h"
 
 #include <atomic>
@@ -88,6 +91,9 @@ public:
     ULONGLONG GetBytesRead() const { return m_nFed; }
     // The size of the file opened (0 for bytes given).
     ULONGLONG GetFileBytes() const { return m_nFileBytes; }
+    // The lines that say what the reading so far replaced (none when nothing was), worded
+    // as the text imports word them, for the import's errors and warnings.
+    void AddReplacementNotes(CStringArray& lines) const;
 
     // ---- expat's handlers (the reader is their user data)
     void OnStartElement(const char* pszName, const char** attributes);
@@ -125,6 +131,8 @@ private:
     struct XML_ParserStruct* m_pParser = nullptr;
     // The encoding of the file from the reader's table, or null (one of expat's own).
     const COpsxByteEncoding* m_pByteEncoding = nullptr;
+    // Decodes texts and counts what it replaces.
+    CImportTextDecoder m_textDecoder;
 
     // The source.
     std::function<long long(char*, size_t)> m_read;

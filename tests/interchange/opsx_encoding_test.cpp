@@ -1,7 +1,9 @@
 // The character sets of an interchange (OPSX) file: the encodings the reader adds to
-// expat's own (ISO-8859-15 and Windows-1252, each by its usual names in any case),
-// each character of names, notes and attribute values coming in as the file's encoding has
-// it, and a byte Windows-1252 leaves undefined named in the message that stops the import.
+// expat's own (ISO-8859-15 and Windows-1252, each by its usual names in any case), each
+// character of names, notes and attribute values coming in as the file's encoding has it,
+// a character the program's text cannot hold replaced by "?" and listed as the text
+// imports list theirs, and a byte Windows-1252 leaves undefined named in the message that
+// stops the import.
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_opsx_source.h"
@@ -39,6 +41,8 @@ protected:
     struct Imported {
         CImportRun::ERunOutcome nOutcome = CImportRun::RUN_NOT_STARTED;
         std::vector<std::string> warnings;
+        // The run's errors and warnings list, each line marked "E" or "W".
+        std::vector<std::string> runMessages;
     };
 
     // The bytes written to a file and imported through the engine (automatic, headless)
@@ -56,6 +60,8 @@ protected:
         imported.nOutcome = run.Run(path.c_str());
         for (INT_PTR i = 0; i < decisions.m_warnings.GetSize(); ++i)
             imported.warnings.push_back(decisions.m_warnings[i].GetString());
+        for (INT_PTR i = 0; i < decisions.m_runMessages.GetSize(); ++i)
+            imported.runMessages.push_back(decisions.m_runMessages[i].GetString());
         return imported;
     }
 };
@@ -234,6 +240,84 @@ TEST_F(OpsxEncoding, AByteWindows1252LeavesUndefinedStopsTheImportByName)
                 EXPECT_NE(NO_RECORD, Animal("Rex \x80"));
             }
         }
+    }
+}
+
+// A character the program's text (Windows-1252) cannot hold becomes "?", as in a text
+// file's import, wherever the file puts it into a value (its text, by a reference, an
+// attribute read into it), and the run lists how many, first, in the text imports' words;
+// what the program never reads is not counted, and accents written as marks after their
+// letter join it.
+TEST_F(OpsxEncoding, ACharacterTheCodePageCannotHoldIsReplacedAndListed)
+{
+    const std::string one = "W1 character that the database cannot hold was replaced by \"?\".";
+    const std::string two = "W2 characters that the database cannot hold were replaced by \"?\".";
+    const std::string three = "W3 characters that the database cannot hold were replaced by \"?\".";
+    const std::string ownSire =
+        "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+    struct Case {
+        const char* pszWhat;
+        const char* pszEncoding;
+        std::string animals;
+        std::string name; // as stored
+        std::string notes;
+        std::vector<std::string> runMessages;
+    };
+    auto record = [](const std::string& strName, const std::string& strNotes) {
+        return "<record><f fid='500'>" + strName + "</f><f fid='804'>" + strNotes + "</f></record>\r\n";
+    };
+    const Case cases[] = {
+        // Cyrillic De, the CJK ideograph for dog.
+        {"Cyrillic and CJK in UTF-8", "UTF-8", record("Rex \xD0\x94", "\xE7\x8A\xAC!"), "Rex ?", "?!", {two}},
+        {"by references", "UTF-8", record("Rex &#1044;", "&#x72AC;&#x1F415;"), "Rex ?", "??", {three}},
+        {"in two records", "UTF-8", record("Rex \xD0\x94", "ok") + record("Max", "\xE7\x8A\xAC"), "Rex ?", "ok", {two}},
+        {"an ISO-8859-1 file's reference",
+         "ISO-8859-1",
+         record("Rex", "\xE9 &#8364; &#8212; &#1044;"),
+         "Rex",
+         "\xE9 \x80 \x97 ?",
+         {one}},
+        // 0x80 to 0x9F are C1 controls in ISO-8859-15 (a Windows-1252 file's quotation
+        // marks, declared so by mistake), never an inverted exclamation mark.
+        {"an ISO-8859-15 file's C1 control", "ISO-8859-15", record("Rex", "\x93quoted\x94"), "Rex", "?quoted?", {two}},
+        {"in an attribute read into a value",
+         "UTF-8",
+         "<record><f fid='500' short='\xD0\x94'>Rex</f><f fid='804'>ok</f></record>\r\n",
+         "Rex",
+         "ok",
+         {one}},
+        {"listed before the pedigree's findings",
+         "UTF-8",
+         "<record><f fid='500'>Narcissus</f><f fid='506'>Narcissus</f><f fid='804'>\xD0\x94</f></record>\r\n",
+         "Narcissus",
+         "?",
+         {one, ownSire}},
+        {"where the program never reads",
+         "UTF-8",
+         "<record \xD0\x94='\xD0\x94'><f fid='500'>Rex</f>\xD0\x94<f fid='804'>ok</f>"
+         "<\xD0\x94 a='\xD0\x94'>\xD0\x94</\xD0\x94></record>\r\n",
+         "Rex",
+         "ok",
+         {}},
+        {"accents as marks after their letter",
+         "UTF-8",
+         record("Rene\xCC\x81", "Zoe&#776; e&#x301;"),
+         "Ren\xE9",
+         "Zo\xEB \xE9",
+         {}},
+        {"a mark no letter of the code page takes", "UTF-8", record("Rex", "q\xCC\x81"), "Rex", "?", {one}},
+        {"nothing replaced", "UTF-8", record("Rex \xC3\xA9", "\xE2\x82\xAC"), "Rex \xE9", "\x80", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(OpsxFile(test.pszEncoding, test.animals));
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+        EXPECT_TRUE(imported.warnings.empty()) << imported.warnings[0];
+        EXPECT_EQ(test.runMessages, imported.runMessages);
+        const auto animals = RecordTexts(Animals(), a_str_name, {g_strmulti_notes});
+        ASSERT_EQ(1u, animals.count(test.name));
+        EXPECT_EQ(test.notes, animals.at(test.name).at(g_strmulti_notes));
     }
 }
 
