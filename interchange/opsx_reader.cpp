@@ -42,6 +42,11 @@ void XMLCALL OpsxProcessingInstruction(void* pUserData, const XML_Char*, const X
     ReaderOf(pUserData)->NoteEvent();
 }
 
+void XMLCALL OpsxXmlDeclaration(void* pUserData, const XML_Char*, const XML_Char* pszEncoding, int)
+{
+    ReaderOf(pUserData)->OnXmlDeclaration(pszEncoding);
+}
+
 void XMLCALL OpsxEntityDeclaration(void* pUserData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                    const XML_Char*, const XML_Char*, const XML_Char*)
 {
@@ -69,6 +74,15 @@ void ReadName(const char* pszName, CString& strName)
     for (int i = 0; i < strName.GetLength(); ++i)
         if (pChars[i] >= 'A' && pChars[i] <= 'Z')
             pChars[i] = char(pChars[i] - 'A' + 'a');
+}
+
+// A well-formed UTF-8 sequence of more than one byte starts the bytes.
+bool StartsUtf8Sequence(std::string_view bytes)
+{
+    for (size_t nLength = 2; nLength <= 4 && nLength <= bytes.size(); ++nLength)
+        if (CImportTextDecoder::IsValidUtf8(bytes.substr(0, nLength)))
+            return true;
+    return false;
 }
 
 // The blanks a trimmed text loses at either end.
@@ -117,6 +131,8 @@ void COpsxReader::CreateParser()
 {
     FreeParser();
     m_pByteEncoding = nullptr;
+    m_bEncodingDeclared = FALSE;
+    m_bUtf16Signature = FALSE;
     m_pParser = XML_ParserCreate(nullptr);
     if (m_pParser == nullptr)
         return;
@@ -127,6 +143,7 @@ void COpsxReader::CreateParser()
     XML_SetCommentHandler(m_pParser, OpsxComment);
     XML_SetProcessingInstructionHandler(m_pParser, OpsxProcessingInstruction);
     XML_SetEntityDeclHandler(m_pParser, OpsxEntityDeclaration);
+    XML_SetXmlDeclHandler(m_pParser, OpsxXmlDeclaration);
     XML_SetParamEntityParsing(m_pParser, XML_PARAM_ENTITY_PARSING_NEVER);
 }
 
@@ -246,9 +263,9 @@ int COpsxReader::LineOfByte(long long nIndex) const
     return 1 + m_nNewlinesBeforeChunk + int(nBefore);
 }
 
-int COpsxReader::UndefinedByteAtError() const
+int COpsxReader::InvalidByteAtError(const char*& pszEncoding) const
 {
-    if (m_pByteEncoding == nullptr || XML_GetErrorCode(m_pParser) != XML_ERROR_INVALID_TOKEN)
+    if (XML_GetErrorCode(m_pParser) != XML_ERROR_INVALID_TOKEN)
         return -1;
     // The parser stops on the byte it cannot read.
     int nOffset = 0;
@@ -257,7 +274,18 @@ int COpsxReader::UndefinedByteAtError() const
     if (pContext == nullptr || nOffset < 0 || nOffset >= nSize)
         return -1;
     const auto ch = static_cast<BYTE>(pContext[nOffset]);
-    return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+    if (m_pByteEncoding != nullptr) {
+        pszEncoding = m_pByteEncoding->GetName();
+        return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+    }
+    // UTF-8 is what the file declares, or what the parser reads a file in that declares
+    // nothing and does not start as UTF-16 does.
+    if (m_bEncodingDeclared ? CompareNoCase1252(m_strDeclaredEncoding, "UTF-8") != 0 : m_bUtf16Signature)
+        return -1;
+    if (ch < 0x80 || StartsUtf8Sequence(std::string_view(pContext + nOffset, size_t(nSize - nOffset))))
+        return -1;
+    pszEncoding = "UTF-8";
+    return int(ch);
 }
 
 BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
@@ -269,11 +297,13 @@ BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
         return FALSE;
     }
     if (nStatus == XML_STATUS_ERROR) {
-        const int nUndefined = UndefinedByteAtError();
+        const char* pszEncoding = nullptr;
+        const int nInvalid = InvalidByteAtError(pszEncoding);
         CString strWhat;
-        if (nUndefined >= 0) {
-            strWhat.Format("byte 0x%02X is not valid %s, the encoding the file declares", nUndefined,
-                           m_pByteEncoding->GetName());
+        if (nInvalid >= 0) {
+            strWhat.Format("byte 0x%02X is not valid %s", nInvalid, pszEncoding);
+            strWhat += m_bEncodingDeclared ? ", the encoding the file declares"
+                                           : "; the file declares no encoding, so it was read as UTF-8";
         } else {
             const char* pszExpatError = XML_ErrorString(XML_GetErrorCode(m_pParser));
             strWhat = pszExpatError != nullptr ? pszExpatError : "";
@@ -322,6 +352,13 @@ COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
             return READ_ERROR;
         }
         m_chunk.resize(size_t(nRead));
+        if (m_nChunkStart == 0 && nRead >= 2) {
+            // A byte-order mark of UTF-16, or a zero byte beside the first character:
+            // without a declaration the parser reads the file as UTF-16, not UTF-8.
+            m_bUtf16Signature = (BYTE(m_chunk[0]) == 0xFE && BYTE(m_chunk[1]) == 0xFF) ||
+                                (BYTE(m_chunk[0]) == 0xFF && BYTE(m_chunk[1]) == 0xFE) || m_chunk[0] == '\0' ||
+                                m_chunk[1] == '\0';
+        }
         if (nRead == 0) {
             // The file ends here; the parser is never told, so that a file cut short
             // keeps the records completed before the cut without an error.
@@ -361,6 +398,14 @@ void COpsxReader::SetFormatError(LPCTSTR pszText)
     XML_StopParser(m_pParser, XML_FALSE);
 }
 
+void COpsxReader::OnXmlDeclaration(const char* pszEncoding)
+{
+    if (pszEncoding == nullptr)
+        return;
+    m_bEncodingDeclared = TRUE;
+    m_strDeclaredEncoding = pszEncoding;
+}
+
 void COpsxReader::AddReplacementNotes(CStringArray& lines) const
 {
     m_textDecoder.AddReplacementNotes(CImportTextDecoder::CHARSET_UTF8, lines);
@@ -368,6 +413,8 @@ void COpsxReader::AddReplacementNotes(CStringArray& lines) const
 
 BOOL COpsxReader::OnUnknownEncoding(const char* pszName, int (&map)[256])
 {
+    m_bEncodingDeclared = TRUE;
+    m_strDeclaredEncoding = pszName != nullptr ? pszName : "";
     m_pByteEncoding = COpsxByteEncoding::Find(pszName);
     if (m_pByteEncoding == nullptr)
         return FALSE;

@@ -2,8 +2,9 @@
 // expat's own (ISO-8859-15 and Windows-1252, each by its usual names in any case), each
 // character of names, notes and attribute values coming in as the file's encoding has it,
 // a character the program's text cannot hold replaced by "?" and listed as the text
-// imports list theirs, and a byte Windows-1252 leaves undefined named in the message that
-// stops the import.
+// imports list theirs, and a byte that is no character of the encoding the file is read
+// in (the one it declares, or UTF-8 for a file that declares none) named in the message
+// that stops the import.
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_opsx_source.h"
@@ -318,6 +319,72 @@ TEST_F(OpsxEncoding, ACharacterTheCodePageCannotHoldIsReplacedAndListed)
         const auto animals = RecordTexts(Animals(), a_str_name, {g_strmulti_notes});
         ASSERT_EQ(1u, animals.count(test.name));
         EXPECT_EQ(test.notes, animals.at(test.name).at(g_strmulti_notes));
+    }
+}
+
+// A byte that is no UTF-8 in a file read as UTF-8 (a Windows-1252 or Latin-1 file that
+// declares no encoding, or one that declares UTF-8) stops the import with a message in the
+// program's words that names the byte, its line and why the file was read as UTF-8; no
+// other encoding is guessed. Other faults keep the parser's words.
+TEST_F(OpsxEncoding, AByteThatIsNotUtf8IsNamedWithItsLineAndWhyUtf8)
+{
+    const std::string undeclared = "; the file declares no encoding, so it was read as UTF-8";
+    const std::string declared = ", the encoding the file declares";
+    const std::string kept = "\n\n1 record read before the error is kept.";
+    const std::string good = "<record><f fid='500'>Rex</f></record>\r\n";
+    auto file = [](const std::string& declaration, const std::string& animals) {
+        return declaration + "<opsg version='2' source='kennora'>\r\n<definition/>\r\n<data>\r\n<t tid='1'>\r\n" +
+               animals + "</t>\r\n</data>\r\n</opsg>\r\n";
+    };
+    // UTF-16 (big-endian, with its mark) of the text, with U+FFFF (no character) where the
+    // text has "~".
+    auto utf16 = [](const std::string& text) {
+        std::string bytes = "\xFE\xFF";
+        for (const char ch : text)
+            bytes += ch == '~' ? std::string("\xFF\xFF") : std::string(1, '\0') + ch;
+        return bytes;
+    };
+    struct Case {
+        const char* pszWhat;
+        std::string bytes;
+        int nAnimals;
+        std::string warning;
+    };
+    // Without a declaration the records start on line 5, after one on line 7.
+    const Case cases[] = {
+        {"Windows-1252 without a declaration", file("", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xE9 is not valid UTF-8" + undeclared + kept},
+        {"the euro sign of Windows-1252", file("", "<record><f fid='500'>\x80 5</f></record>\r\n"), 0,
+         "XML parse error near line 5: byte 0x80 is not valid UTF-8" + undeclared},
+        {"in an attribute",
+         file("",
+              good + "<record><f fid='500'>Dot</f></record>\r\n<record><f fid='500' short='\xFC'>Max</f></record>\r\n"),
+         2,
+         "XML parse error near line 7: byte 0xFC is not valid UTF-8" + undeclared +
+             "\n\n2 records read before the error are kept."},
+        {"a declaration without an encoding",
+         file("<?xml version=\"1.0\"?>\r\n\r\n", good + "<record><f fid='500'>M\xFCller</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xFC is not valid UTF-8" + undeclared + kept},
+        {"a lead byte whose sequence breaks off", file("", good + "<record><f fid='500'>A\xC3(</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xC3 is not valid UTF-8" + undeclared + kept},
+        {"an overlong form", file("", good + "<record><f fid='500'>A\xC0\xAF</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xC0 is not valid UTF-8" + undeclared + kept},
+        {"declared UTF-8", OpsxFile("UTF-8", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xE9 is not valid UTF-8" + declared + kept},
+        {"declared utf-8", OpsxFile("utf-8", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xE9 is not valid UTF-8" + declared + kept},
+        {"no character in UTF-16", utf16(file("", good + "<record><f fid='500'>~A</f></record>\r\n")), 1,
+         "XML parse error near line 6: not well-formed (invalid token)" + kept},
+        {"a fault of another kind", file("", good + "<record><f fid='500'>Rex</f><1/></record>\r\n"), 1,
+         "XML parse error near line 6: not well-formed (invalid token)" + kept},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(test.bytes);
+        EXPECT_EQ(test.nAnimals, AnimalCount());
+        ASSERT_EQ(test.nAnimals > 0 ? 1u : 2u, imported.warnings.size());
+        EXPECT_EQ(test.warning, imported.warnings[0]);
     }
 }
 
