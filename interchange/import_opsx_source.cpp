@@ -47,15 +47,28 @@ CString CImportOPSXSource::OpenSource(LPCTSTR pszFileName)
     auto pReader =
         std::make_unique<COpsxReader>(m_document, m_options.m_nImportContacts == 1, m_pAddressComposer.get());
     const CString strError = pReader->Open(pszFileName != nullptr ? pszFileName : "");
-    if (strError.IsEmpty())
+    if (strError.IsEmpty()) {
         m_pReadAhead = std::make_unique<COpsxReadAhead>(std::move(pReader), m_nRecordsReadAhead);
+        // What had to be replaced is known once the file has been read; it is listed
+        // first all the same.
+        m_nReplacementNotesAt = GetRun()->GetRunMessages().GetSize();
+        m_bReplacementNotesDue = TRUE;
+    }
     return strError;
 }
 
 void CImportOPSXSource::CloseSource(LPCTSTR)
 {
-    if (m_pReadAhead != nullptr)
-        m_pReadAhead->Stop();
+    if (m_pReadAhead == nullptr)
+        return;
+    m_pReadAhead->Stop();
+    if (m_bReplacementNotesDue) {
+        m_bReplacementNotesDue = FALSE;
+        CStringArray notes;
+        m_pReadAhead->AddReplacementNotes(notes);
+        for (INT_PTR i = 0; i < notes.GetSize(); ++i)
+            GetRun()->InsertRunWarning(m_nReplacementNotesAt + i, notes[i]);
+    }
 }
 
 BOOL CImportOPSXSource::ReadNextRecord(BOOL& bError)

@@ -7,6 +7,8 @@
 // nesting too deep) keeps the records read before it: the pass ends there as at the end
 // of the file, and the message says how many were read. An error before the first record
 // (a file that is not OPSX, an unsupported version) keeps nothing, as a failed run does.
+// The characters the reading replaced by "?" are counted, and listed first among the
+// run's errors and warnings once the file has been read, as the text imports list theirs.
 #pragma once
 
 #include "interchange/import_opsx_options.h"
@@ -47,4 +49,7 @@ private:
     // The run's choices for the addresses, which the reading uses while the run lasts.
     std::unique_ptr<COpsxAddressComposer> m_pAddressComposer;
     std::unique_ptr<COpsxReadAhead> m_pReadAhead;
+    // Where the notes of replaced characters go in the run's list, once the file is read.
+    INT_PTR m_nReplacementNotesAt = 0;
+    BOOL m_bReplacementNotesDue = FALSE;
 };

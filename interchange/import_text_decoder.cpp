@@ -381,6 +381,18 @@ void CImportTextDecoder::BeginPieces(ECharset nCharset)
     m_nAnselMarks = 0;
 }
 
+void CImportTextDecoder::BeginText(ECharset nCharset)
+{
+    BeginPieces(nCharset);
+    m_bAtStart = FALSE;
+}
+
+void CImportTextDecoder::DecodeText(std::string_view bytes, ECharset nCharset, CString& strOut)
+{
+    BeginText(nCharset);
+    DecodePiece(bytes, TRUE, strOut);
+}
+
 size_t CImportTextDecoder::DecodePiece(std::string_view bytes, BOOL bLast, CString& strOut)
 {
     const ECharset nCharset = m_nPieceCharset;
@@ -437,6 +449,18 @@ size_t CImportTextDecoder::DecodePiece(std::string_view bytes, BOOL bLast, CStri
             unsigned int nCodePoint = 0;
             size_t i = 0;
             while (i < nSize) {
+                // A run of plain ASCII goes in whole, as one character at a time would:
+                // only its last character can be a letter that marks after it join.
+                size_t nRunEnd = i;
+                while (nRunEnd < nSize && static_cast<unsigned char>(bytes[nRunEnd]) - 1u < 0x7Fu)
+                    ++nRunEnd;
+                if (nRunEnd - i > 1) {
+                    FlushPending(strOut);
+                    strOut.Append(bytes.data() + i, int(nRunEnd - i - 1));
+                    AppendCodePoint(strOut, static_cast<unsigned char>(bytes[nRunEnd - 1]));
+                    i = nRunEnd;
+                    continue;
+                }
                 if (!bLast && static_cast<unsigned char>(bytes[i]) >= 0x80 && Utf8SequenceIsCut(bytes, i))
                     break;
                 const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);

@@ -16,7 +16,8 @@
 // such byte becomes "?". Accents given as separate combining marks (ANSEL puts them
 // before the letter, Unicode after it) are joined with their letter. A character the code
 // page cannot hold, and a NUL, become "?" too; both kinds are counted apart, so the caller
-// can say how many were replaced; nothing is dropped.
+// can say how many were replaced; nothing is dropped. The interchange (OPSX) import decodes
+// the texts its XML parser gives (UTF-8) with it too (BeginText, DecodeText).
 #pragma once
 
 #include "platform/core/afx.h"
@@ -87,6 +88,12 @@ public:
     // letter that marks may follow waits inside the decoder until the next piece.
     void BeginPieces(ECharset nCharset);
     size_t DecodePiece(std::string_view bytes, BOOL bLast, CString& strOut);
+    // A text that is part of a larger whole (a value of an XML file, which its parser
+    // gives as UTF-8) is decoded as the pieces are, but no byte-order mark is looked for:
+    // BeginText, DecodePiece for each part, the last with bLast. DecodeText does it for
+    // a text held whole, appending it to strOut.
+    void BeginText(ECharset nCharset);
+    void DecodeText(std::string_view bytes, ECharset nCharset, CString& strOut);
 
     // Characters replaced by "?" since the decoder was made: those the code page cannot
     // hold and the bytes that are not characters of the encoding.

@@ -2,12 +2,18 @@
 
 #include "foundation/string_utils.h"
 
-#include <cstring>
 #include <iterator>
 
 namespace {
 
-int Latin9CodePoint(BYTE ch) { return int(Latin9ToCodePoint(ch)); }
+int Latin9CodePoint(BYTE ch)
+{
+    // Bytes 0x80 to 0x9F are the C1 controls, which the program's text cannot hold: read
+    // as themselves they are replaced and counted, never turned into another character.
+    if (ch >= 0x80 && ch <= 0x9F)
+        return ch;
+    return int(Latin9ToCodePoint(ch));
+}
 
 int Windows1252CodePoint(BYTE ch)
 {
@@ -18,12 +24,12 @@ int Windows1252CodePoint(BYTE ch)
     return int(Cp1252ToUnicode(ch));
 }
 
-const char* const kLatin9Names[] = {"ISO-8859-15", nullptr};
+const char* const kLatin9Names[] = {"ISO-8859-15", "ISO_8859-15", "ISO8859-15", "latin-9", "latin9", nullptr};
 const char* const kWindows1252Names[] = {"windows-1252", "cp1252", "x-cp1252", nullptr};
 
 const COpsxByteEncoding kEncodings[] = {
-    {"ISO-8859-15", kLatin9Names, TRUE, Latin9CodePoint},
-    {"Windows-1252", kWindows1252Names, FALSE, Windows1252CodePoint},
+    {"ISO-8859-15", kLatin9Names, Latin9CodePoint},
+    {"Windows-1252", kWindows1252Names, Windows1252CodePoint},
 };
 
 } // namespace
@@ -34,8 +40,7 @@ const COpsxByteEncoding* COpsxByteEncoding::Find(const char* pszName)
         return nullptr;
     for (const COpsxByteEncoding& encoding : kEncodings)
         for (const char* const* ppszName = encoding.m_pszNames; *ppszName != nullptr; ++ppszName)
-            if ((encoding.m_bNameCaseMatters ? std::strcmp(pszName, *ppszName)
-                                             : CompareNoCase1252(pszName, *ppszName)) == 0)
+            if (CompareNoCase1252(pszName, *ppszName) == 0)
                 return &encoding;
     return nullptr;
 }

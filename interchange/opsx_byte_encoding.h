@@ -3,8 +3,10 @@
 // handler, one table for all: ISO-8859-15, which the export writes, and Windows-1252,
 // which many Windows programs write.
 //
-// A declaration names ISO-8859-15 exactly so, case included; Windows-1252 by any of its
-// usual names ("windows-1252", "cp1252", "x-cp1252") in any case. The five bytes
+// A declaration names each by any of its usual names in any case, as XML's encoding names
+// go: ISO-8859-15 ("ISO-8859-15", "ISO_8859-15", "ISO8859-15", "latin-9", "latin9"),
+// Windows-1252 ("windows-1252", "cp1252", "x-cp1252"). ISO-8859-15's bytes 0x80 to 0x9F
+// are its C1 controls, characters the program's text cannot hold. The five bytes
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters: expat
 // refuses a file holding one at that byte, and the reader says which byte it was.
 #pragma once
@@ -26,6 +28,5 @@ public:
 
     const char* m_pszName;
     const char* const* m_pszNames; // the names a declaration may give, null-terminated
-    BOOL m_bNameCaseMatters;
     int (*m_pCodePoint)(BYTE ch);
 };

@@ -96,6 +96,13 @@ COpsxReader::EResult COpsxReadAhead::ReadNext(CString& strError)
     return m_current.nResult;
 }
 
+void COpsxReadAhead::AddReplacementNotes(CStringArray& lines) const
+{
+    // The reader's counts are the thread's until Stop has joined it.
+    if (!m_thread.joinable())
+        m_pReader->AddReplacementNotes(lines);
+}
+
 std::unique_ptr<CImportOPSXCachedRecord> COpsxReadAhead::TakeRecord() { return std::move(m_current.pRecord); }
 
 void COpsxReadAhead::Stop()

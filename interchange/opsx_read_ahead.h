@@ -54,6 +54,8 @@ public:
 
     // Ends the reading, waits for the thread and closes the reader.
     void Stop();
+    // What the reading replaced (COpsxReader::AddReplacementNotes), once Stop has ended it.
+    void AddReplacementNotes(CStringArray& lines) const;
 
 private:
     // One answer of the reader, with the record it gave and where it had come to.

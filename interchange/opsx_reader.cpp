@@ -5,6 +5,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/string_utils.h"
+#include "interchange/import_text_decoder.h"
 #include "interchange/opsx_byte_encoding.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
@@ -41,6 +42,11 @@ void XMLCALL OpsxProcessingInstruction(void* pUserData, const XML_Char*, const X
     ReaderOf(pUserData)->NoteEvent();
 }
 
+void XMLCALL OpsxXmlDeclaration(void* pUserData, const XML_Char*, const XML_Char* pszEncoding, int)
+{
+    ReaderOf(pUserData)->OnXmlDeclaration(pszEncoding);
+}
+
 void XMLCALL OpsxEntityDeclaration(void* pUserData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                    const XML_Char*, const XML_Char*, const XML_Char*)
 {
@@ -59,44 +65,24 @@ int XMLCALL OpsxUnknownEncoding(void* pHandlerData, const XML_Char* pszName, XML
     return XML_STATUS_OK;
 }
 
-// The next code point of UTF-8 text (a broken sequence gives its first byte).
-UINT NextCodePoint(const char*& p, const char* pEnd)
+// Element and attribute names, which are only compared with the format's own words
+// (plain ASCII, lower case): ASCII letters lowered, every other byte as the parser gives it.
+void ReadName(const char* pszName, CString& strName)
 {
-    const auto lead = static_cast<unsigned char>(*p++);
-    int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    UINT nCode = nMore == 3 ? lead & 0x07u : nMore == 2 ? lead & 0x0Fu : nMore == 1 ? lead & 0x1Fu : lead;
-    while (nMore-- > 0 && p < pEnd && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
-        nCode = (nCode << 6) | (static_cast<unsigned char>(*p++) & 0x3Fu);
-    return nCode;
+    strName = pszName;
+    LPTSTR pChars = strName.LockBuffer();
+    for (int i = 0; i < strName.GetLength(); ++i)
+        if (pChars[i] >= 'A' && pChars[i] <= 'Z')
+            pChars[i] = char(pChars[i] - 'A' + 'a');
 }
 
-// Sets the text to the leading run of plain ASCII bytes, each its own code point and
-// its own code page character (lowered when asked), taken in one piece; answers where
-// the run ends.
-const char* TakeAsciiRun(const char* pszText, const char* pEnd, BOOL bLower, CString& strText)
+// A well-formed UTF-8 sequence of more than one byte starts the bytes.
+bool StartsUtf8Sequence(std::string_view bytes)
 {
-    const char* pRunEnd = std::find_if(pszText, pEnd, [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
-    strText.SetString(pszText, int(pRunEnd - pszText));
-    if (bLower) {
-        LPTSTR pChars = strText.LockBuffer();
-        for (int i = 0; i < int(pRunEnd - pszText); ++i)
-            pChars[i] = char(CharToLower1252(BYTE(pChars[i])));
-    }
-    return pRunEnd;
-}
-
-// Element and attribute names (lowered) and attribute values, in the program's code page
-// character by character, as a value's text is.
-void ReadMarkupText(const char* pszText, BOOL bLower, CString& strText)
-{
-    const char* pEnd = pszText + std::strlen(pszText);
-    const char* p = TakeAsciiRun(pszText, pEnd, bLower, strText);
-    while (p < pEnd) {
-        // A plain ASCII byte is its own code point and its own code page character.
-        const auto ch = static_cast<unsigned char>(*p);
-        const BYTE chRead = ch < 0x80 ? BYTE(*p++) : CodePointToWindows1252(NextCodePoint(p, pEnd));
-        strText.AppendChar(char(bLower ? CharToLower1252(chRead) : chRead));
-    }
+    for (size_t nLength = 2; nLength <= 4 && nLength <= bytes.size(); ++nLength)
+        if (CImportTextDecoder::IsValidUtf8(bytes.substr(0, nLength)))
+            return true;
+    return false;
 }
 
 // The blanks a trimmed text loses at either end.
@@ -145,6 +131,8 @@ void COpsxReader::CreateParser()
 {
     FreeParser();
     m_pByteEncoding = nullptr;
+    m_bEncodingDeclared = FALSE;
+    m_bUtf16Signature = FALSE;
     m_pParser = XML_ParserCreate(nullptr);
     if (m_pParser == nullptr)
         return;
@@ -155,6 +143,7 @@ void COpsxReader::CreateParser()
     XML_SetCommentHandler(m_pParser, OpsxComment);
     XML_SetProcessingInstructionHandler(m_pParser, OpsxProcessingInstruction);
     XML_SetEntityDeclHandler(m_pParser, OpsxEntityDeclaration);
+    XML_SetXmlDeclHandler(m_pParser, OpsxXmlDeclaration);
     XML_SetParamEntityParsing(m_pParser, XML_PARAM_ENTITY_PARSING_NEVER);
 }
 
@@ -190,6 +179,7 @@ void COpsxReader::Reset()
     m_groupStack.clear();
     m_rows.clear();
     m_tables.clear();
+    m_textDecoder = CImportTextDecoder();
 }
 
 CString COpsxReader::Open(LPCTSTR pszPath)
@@ -273,9 +263,9 @@ int COpsxReader::LineOfByte(long long nIndex) const
     return 1 + m_nNewlinesBeforeChunk + int(nBefore);
 }
 
-int COpsxReader::UndefinedByteAtError() const
+int COpsxReader::InvalidByteAtError(const char*& pszEncoding) const
 {
-    if (m_pByteEncoding == nullptr || XML_GetErrorCode(m_pParser) != XML_ERROR_INVALID_TOKEN)
+    if (XML_GetErrorCode(m_pParser) != XML_ERROR_INVALID_TOKEN)
         return -1;
     // The parser stops on the byte it cannot read.
     int nOffset = 0;
@@ -284,7 +274,18 @@ int COpsxReader::UndefinedByteAtError() const
     if (pContext == nullptr || nOffset < 0 || nOffset >= nSize)
         return -1;
     const auto ch = static_cast<BYTE>(pContext[nOffset]);
-    return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+    if (m_pByteEncoding != nullptr) {
+        pszEncoding = m_pByteEncoding->GetName();
+        return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+    }
+    // UTF-8 is what the file declares, or what the parser reads a file in that declares
+    // nothing and does not start as UTF-16 does.
+    if (m_bEncodingDeclared ? CompareNoCase1252(m_strDeclaredEncoding, "UTF-8") != 0 : m_bUtf16Signature)
+        return -1;
+    if (ch < 0x80 || StartsUtf8Sequence(std::string_view(pContext + nOffset, size_t(nSize - nOffset))))
+        return -1;
+    pszEncoding = "UTF-8";
+    return int(ch);
 }
 
 BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
@@ -296,11 +297,13 @@ BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
         return FALSE;
     }
     if (nStatus == XML_STATUS_ERROR) {
-        const int nUndefined = UndefinedByteAtError();
+        const char* pszEncoding = nullptr;
+        const int nInvalid = InvalidByteAtError(pszEncoding);
         CString strWhat;
-        if (nUndefined >= 0) {
-            strWhat.Format("byte 0x%02X is not valid %s, the encoding the file declares", nUndefined,
-                           m_pByteEncoding->GetName());
+        if (nInvalid >= 0) {
+            strWhat.Format("byte 0x%02X is not valid %s", nInvalid, pszEncoding);
+            strWhat += m_bEncodingDeclared ? ", the encoding the file declares"
+                                           : "; the file declares no encoding, so it was read as UTF-8";
         } else {
             const char* pszExpatError = XML_ErrorString(XML_GetErrorCode(m_pParser));
             strWhat = pszExpatError != nullptr ? pszExpatError : "";
@@ -349,6 +352,13 @@ COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
             return READ_ERROR;
         }
         m_chunk.resize(size_t(nRead));
+        if (m_nChunkStart == 0 && nRead >= 2) {
+            // A byte-order mark of UTF-16, or a zero byte beside the first character:
+            // without a declaration the parser reads the file as UTF-16, not UTF-8.
+            m_bUtf16Signature = (BYTE(m_chunk[0]) == 0xFE && BYTE(m_chunk[1]) == 0xFF) ||
+                                (BYTE(m_chunk[0]) == 0xFF && BYTE(m_chunk[1]) == 0xFE) || m_chunk[0] == '\0' ||
+                                m_chunk[1] == '\0';
+        }
         if (nRead == 0) {
             // The file ends here; the parser is never told, so that a file cut short
             // keeps the records completed before the cut without an error.
@@ -388,8 +398,23 @@ void COpsxReader::SetFormatError(LPCTSTR pszText)
     XML_StopParser(m_pParser, XML_FALSE);
 }
 
+void COpsxReader::OnXmlDeclaration(const char* pszEncoding)
+{
+    if (pszEncoding == nullptr)
+        return;
+    m_bEncodingDeclared = TRUE;
+    m_strDeclaredEncoding = pszEncoding;
+}
+
+void COpsxReader::AddReplacementNotes(CStringArray& lines) const
+{
+    m_textDecoder.AddReplacementNotes(CImportTextDecoder::CHARSET_UTF8, lines);
+}
+
 BOOL COpsxReader::OnUnknownEncoding(const char* pszName, int (&map)[256])
 {
+    m_bEncodingDeclared = TRUE;
+    m_strDeclaredEncoding = pszName != nullptr ? pszName : "";
     m_pByteEncoding = COpsxByteEncoding::Find(pszName);
     if (m_pByteEncoding == nullptr)
         return FALSE;
@@ -427,15 +452,17 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
     }
     ++m_nDepth;
     Level& level = m_levels[m_nDepth];
-    ReadMarkupText(pszName, TRUE, level.strName);
+    ReadName(pszName, level.strName);
     // The level's texts are overwritten in place, so that their room is reused.
     size_t nAttributes = 0;
     for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr;
          pAttribute += 2, ++nAttributes) {
         if (nAttributes == level.attributes.size())
             level.attributes.emplace_back();
-        ReadMarkupText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
-        ReadMarkupText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
+        // A value is decoded where it is read into a record's value; the others are
+        // numbers and the format's own words.
+        ReadName(pAttribute[0], level.attributes[nAttributes].first);
+        level.attributes[nAttributes].second = pAttribute[1];
     }
     level.attributes.resize(nAttributes);
 
@@ -470,8 +497,10 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                     if (ppFound != nullptr && *ppFound == nullptr)
                         *ppFound = &strValue;
                 }
-                auto trimmed = [](const CString* pValue) {
-                    CString strValue = pValue != nullptr ? *pValue : CString();
+                auto trimmed = [this](const CString* pValue) {
+                    CString strValue;
+                    if (pValue != nullptr)
+                        m_textDecoder.DecodeText(pValue->Str(), CImportTextDecoder::CHARSET_UTF8, strValue);
                     strValue.Trim();
                     return strValue;
                 };
@@ -487,6 +516,7 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                 row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
                 m_valueText.Empty();
+                m_textDecoder.BeginText(CImportTextDecoder::CHARSET_UTF8);
                 m_nValueLevel = m_nDepth;
             } else if (level.strName == "g") {
                 m_groupStack.push_back(m_nNextGroup++);
@@ -511,28 +541,21 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
     NoteEvent();
     if (!m_strFormatError.IsEmpty() || !m_bInRecord || m_pCurrentRegister == nullptr || !m_bInValue)
         return;
-    const char* pEnd = pData + nLength;
-    for (const char* p = pData; p < pEnd;) {
-        // A run of plain ASCII characters other than NUL is taken as it is.
-        const char* pRun = p;
-        while (pRun < pEnd && static_cast<unsigned char>(*pRun) < 0x80 && *pRun != '\0')
-            ++pRun;
-        if (pRun > p) {
-            const int nRoom = MAX_VALUE_CHARS - std::min(m_valueText.GetLength(), MAX_VALUE_CHARS);
-            m_valueText.Append(p, int(std::min(pRun - p, std::ptrdiff_t(nRoom))));
-            p = pRun;
-            continue;
-        }
-        const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
-        if (ch != 0 && m_valueText.GetLength() < MAX_VALUE_CHARS)
-            m_valueText.AppendChar(char(ch));
-    }
+    // The parser gives the file's characters in UTF-8, a value's text in parts (a
+    // reference, a line) that the decoder joins; a character the program's text cannot
+    // hold becomes "?" and is counted.
+    m_textDecoder.DecodePiece(std::string_view(pData, size_t(nLength)), FALSE, m_valueText);
+    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
+        m_valueText.Truncate(MAX_VALUE_CHARS);
 }
 
 void COpsxReader::EndValue()
 {
     m_bInValue = FALSE;
     m_nValueLevel = -1;
+    m_textDecoder.DecodePiece(std::string_view(), TRUE, m_valueText);
+    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
+        m_valueText.Truncate(MAX_VALUE_CHARS);
     // The text already holds each character as the file's character set has it (the
     // character data came decoded and went into the code page one character at a time),
     // so the ISO-8859-15 byte mapping is not applied again here: it would turn a real

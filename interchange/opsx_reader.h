@@ -16,19 +16,24 @@
 // the file for the parser: a file cut short gives the records completed before the cut
 // and no error.
 //
-// Encodings: expat's own, and ISO-8859-15 and Windows-1252 from COpsxByteEncoding. Text,
-// names and attribute values alike come in the program's code page character by
-// character, each as the file's encoding has it.
+// Encodings: expat's own, and ISO-8859-15 and Windows-1252 from COpsxByteEncoding. Texts
+// and the attribute values read into a value come in the program's code page character by
+// character, each as the file's encoding has it, decoded as the text imports decode
+// (CImportTextDecoder): a character the code page cannot hold becomes "?" and is counted
+// (AddReplacementNotes). A file that declares no encoding is read as UTF-8, as XML has
+// it; nothing is guessed.
 //
 // Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words, or for
-// a byte the declared encoding leaves undefined "byte 0x81 is not valid Windows-1252, the
-// encoding the file declares") and
+// a byte that is no character of the encoding the file is read in "byte 0x81 is not valid
+// Windows-1252, the encoding the file declares", or without a declaration "byte 0xE9 is
+// not valid UTF-8; the file declares no encoding, so it was read as UTF-8") and
 // "XML format error: %s" with "stack overflow", "invalid/unsupported version seen",
 // "invalid group end tag", "record terminated within field", "record terminated within
 // group", "entity declarations are not accepted" or "an item of the file is too large".
 #pragma once
 
 #include "fields/import_opsx_cached_record.h"
+#include "interchange/import_text_decoder.h"
 #include "interchange/opsx_format.h"
 
 #include <atomic>
@@ -88,12 +93,16 @@ public:
     ULONGLONG GetBytesRead() const { return m_nFed; }
     // The size of the file opened (0 for bytes given).
     ULONGLONG GetFileBytes() const { return m_nFileBytes; }
+    // The lines that say what the reading so far replaced (none when nothing was), worded
+    // as the text imports word them, for the import's errors and warnings.
+    void AddReplacementNotes(CStringArray& lines) const;
 
     // ---- expat's handlers (the reader is their user data)
     void OnStartElement(const char* pszName, const char** attributes);
     void OnEndElement(const char* pszName);
     void OnCharacterData(const char* pData, int nLength);
     void OnEntityDeclaration();
+    void OnXmlDeclaration(const char* pszEncoding);
     void NoteEvent();
     // Answers whether the encoding is one the reader adds to the parser's own, and fills
     // the parser's byte map for it.
@@ -116,8 +125,10 @@ private:
     // Handles the outcome of a parse call; FALSE with the message on an error.
     BOOL AfterParse(int nStatus, CString& strError);
     int LineOfByte(long long nIndex) const;
-    // The byte at the parse error when the file's encoding leaves it undefined, else -1.
-    int UndefinedByteAtError() const;
+    // The byte at the parse error when it is no character of the encoding the file is
+    // read in (a byte encoding of the reader's table, or UTF-8), with that encoding's
+    // name; -1 for another error.
+    int InvalidByteAtError(const char*& pszEncoding) const;
 
     CRegDoc& m_doc;
     BOOL m_bImportContacts;
@@ -125,6 +136,13 @@ private:
     struct XML_ParserStruct* m_pParser = nullptr;
     // The encoding of the file from the reader's table, or null (one of expat's own).
     const COpsxByteEncoding* m_pByteEncoding = nullptr;
+    // The file's declaration names an encoding (m_strDeclaredEncoding).
+    BOOL m_bEncodingDeclared = FALSE;
+    CString m_strDeclaredEncoding;
+    // The file starts as UTF-16 does.
+    BOOL m_bUtf16Signature = FALSE;
+    // Decodes texts and counts what it replaces.
+    CImportTextDecoder m_textDecoder;
 
     // The source.
     std::function<long long(char*, size_t)> m_read;

@@ -1,7 +1,10 @@
 // The character sets of an interchange (OPSX) file: the encodings the reader adds to
-// expat's own (ISO-8859-15 by its exact name, Windows-1252 by its usual names in any case),
-// each character of names, notes and attribute values coming in as the file's encoding has
-// it, and a byte Windows-1252 leaves undefined named in the message that stops the import.
+// expat's own (ISO-8859-15 and Windows-1252, each by its usual names in any case), each
+// character of names, notes and attribute values coming in as the file's encoding has it,
+// a character the program's text cannot hold replaced by "?" and listed as the text
+// imports list theirs, and a byte that is no character of the encoding the file is read
+// in (the one it declares, or UTF-8 for a file that declares none) named in the message
+// that stops the import.
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_opsx_source.h"
@@ -39,6 +42,8 @@ protected:
     struct Imported {
         CImportRun::ERunOutcome nOutcome = CImportRun::RUN_NOT_STARTED;
         std::vector<std::string> warnings;
+        // The run's errors and warnings list, each line marked "E" or "W".
+        std::vector<std::string> runMessages;
     };
 
     // The bytes written to a file and imported through the engine (automatic, headless)
@@ -56,6 +61,8 @@ protected:
         imported.nOutcome = run.Run(path.c_str());
         for (INT_PTR i = 0; i < decisions.m_warnings.GetSize(); ++i)
             imported.warnings.push_back(decisions.m_warnings[i].GetString());
+        for (INT_PTR i = 0; i < decisions.m_runMessages.GetSize(); ++i)
+            imported.runMessages.push_back(decisions.m_runMessages[i].GetString());
         return imported;
     }
 };
@@ -67,8 +74,18 @@ TEST_F(OpsxEncoding, ADeclarationNamesAnAddedEncodingByItsNames)
         const char* pszFound; // null: refused (left to expat, which knows it or not)
     };
     const Case cases[] = {
-        {"ISO-8859-15", "ISO-8859-15"},
-        {"iso-8859-15", nullptr}, // its name only as the export writes it
+        {"ISO-8859-15", "ISO-8859-15"}, // as the export writes it
+        {"iso-8859-15", "ISO-8859-15"},
+        {"Iso-8859-15", "ISO-8859-15"},
+        {"ISO_8859-15", "ISO-8859-15"},
+        {"iso8859-15", "ISO-8859-15"},
+        {"latin-9", "ISO-8859-15"},
+        {"Latin9", "ISO-8859-15"},
+        {"LATIN9", "ISO-8859-15"},
+        {"ISO-8859-1", nullptr}, // expat's own
+        {"ISO-8859-15 ", nullptr},
+        {"latin 9", nullptr},
+        {"ISO-8859-5", nullptr},
         {"windows-1252", "Windows-1252"},
         {"Windows-1252", "Windows-1252"},
         {"WINDOWS-1252", "Windows-1252"},
@@ -155,7 +172,8 @@ TEST_F(OpsxEncoding, NamesAndNotesOfEachEncodingAreStoredAsTheFileHasThem)
     const Case cases[] = {
         {"windows-1252", asWindows1252, 1}, {"Windows-1252", asWindows1252, 1}, {"WINDOWS-1252", asWindows1252, 1},
         {"cp1252", asWindows1252, 1},       {"CP1252", asWindows1252, 1},       {"x-cp1252", asWindows1252, 1},
-        {"X-CP1252", asWindows1252, 1},     {"ISO-8859-15", asLatin9, 1},       {"windows-1250", asWindows1252, 0},
+        {"X-CP1252", asWindows1252, 1},     {"ISO-8859-15", asLatin9, 1},       {"iso-8859-15", asLatin9, 1},
+        {"Latin-9", asLatin9, 1},           {"windows-1250", asWindows1252, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszEncoding);
@@ -223,6 +241,150 @@ TEST_F(OpsxEncoding, AByteWindows1252LeavesUndefinedStopsTheImportByName)
                 EXPECT_NE(NO_RECORD, Animal("Rex \x80"));
             }
         }
+    }
+}
+
+// A character the program's text (Windows-1252) cannot hold becomes "?", as in a text
+// file's import, wherever the file puts it into a value (its text, by a reference, an
+// attribute read into it), and the run lists how many, first, in the text imports' words;
+// what the program never reads is not counted, and accents written as marks after their
+// letter join it.
+TEST_F(OpsxEncoding, ACharacterTheCodePageCannotHoldIsReplacedAndListed)
+{
+    const std::string one = "W1 character that the database cannot hold was replaced by \"?\".";
+    const std::string two = "W2 characters that the database cannot hold were replaced by \"?\".";
+    const std::string three = "W3 characters that the database cannot hold were replaced by \"?\".";
+    const std::string ownSire =
+        "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+    struct Case {
+        const char* pszWhat;
+        const char* pszEncoding;
+        std::string animals;
+        std::string name; // as stored
+        std::string notes;
+        std::vector<std::string> runMessages;
+    };
+    auto record = [](const std::string& strName, const std::string& strNotes) {
+        return "<record><f fid='500'>" + strName + "</f><f fid='804'>" + strNotes + "</f></record>\r\n";
+    };
+    const Case cases[] = {
+        // Cyrillic De, the CJK ideograph for dog.
+        {"Cyrillic and CJK in UTF-8", "UTF-8", record("Rex \xD0\x94", "\xE7\x8A\xAC!"), "Rex ?", "?!", {two}},
+        {"by references", "UTF-8", record("Rex &#1044;", "&#x72AC;&#x1F415;"), "Rex ?", "??", {three}},
+        {"in two records", "UTF-8", record("Rex \xD0\x94", "ok") + record("Max", "\xE7\x8A\xAC"), "Rex ?", "ok", {two}},
+        {"an ISO-8859-1 file's reference",
+         "ISO-8859-1",
+         record("Rex", "\xE9 &#8364; &#8212; &#1044;"),
+         "Rex",
+         "\xE9 \x80 \x97 ?",
+         {one}},
+        // 0x80 to 0x9F are C1 controls in ISO-8859-15 (a Windows-1252 file's quotation
+        // marks, declared so by mistake), never an inverted exclamation mark.
+        {"an ISO-8859-15 file's C1 control", "ISO-8859-15", record("Rex", "\x93quoted\x94"), "Rex", "?quoted?", {two}},
+        {"in an attribute read into a value",
+         "UTF-8",
+         "<record><f fid='500' short='\xD0\x94'>Rex</f><f fid='804'>ok</f></record>\r\n",
+         "Rex",
+         "ok",
+         {one}},
+        {"listed before the pedigree's findings",
+         "UTF-8",
+         "<record><f fid='500'>Narcissus</f><f fid='506'>Narcissus</f><f fid='804'>\xD0\x94</f></record>\r\n",
+         "Narcissus",
+         "?",
+         {one, ownSire}},
+        {"where the program never reads",
+         "UTF-8",
+         "<record \xD0\x94='\xD0\x94'><f fid='500'>Rex</f>\xD0\x94<f fid='804'>ok</f>"
+         "<\xD0\x94 a='\xD0\x94'>\xD0\x94</\xD0\x94></record>\r\n",
+         "Rex",
+         "ok",
+         {}},
+        {"accents as marks after their letter",
+         "UTF-8",
+         record("Rene\xCC\x81", "Zoe&#776; e&#x301;"),
+         "Ren\xE9",
+         "Zo\xEB \xE9",
+         {}},
+        {"a mark no letter of the code page takes", "UTF-8", record("Rex", "q\xCC\x81"), "Rex", "?", {one}},
+        {"nothing replaced", "UTF-8", record("Rex \xC3\xA9", "\xE2\x82\xAC"), "Rex \xE9", "\x80", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(OpsxFile(test.pszEncoding, test.animals));
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+        EXPECT_TRUE(imported.warnings.empty()) << imported.warnings[0];
+        EXPECT_EQ(test.runMessages, imported.runMessages);
+        const auto animals = RecordTexts(Animals(), a_str_name, {g_strmulti_notes});
+        ASSERT_EQ(1u, animals.count(test.name));
+        EXPECT_EQ(test.notes, animals.at(test.name).at(g_strmulti_notes));
+    }
+}
+
+// A byte that is no UTF-8 in a file read as UTF-8 (a Windows-1252 or Latin-1 file that
+// declares no encoding, or one that declares UTF-8) stops the import with a message in the
+// program's words that names the byte, its line and why the file was read as UTF-8; no
+// other encoding is guessed. Other faults keep the parser's words.
+TEST_F(OpsxEncoding, AByteThatIsNotUtf8IsNamedWithItsLineAndWhyUtf8)
+{
+    const std::string undeclared = "; the file declares no encoding, so it was read as UTF-8";
+    const std::string declared = ", the encoding the file declares";
+    const std::string kept = "\n\n1 record read before the error is kept.";
+    const std::string good = "<record><f fid='500'>Rex</f></record>\r\n";
+    auto file = [](const std::string& declaration, const std::string& animals) {
+        return declaration + "<opsg version='2' source='kennora'>\r\n<definition/>\r\n<data>\r\n<t tid='1'>\r\n" +
+               animals + "</t>\r\n</data>\r\n</opsg>\r\n";
+    };
+    // UTF-16 (big-endian, with its mark) of the text, with U+FFFF (no character) where the
+    // text has "~".
+    auto utf16 = [](const std::string& text) {
+        std::string bytes = "\xFE\xFF";
+        for (const char ch : text)
+            bytes += ch == '~' ? std::string("\xFF\xFF") : std::string(1, '\0') + ch;
+        return bytes;
+    };
+    struct Case {
+        const char* pszWhat;
+        std::string bytes;
+        int nAnimals;
+        std::string warning;
+    };
+    // Without a declaration the records start on line 5, after one on line 7.
+    const Case cases[] = {
+        {"Windows-1252 without a declaration", file("", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xE9 is not valid UTF-8" + undeclared + kept},
+        {"the euro sign of Windows-1252", file("", "<record><f fid='500'>\x80 5</f></record>\r\n"), 0,
+         "XML parse error near line 5: byte 0x80 is not valid UTF-8" + undeclared},
+        {"in an attribute",
+         file("",
+              good + "<record><f fid='500'>Dot</f></record>\r\n<record><f fid='500' short='\xFC'>Max</f></record>\r\n"),
+         2,
+         "XML parse error near line 7: byte 0xFC is not valid UTF-8" + undeclared +
+             "\n\n2 records read before the error are kept."},
+        {"a declaration without an encoding",
+         file("<?xml version=\"1.0\"?>\r\n\r\n", good + "<record><f fid='500'>M\xFCller</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xFC is not valid UTF-8" + undeclared + kept},
+        {"a lead byte whose sequence breaks off", file("", good + "<record><f fid='500'>A\xC3(</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xC3 is not valid UTF-8" + undeclared + kept},
+        {"an overlong form", file("", good + "<record><f fid='500'>A\xC0\xAF</f></record>\r\n"), 1,
+         "XML parse error near line 6: byte 0xC0 is not valid UTF-8" + undeclared + kept},
+        {"declared UTF-8", OpsxFile("UTF-8", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xE9 is not valid UTF-8" + declared + kept},
+        {"declared utf-8", OpsxFile("utf-8", good + "<record><f fid='500'>Ren\xE9</f></record>\r\n"), 1,
+         "XML parse error near line 8: byte 0xE9 is not valid UTF-8" + declared + kept},
+        {"no character in UTF-16", utf16(file("", good + "<record><f fid='500'>~A</f></record>\r\n")), 1,
+         "XML parse error near line 6: not well-formed (invalid token)" + kept},
+        {"a fault of another kind", file("", good + "<record><f fid='500'>Rex</f><1/></record>\r\n"), 1,
+         "XML parse error near line 6: not well-formed (invalid token)" + kept},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(test.bytes);
+        EXPECT_EQ(test.nAnimals, AnimalCount());
+        ASSERT_EQ(test.nAnimals > 0 ? 1u : 2u, imported.warnings.size());
+        EXPECT_EQ(test.warning, imported.warnings[0]);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(OpsxImport, ErrorsAreReportedWithTheirLineAndTheRecordsBeforeStay)
          2, ""},
         {"twenty-five levels", deep + deepEnd, 0, ""},
         {"twenty-six levels", deep + "<y/>" + deepEnd, 0, "XML format error: stack overflow"},
-        {"lower-case encoding name", "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?><opsg version='2'/>", 0,
+        {"an encoding no table holds", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><opsg version='2'/>", 0,
          "XML parse error near line 1: unknown encoding"},
         {"entity declarations",
          "<?xml version=\"1.0\"?><!DOCTYPE opsg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
