@@ -106,9 +106,10 @@ void RunTextOnANewDatabaseBeforeTheMainWindow(CKnDoc& doc, CMainFrame&, const Sc
         EXPECT_TRUE(PressKeyIn("Import Animals From Text/CSV", Qt::Key_F1));
         PumpEventsFor(20);
         EXPECT_EQ(1u, g_reportHelpStarted.size()) << "F1 in the import's own window";
-        if (!g_reportHelpStarted.empty())
+        if (!g_reportHelpStarted.empty()) {
             EXPECT_NE(std::string::npos, g_reportHelpStarted[0].find("--named-dest=import-new-database|"))
                 << g_reportHelpStarted[0];
+        }
         g_reportHelpStarted.clear();
         pDlg->TakeChosenFile(path.c_str());
         pDlg->GetRun().m_bAutomatic = TRUE;
