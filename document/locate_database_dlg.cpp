@@ -380,6 +380,9 @@ void CLocateDatabaseDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CLocateDatabaseDlg::OnInitDialog()
 {
     CMyDialog::OnInitDialog();
+    // Never smaller than it opens.
+    m_bUseMinMaxInfo = TRUE;
+    m_minMaxInfo.ptMinTrackSize = CPoint(m_sizeInitial.cx, m_sizeInitial.cy);
     AddControl(IDC_LOCATE_LOCATIONS, RCF_RIGHT_MOVE);
     AddControl(IDC_LOCATE_SEARCH, RCF_LEFT_MOVE | RCF_RIGHT_MOVE);
     AddControl(IDC_LOCATE_REFRESH, RCF_LEFT_MOVE | RCF_RIGHT_MOVE);

@@ -126,20 +126,24 @@ HGDIOBJ SysColorBrushFromHandle(HBRUSH brush)
 int GetSystemMetrics(int index)
 {
     QSize screen(1024, 768);
+    // The desktop all screens make up together (the primary screen alone when there is one).
+    QRect virtualScreen(QPoint(0, 0), screen);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (QScreen* s = QGuiApplication::primaryScreen())
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
             screen = s->size();
+            virtualScreen = s->virtualGeometry();
+        }
     switch (index) {
         case SM_CXSCREEN:
         case SM_CXFULLSCREEN:
-        case SM_CXVIRTUALSCREEN:
         case SM_CXMAXIMIZED: return screen.width();
         case SM_CYSCREEN:
-        case SM_CYVIRTUALSCREEN:
         case SM_CYMAXIMIZED: return screen.height();
         case SM_CYFULLSCREEN: return screen.height() - 23;
-        case SM_XVIRTUALSCREEN:
-        case SM_YVIRTUALSCREEN: return 0;
+        case SM_CXVIRTUALSCREEN: return virtualScreen.width();
+        case SM_CYVIRTUALSCREEN: return virtualScreen.height();
+        case SM_XVIRTUALSCREEN: return virtualScreen.x();
+        case SM_YVIRTUALSCREEN: return virtualScreen.y();
         case SM_CXVSCROLL:
         case SM_CYHSCROLL:
         case SM_CYVSCROLL:

@@ -558,6 +558,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         rec->style |= WS_VISIBLE;
     else
         rec->style &= ~WS_VISIBLE;
+    if (show && rec->parent == nullptr)
+        AfxApplyTrackSizes(*rec); // the window's handlers have set it up by now
     switch (nCmdShow) {
         case SW_HIDE: rec->outer->hide(); break;
         case SW_SHOWMAXIMIZED: rec->outer->showMaximized(); break;
@@ -897,8 +899,12 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         ::ShowWindow(hWnd, SW_SHOWNA);
     if (uFlags & SWP_HIDEWINDOW)
         ::ShowWindow(hWnd, SW_HIDE);
-    if ((uFlags & SWP_FRAMECHANGED) && rec->control == nullptr)
-        AfxLayoutFrameParts(*rec);
+    if (uFlags & SWP_FRAMECHANGED) {
+        if (rec->control == nullptr)
+            AfxLayoutFrameParts(*rec);
+        if (rec->parent == nullptr)
+            AfxApplyTrackSizes(*rec);
+    }
     ::SendMessage(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     return TRUE;
 }

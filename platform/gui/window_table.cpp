@@ -228,6 +228,8 @@ void AfxSetWindowGeometry(WindowRecord& rec, const QRect& geometry)
     rec.outer->setGeometry(geometry);
     if ((rec.style & WS_CAPTION) == WS_CAPTION && !(rec.style & WS_THICKFRAME))
         rec.outer->setFixedSize(geometry.size());
+    else
+        AfxApplyTrackSizes(rec);
 }
 
 // ---------------------------------------------------------------- creation
@@ -906,6 +908,10 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                 AfxApplyControlColours(h);
             return false;
         case QEvent::Resize:
+            // The user sized the window: a size the program had given it outside its track
+            // sizes no longer holds the bounds there.
+            if (widget == rec->outer && e->spontaneous() && !(rec->style & WS_CHILD))
+                AfxApplyTrackSizes(*rec);
             if (widget == rec->client && rec->redraw) {
                 QSize s = rec->client->size();
                 SendFromQt(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));

@@ -100,6 +100,8 @@ struct WindowRecord {
     // Top-level windows: the control that had the focus when the window was disabled
     // (a modal window took over); it gets the focus back when the window is enabled.
     HWND focusBeforeDisabled = nullptr;
+    // WM_GETMINMAXINFO is being answered: a handler that sizes the window is not asked again.
+    bool askingTrackSizes = false;
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;
 };
@@ -159,6 +161,15 @@ void AfxLayoutFrameParts(WindowRecord& rec);
 // Places a window's widget; a top-level window with a title bar and no sizing border
 // keeps that size, so the window system gives it no handle to resize it.
 void AfxSetWindowGeometry(WindowRecord& rec, const QRect& geometry);
+// The MINMAXINFO the system offers before the window's answer: the work area as the
+// maximised size and position, the smallest window with a title bar and the whole screen
+// as the track sizes.
+MINMAXINFO AfxDefaultMinMaxInfo();
+// A top-level window with a sizing border is asked for its track sizes (WM_GETMINMAXINFO)
+// and its widget given them as its smallest and largest size, which the window manager
+// keeps the user's dragging to. A size the program gave the window outside them stays,
+// as on Windows, until the user drags the window within them.
+void AfxApplyTrackSizes(WindowRecord& rec);
 // The scroll request of a Qt slider action (SB_ENDSCROLL for none).
 UINT AfxScrollCodeFromQt(int action);
 // Applies a window's scroll state to its Qt scroll bar.

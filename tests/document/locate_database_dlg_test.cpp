@@ -14,6 +14,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/support/box_during_long_job.h"
 #include "tests/support/modal_windows_guard.h"
+#include "tests/support/window_drag.h"
 #include "tests/support/window_pictures.h"
 #include "tests/ui/column_texts_cut.h"
 
@@ -503,6 +504,45 @@ TEST_F(LocateDatabaseDialog, ALongFolderIsShortenedInItsMiddleAndWholeInTheTip)
         locator.m_grid.m_wndList.NotifyParent();
         GrabPicture(locator, "database_locator_long_folder");
     });
+}
+
+// The user drags the dialog's corner: it stops at the size it opened with, its controls laid
+// out as they were designed, none over another.
+TEST_F(LocateDatabaseDialog, TheUserCannotDragTheDialogSmallerThanItOpened)
+{
+    CSize least, dragged, initial;
+    std::vector<std::string> overlaps;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        initial = locator.m_sizeInitial;
+        QWidget* window = QtWidgetFromHwnd(locator.GetSafeHwnd())->window();
+        least = CSize(window->minimumWidth(), window->minimumHeight());
+        const QSize after = DragWindowCornerTo(window, QSize(200, 120));
+        dragged = CSize(after.width(), after.height());
+        auto place = [&](int nId) {
+            CRect rect;
+            locator.GetDlgItem(nId)->GetWindowRect(&rect);
+            return rect;
+        };
+        const int kPlaced[] = {IDC_LOCATE_LOCATIONS,
+                               IDC_LOCATE_SEARCH,
+                               IDC_LOCATE_GRID,
+                               IDC_LOCATE_SELECTED_GROUP,
+                               IDC_LOCATE_OPEN,
+                               IDC_LOCATE_IMPORT,
+                               IDOK,
+                               IDCANCEL};
+        for (const int nFirst : kPlaced)
+            for (const int nSecond : kPlaced) {
+                CRect both;
+                if (nFirst < nSecond && both.IntersectRect(place(nFirst), place(nSecond)))
+                    overlaps.push_back(std::to_string(nFirst) + " over " + std::to_string(nSecond));
+            }
+        GrabPicture(locator, "database_locator_dragged_smallest");
+    });
+    EXPECT_GT(initial.cx, 0);
+    EXPECT_EQ(least, initial);
+    EXPECT_EQ(dragged, initial);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.front();
 }
 
 TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)

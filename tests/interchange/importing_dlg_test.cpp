@@ -7,7 +7,9 @@
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_clash_dlg.h"
 #include "interchange/import_value_list_box.h"
+#include "platform/gui/window_qt.h"
 #include "tests/support/progress_recorder.h"
+#include "tests/support/window_drag.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/draw_utils.h"
@@ -593,6 +595,48 @@ TEST_F(ImportingDialog, AValueShowsWholeOrEndsInAnEllipsisAndAWiderWindowShowsIt
     EXPECT_EQ("Sire, Name:|" + strLongSire, shown(pImport, 2));
     EXPECT_EQ("Breed:|Nova Scotia Duck Tolling Retriever", shown(pExisting, 1));
     GrabPicture(PassDlg(), "importing_long_values_wider");
+}
+
+// The user drags the window's corner: made wider first, it comes back no smaller than it
+// opened, the lists side by side left of the buttons and above the lines under them.
+TEST_F(ImportingDialog, TheUserCannotDragTheWindowSmallerThanItOpened)
+{
+    CBoxScript boxes;
+    Start(NumberedRows(2));
+    PassDlg().ShowCurrentRecord();
+    PassDlg().ShowWindow(SW_SHOW);
+    PumpEventsFor(50);
+    QWidget* window = QtWidgetFromHwnd(PassDlg().GetSafeHwnd())->window();
+    const CSize initial = PassDlg().m_sizeInitial;
+    ASSERT_GT(initial.cx, 0);
+    EXPECT_EQ(initial, CSize(window->minimumWidth(), window->minimumHeight()));
+    auto place = [&](UINT nId) {
+        CRect rect;
+        PassDlg().GetDlgItem(int(nId))->GetWindowRect(&rect);
+        PassDlg().ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect addOpened = place(IDOK);
+    // No larger than the work area, which the test's screen keeps small.
+    const QSize largest = window->maximumSize();
+    for (const QSize wider : {QSize(std::min(initial.cx + 300, largest.width()), initial.cy + 80),
+                              QSize(initial.cx, std::min(initial.cy + 200, largest.height()))}) {
+        SCOPED_TRACE(wider.width());
+        EXPECT_EQ(DragWindowCornerTo(window, wider), wider);
+        PumpEventsFor(20);
+        EXPECT_EQ(DragWindowCornerTo(window, QSize(150, 100)), QSize(initial.cx, initial.cy));
+        PumpEventsFor(20);
+        EXPECT_EQ(addOpened, place(IDOK));
+        EXPECT_LT(place(IDC_IMPORTING_RECORD_LIST).right, place(IDC_IMPORTING_EXISTING_LIST).left);
+        EXPECT_LT(place(IDC_IMPORTING_EXISTING_LIST).right, place(IDOK).left);
+        EXPECT_LE(place(IDC_IMPORTING_EXISTING_LIST).bottom, place(IDC_IMPORTING_COUNTS).top);
+    }
+    GrabPicture(PassDlg(), "importing_dragged_smallest");
+    // The program itself may make it smaller.
+    PassDlg().SetWindowPos(nullptr, 0, 0, initial.cx - 100, initial.cy - 50, SWP_NOMOVE | SWP_NOZORDER);
+    CRect smaller;
+    PassDlg().GetWindowRect(&smaller);
+    EXPECT_EQ(CSize(initial.cx - 100, initial.cy - 50), smaller.Size());
 }
 
 TEST_F(ImportingDialog, TheClashDialogOffersSameForAllOnlyForADecision)

@@ -9,8 +9,12 @@
 
 #include "foundation/registry_key.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/resource_loader.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_qt.h"
+#include "platform/gui/work_area.h"
+#include "tests/support/source_folders.h"
+#include "tests/support/window_drag.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
@@ -202,6 +206,90 @@ TEST(ResizableLayout, MissingControlIsNotRegistered)
     dlg.DoModal();
     EXPECT_FALSE(added);
     EXPECT_EQ(4, dlg.GetControlCount());
+}
+
+namespace {
+
+const char kSizingScript[] = R"(
+#define IDD_TEST_SIZE_LIMITS 9471
+
+IDD_TEST_SIZE_LIMITS DIALOG 0, 0, 180, 70
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME
+CAPTION "Size limits"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT "A note that stretches with the window", 100, 7, 7, 166, 30
+    DEFPUSHBUTTON "OK", IDOK, 68, 49, 50, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 123, 49, 50, 14
+END
+)";
+
+// A resizable dialog that keeps its opening size as its least, or leaves the limits to the
+// class library.
+class CSizeLimitsDialog : public CMyDialog {
+public:
+    explicit CSizeLimitsDialog(bool limited) : CMyDialog(9471), m_bLimited(limited) {}
+    BOOL OnInitDialog() override
+    {
+        CMyDialog::OnInitDialog();
+        if (m_bLimited) {
+            m_bUseMinMaxInfo = TRUE;
+            m_minMaxInfo.ptMinTrackSize = CPoint(m_sizeInitial.cx, m_sizeInitial.cy);
+        }
+        AddControl(100, RCF_STRETCH_BOTH);
+        AddControl(IDOK, RCF_MOVE_BOTH);
+        AddControl(IDCANCEL, RCF_MOVE_BOTH);
+        return TRUE;
+    }
+    bool m_bLimited;
+};
+
+} // namespace
+
+// The user cannot drag a dialog that keeps its opening size as its least any smaller, nor
+// larger than the work area; one that does not is bound by the system's defaults only. The
+// program still sizes either as it likes.
+TEST(ResizableLayout, TheUserCannotDragADialogSmallerThanItsLimit)
+{
+    CString error;
+    ASSERT_TRUE(AfxRegisterResourceScript(kSizingScript, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
+    RECT work{};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const CSize workArea(work.right - work.left, work.bottom - work.top);
+    const CSize leastWithCaption(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
+    for (const bool limited : {true, false}) {
+        SCOPED_TRACE(limited ? "limited" : "unlimited");
+        CSizeLimitsDialog dlg(limited);
+        CSize opened, least, most, dragged, programs;
+        CRect okBefore, okDragged;
+        AfxPushModalAnswer("Size limits", [&](CWnd* wnd) {
+            QWidget* window = QtWidgetFromHwnd(wnd->GetSafeHwnd())->window();
+            opened = CSize(window->width(), window->height());
+            least = CSize(window->minimumWidth(), window->minimumHeight());
+            most = CSize(window->maximumWidth(), window->maximumHeight());
+            okBefore = ChildRect(wnd, IDOK);
+            const QSize after = DragWindowCornerTo(window, QSize(1, 1));
+            dragged = CSize(after.width(), after.height());
+            okDragged = ChildRect(wnd, IDOK);
+            wnd->SetWindowPos(nullptr, 0, 0, opened.cx - 40, opened.cy - 20, SWP_NOMOVE | SWP_NOZORDER);
+            CRect rect;
+            wnd->GetWindowRect(&rect);
+            programs = rect.Size();
+            return IDOK;
+        });
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(programs, CSize(opened.cx - 40, opened.cy - 20)) << "the program's own size";
+        if (limited) {
+            EXPECT_EQ(least, dlg.m_sizeInitial);
+            EXPECT_EQ(opened, dlg.m_sizeInitial);
+            EXPECT_EQ(most, workArea);
+            EXPECT_EQ(dragged, opened);
+            EXPECT_EQ(okDragged, okBefore) << "the buttons stay where they were";
+        } else {
+            EXPECT_EQ(least, leastWithCaption);
+            EXPECT_EQ(dragged, leastWithCaption);
+        }
+    }
 }
 
 TEST(MyDialog, PlainF1SendsHelpOnce)
