@@ -30,7 +30,7 @@ std::string OpsxFile(const std::string& encoding, const std::string& animals)
            animals + "</t>\r\n</data>\r\n</opsg>\r\n";
 }
 
-std::string ScratchPath(const char* pszName)
+std::string EncodingScratchPath(const char* pszName)
 {
     const std::string folder = ::testing::TempDir() + "stirpex-opsx-encoding-" + std::to_string(::getpid());
     ::mkdir(folder.c_str(), 0700);
@@ -50,7 +50,7 @@ protected:
     // into the test's database.
     Imported Import(const std::string& bytes)
     {
-        const std::string path = ScratchPath("encoding.xml");
+        const std::string path = EncodingScratchPath("encoding.xml");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         CImportOPSXSource source(Doc());
         source.m_options.m_nImportContacts = 1;
