@@ -310,8 +310,7 @@ BOOL CMyPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
     if (TranslateAccelerators(this, pMsg))
         return TRUE;
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && IsKeyDown(VK_CONTROL) &&
-        SwitchTab(IsKeyDown(VK_SHIFT)))
+    if (const int nTurn = AfxPageTurnOfKey(pMsg); nTurn != 0 && SwitchTab(nTurn < 0))
         return TRUE;
     if (pMsg->message == WM_SYSKEYDOWN && IsKeyDown(VK_SHIFT) && pMsg->wParam > VK_SPACE &&
         ActivateTabByKey(static_cast<UINT>(pMsg->wParam)))

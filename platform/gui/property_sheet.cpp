@@ -553,13 +553,25 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD, DWORD)
     return BuildSheet(pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd(), FALSE);
 }
 
+int AfxPageTurnOfKey(const MSG* pMsg)
+{
+    if (pMsg == nullptr || pMsg->message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0)
+        return 0;
+    switch (pMsg->wParam) {
+        case VK_TAB: return ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+        case VK_NEXT: return 1;
+        case VK_PRIOR: return -1;
+        default: return 0;
+    }
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) < 0) && !IsWizard() &&
-        GetPageCount() > 1) {
+    // The sheet sees the keys that turn its pages before the focused control of a page
+    // (a combo box or a list would take Page Down as its own).
+    if (const int nTurn = AfxPageTurnOfKey(pMsg); nTurn != 0 && !IsWizard() && GetPageCount() > 1) {
         int n = GetPageCount();
-        int next = (m_nActive + ((::GetKeyState(VK_SHIFT) < 0) ? n - 1 : 1)) % n;
-        SetActivePage(next);
+        SetActivePage((m_nActive + n + nTurn) % n);
         return TRUE;
     }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)

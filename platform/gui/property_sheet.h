@@ -95,6 +95,10 @@ public:
     BOOL m_bModified;
 };
 
+// The pages a key turns a sheet by: 1 for Ctrl+Tab and Ctrl+Page Down, -1 for
+// Ctrl+Shift+Tab and Ctrl+Page Up, 0 for any other message.
+int AfxPageTurnOfKey(const MSG* pMsg);
+
 class CPropertySheet : public CWnd {
     DECLARE_DYNAMIC(CPropertySheet)
 public:

@@ -1,10 +1,12 @@
 // The program's property sheets and wizards driven headless: the wizard's
 // Back/Next/Finish rule, Finish as OK, a minimum page extent, Ctrl+Tab
-// wrapping, Esc inside a multi-line edit, owned pages and the shutdown rule.
+// wrapping, the page keys over a focused combo box, Esc inside a multi-line
+// edit, owned pages and the shutdown rule.
 #include "ui/draw_utils.h"
 #include "ui/my_property_sheet.h"
 
 #include "platform/core/win_resource.h"
+#include "platform/gui/combo_box.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/tab_ctrl.h"
@@ -30,8 +32,8 @@
 
 namespace {
 
-const UINT kPageSmall = 7901, kPageLarge = 7902;
-const UINT kNotes = 7910;
+const UINT kPageSmall = 7901, kPageLarge = 7902, kPageChoices = 7903;
+const UINT kNotes = 7910, kBreed = 7911;
 
 void RegisterPage(UINT id, int cx, int cy)
 {
@@ -56,12 +58,37 @@ void RegisterPage(UINT id, int cx, int cy)
     AfxRegisterResource(RT_DIALOG, id, kept.back().data(), static_cast<DWORD>(kept.back().size()));
 }
 
+// A page with a drop-down list of breeds, the second chosen.
+void RegisterChoicesPage()
+{
+    DialogTemplateInfo info;
+    info.style = DS_SETFONT | WS_CHILD | WS_CAPTION;
+    info.cx = 120;
+    info.cy = 60;
+    info.caption = "&Choices";
+    info.hasFont = true;
+    info.faceName = "MS Sans Serif";
+    DialogItemInfo breed;
+    breed.className = "COMBOBOX";
+    breed.style = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    breed.x = 5;
+    breed.y = 5;
+    breed.cx = 80;
+    breed.cy = 60;
+    breed.id = kBreed;
+    info.items.push_back(breed);
+    static std::vector<BYTE> kept;
+    kept = AfxBuildDialogTemplate(info);
+    AfxRegisterResource(RT_DIALOG, kPageChoices, kept.data(), static_cast<DWORD>(kept.size()));
+}
+
 class PropertySheetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegisterPage(kPageSmall, 120, 60);
         RegisterPage(kPageLarge, 160, 80);
+        RegisterChoicesPage();
     }
     void SetUp() override
     {
@@ -405,6 +432,58 @@ TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
     });
     sheet.DoModal();
     EXPECT_EQ((std::vector<int>{2, 0, 1}), seen);
+}
+
+class CChoicesPage : public CMyPropertyPage {
+public:
+    CChoicesPage() : CMyPropertyPage(kPageChoices) {}
+    BOOL OnInitDialog() override
+    {
+        const BOOL bFocus = CMyPropertyPage::OnInitDialog();
+        auto* pBreed = static_cast<CComboBox*>(GetDlgItem(kBreed));
+        for (const char* text : {"Whippet", "Beagle", "Collie"})
+            pBreed->AddString(text);
+        pBreed->SetCurSel(1);
+        return bFocus;
+    }
+};
+
+// Ctrl+Page Down and Ctrl+Page Up turn the pages as Ctrl+Tab and Ctrl+Shift+Tab do, with the
+// focus in a page's combo box too, whose choice stays as it was.
+TEST_F(PropertySheetTest, CtrlPageDownAndUpTurnThePagesOverAFocusedComboBox)
+{
+    const struct {
+        int key;
+        int modifiers;
+        int page; // turned to from the first of three
+    } keys[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << "key " << k.key);
+        CMyPropertySheet sheet("Preferences");
+        CChoicesPage choices;
+        CMyPropertyPage a(kPageSmall), b(kPageLarge);
+        sheet.AddPage(&choices);
+        sheet.AddPage(&a);
+        sheet.AddPage(&b);
+        int nTurnedTo = -1, nChoice = -1;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            QCoreApplication::processEvents();
+            CWnd* pBreed = choices.GetDlgItem(kBreed);
+            pBreed->SetFocus();
+            PressKeyOn(QtWidgetFromHwnd(pBreed->GetSafeHwnd()), k.key, k.modifiers);
+            nTurnedTo = sheet.GetActiveIndex();
+            nChoice = static_cast<CComboBox*>(pBreed)->GetCurSel();
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        EXPECT_EQ(k.page, nTurnedTo);
+        EXPECT_EQ(1, nChoice) << "the combo box keeps its choice";
+    }
 }
 
 TEST_F(PropertySheetTest, EscapeInMultiLineEditCancelsUnlessCancelIsDisabled)

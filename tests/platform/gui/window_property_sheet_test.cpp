@@ -1,7 +1,11 @@
 // Property sheets and wizards answered by the scripted-answer hook.
 #include "window_test_support.h"
 
+#include "platform/gui/window_qt.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -20,6 +24,17 @@ CAPTION "Unused"
 FONT 8, "MS Sans Serif"
 BEGIN
     AUTOCHECKBOX "Show ~animals~", 7302, 7, 7, 100, 10
+END
+
+7312 DIALOGEX 0, 0, 180, 90
+STYLE WS_CHILD | WS_CAPTION
+CAPTION "Choices"
+FONT 8, "MS Sans Serif"
+BEGIN
+    COMBOBOX 7303, 7, 7, 100, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+    COMBOBOX 7304, 7, 24, 100, 60, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP
+    LISTBOX 7305, 7, 41, 100, 30, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP
+    EDITTEXT 7306, 115, 7, 60, 40, ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP
 END
 )";
 
@@ -315,3 +330,87 @@ TEST_F(PropertySheetTest, AWizardShowsFinishInNextsPlaceUnlessItAsksForBoth)
 }
 
 } // namespace
+
+namespace {
+
+// A page of choices: two combo boxes, a list and a multi-line edit, each with a choice made.
+class CChoicesPage : public CPropertyPage {
+public:
+    CChoicesPage() : CPropertyPage(7312) {}
+    BOOL OnInitDialog() override
+    {
+        CPropertyPage::OnInitDialog();
+        for (UINT id : {7303u, 7304u}) {
+            auto* pCombo = static_cast<CComboBox*>(GetDlgItem(id));
+            for (const char* text : {"Whippet", "Beagle", "Collie", "Saluki"})
+                pCombo->AddString(text);
+            pCombo->SetCurSel(1);
+        }
+        auto* pList = static_cast<CListBox*>(GetDlgItem(7305));
+        for (const char* text : {"Whippet", "Beagle", "Collie", "Saluki"})
+            pList->AddString(text);
+        pList->SetCurSel(1);
+        SetDlgItemText(7306, "line one\r\nline two\r\nline three");
+        return TRUE;
+    }
+    // What the user chose: the combos' and the list's selections, the edit's caret.
+    std::vector<int> Choices()
+    {
+        DWORD dwCaret = 0;
+        GetDlgItem(7306)->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&dwCaret), 0);
+        return {static_cast<CComboBox*>(GetDlgItem(7303))->GetCurSel(),
+                static_cast<CComboBox*>(GetDlgItem(7304))->GetCurSel(),
+                static_cast<CListBox*>(GetDlgItem(7305))->GetCurSel(), static_cast<int>(dwCaret)};
+    }
+};
+
+} // namespace
+
+// Ctrl+Page Down and Ctrl+Tab turn to the next page, Ctrl+Page Up and Ctrl+Shift+Tab to the
+// one before, round from the first to the last, whichever control of the page has the
+// focus: the sheet takes them before a combo box, a list or an edit, whose choice stays.
+TEST_F(PropertySheetTest, CtrlPageDownAndCtrlTabTurnThePagesWhateverControlHasTheFocus)
+{
+    const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        int key, modifiers;         // pressed in the control on the first of three pages
+        int backKey, backModifiers; // then where the focus went
+        int page;                   // the page the first key turns to
+    } keys[] = {
+        {Qt::Key_PageDown, ctrl, Qt::Key_PageUp, ctrl, 1},
+        {Qt::Key_PageUp, ctrl, Qt::Key_PageDown, ctrl, 2},
+        {Qt::Key_Tab, ctrl, Qt::Key_Backtab, ctrlShift, 1},
+        {Qt::Key_Backtab, ctrlShift, Qt::Key_Tab, ctrl, 2},
+    };
+    for (UINT id : {7303u, 7304u, 7305u, 7306u}) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(testing::Message() << "control " << id << ", key " << k.key << ", page " << k.page);
+            CChoicesPage choices;
+            CPageOne one;
+            CPageTwo two;
+            CPropertySheet sheet("Turning");
+            sheet.AddPage(&choices);
+            sheet.AddPage(&one);
+            sheet.AddPage(&two);
+            int nTurnedTo = -1, nBack = -1;
+            std::vector<int> before, after;
+            AfxPushModalAnswer("Turning", [&](CWnd* pWnd) {
+                auto* pSheet = static_cast<CPropertySheet*>(pWnd);
+                QCoreApplication::processEvents();
+                choices.GetDlgItem(id)->SetFocus();
+                before = choices.Choices();
+                PressKeyOn(QtWidgetFromHwnd(choices.GetDlgItem(id)->GetSafeHwnd()), k.key, k.modifiers);
+                nTurnedTo = pSheet->GetActiveIndex();
+                after = choices.Choices();
+                if (QWidget* focus = QApplication::focusWidget())
+                    PressKeyOn(focus, k.backKey, k.backModifiers);
+                nBack = pSheet->GetActiveIndex();
+                return IDCANCEL;
+            });
+            sheet.DoModal();
+            EXPECT_EQ(k.page, nTurnedTo);
+            EXPECT_EQ(0, nBack) << "and back to the first page";
+            EXPECT_EQ(before, after) << "the control's choice stays as it was";
+        }
+    }
+}
