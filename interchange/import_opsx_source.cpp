@@ -16,6 +16,11 @@ namespace {
 // The settings text of the import's choices.
 constexpr int kImportOptionText = 2;
 
+const char kTextCutToField[] = "Line %d: the text of the %s field was cut from %d characters to %d, the most the "
+                               "field holds.";
+const char kTextCutToValue[] = "Line %d: the text of the %s field was cut from %d characters to %d, the most the "
+                               "import reads of one value.";
+
 } // namespace
 
 CImportOPSXSource::CImportOPSXSource(CKnDoc& doc)
@@ -40,6 +45,9 @@ CString CImportOPSXSource::OpenSource(LPCTSTR pszFileName)
     m_strLastError.Empty();
     m_nRecordsRead = 0;
     m_pReadAhead.reset();
+    m_pCurrentRegister = nullptr;
+    m_currentFindings = COpsxRecordFindings();
+    m_importedReplaced = CImportTextDecoder::CReplacedCounts();
     // The options were taken over as the run started; the reading, on a thread of its
     // own, composes addresses with a copy of them.
     m_pAddressComposer = std::make_unique<COpsxAddressComposer>(m_options.m_nIncludeCountryInAddress == 1,
@@ -65,7 +73,7 @@ void CImportOPSXSource::CloseSource(LPCTSTR)
     if (m_bReplacementNotesDue) {
         m_bReplacementNotesDue = FALSE;
         CStringArray notes;
-        m_pReadAhead->AddReplacementNotes(notes);
+        CImportTextDecoder::AddReplacementNotes(CImportTextDecoder::CHARSET_UTF8, m_importedReplaced, notes);
         for (INT_PTR i = 0; i < notes.GetSize(); ++i)
             GetRun()->InsertRunWarning(m_nReplacementNotesAt + i, notes[i]);
     }
@@ -95,12 +103,32 @@ BOOL CImportOPSXSource::ReadNextRecord(BOOL& bError)
     if (nResult != COpsxReader::READ_RECORD)
         return FALSE;
     ++m_nRecordsRead;
-    std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReadAhead->TakeRecord();
+    std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReadAhead->TakeRecord(&m_currentFindings);
     CReg* pRegister = m_pReadAhead->GetRegister(*pRecord);
+    m_pCurrentRegister = pRegister;
     // The record read is dropped here: its values are handed over, not copied.
     for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
         GetRun()->AddImportValue(pRegister, pRecord->DetachValue(i), pRecord->GetLinkField(i));
     return TRUE;
+}
+
+void CImportOPSXSource::OnRecordImported()
+{
+    m_importedReplaced += m_currentFindings.replaced;
+    m_currentFindings.replaced = CImportTextDecoder::CReplacedCounts();
+    for (const COpsxCutText& cut : m_currentFindings.cutTexts) {
+        CString strLabel = m_pCurrentRegister->GetFieldShortLabel(cut.nField);
+        if (cut.nLink != field_none) {
+            const CReg* pLinked = m_pCurrentRegister->GetLinkedRegister(cut.nLink);
+            strLabel = m_pCurrentRegister->GetFieldShortLabel(cut.nLink) + ", " +
+                       (pLinked != nullptr ? pLinked->GetFieldLabel(cut.nField) : CString());
+        }
+        CString strNote;
+        strNote.Format(cut.bFieldLimit ? kTextCutToField : kTextCutToValue, cut.nLine, strLabel.GetString(), cut.nRead,
+                       cut.nKept);
+        GetRun()->AddRunWarning(strNote);
+    }
+    m_currentFindings.cutTexts.clear();
 }
 
 int CImportOPSXSource::GetPercentRead()

@@ -7,12 +7,16 @@
 // nesting too deep) keeps the records read before it: the pass ends there as at the end
 // of the file, and the message says how many were read. An error before the first record
 // (a file that is not OPSX, an unsupported version) keeps nothing, as a failed run does.
-// The characters the reading replaced by "?" are counted, and listed first among the
-// run's errors and warnings once the file has been read, as the text imports list theirs.
+// The characters the reading replaced by "?" in the records imported (not in those
+// skipped, left as they were or never reached) are counted, and listed first among the
+// run's errors and warnings once the file has been read, as the text imports list theirs;
+// each text of an imported record that did not go into its field whole is listed with the
+// record's line, the field and the characters read and kept.
 #pragma once
 
 #include "interchange/import_opsx_options.h"
 #include "interchange/import_run.h"
+#include "interchange/opsx_reader.h"
 
 #include <memory>
 
@@ -33,6 +37,7 @@ public:
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
     int GetPercentRead() override;
+    void OnRecordImported() override;
     CImportOptions* GetOptions() override { return &m_options; }
     int GetRegisterIndex() const override { return 1; }
 
@@ -52,4 +57,9 @@ private:
     // Where the notes of replaced characters go in the run's list, once the file is read.
     INT_PTR m_nReplacementNotesAt = 0;
     BOOL m_bReplacementNotesDue = FALSE;
+    // The record handed to the run last, with what its reading found (told when the run
+    // imports it), and the characters replaced in the records imported.
+    CReg* m_pCurrentRegister = nullptr;
+    COpsxRecordFindings m_currentFindings;
+    CImportTextDecoder::CReplacedCounts m_importedReplaced;
 };

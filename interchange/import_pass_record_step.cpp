@@ -736,5 +736,6 @@ BOOL CImportPass::StoreRecord(CRecordStep& step)
         EndPass(FALSE);
         return FALSE;
     }
+    m_run.GetSource().OnRecordImported();
     return TRUE;
 }

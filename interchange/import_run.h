@@ -67,6 +67,9 @@ public:
     // Whether the source can give that field of the record itself (nLink 0) or of the
     // record a link points to. By default: no.
     virtual BOOL SourceHasField(EField /*nLink*/, EField /*nField*/) { return FALSE; }
+    // The record step has written the record read last into the database; a record
+    // skipped, left as it was or refused is not written. By default nothing.
+    virtual void OnRecordImported() {}
     // Lines the format adds at the end of the run's errors and warnings (a summary).
     virtual void AddClosingRunMessages() {}
     // The format's options, which a run without options of its own takes (null: none).

@@ -279,32 +279,50 @@ const char* CImportTextDecoder::GetCharsetName(ECharset nCharset)
     }
 }
 
+CImportTextDecoder::CReplacedCounts& CImportTextDecoder::CReplacedCounts::operator+=(const CReplacedCounts& other)
+{
+    nUnheld += other.nUnheld;
+    nInvalid += other.nInvalid;
+    nReadAsCp1252 += other.nReadAsCp1252;
+    return *this;
+}
+
+CImportTextDecoder::CReplacedCounts CImportTextDecoder::CReplacedCounts::operator-(const CReplacedCounts& other) const
+{
+    return {nUnheld - other.nUnheld, nInvalid - other.nInvalid, nReadAsCp1252 - other.nReadAsCp1252};
+}
+
 void CImportTextDecoder::AddReplacementNotes(ECharset nCharset, CStringArray& lines) const
 {
+    AddReplacementNotes(nCharset, GetReplacedCounts(), lines);
+}
+
+void CImportTextDecoder::AddReplacementNotes(ECharset nCharset, const CReplacedCounts& counts, CStringArray& lines)
+{
     CString strLine;
-    if (m_nReplaced > 0) {
-        if (m_nReplaced == 1)
+    if (counts.nUnheld > 0) {
+        if (counts.nUnheld == 1)
             strLine = "1 character that the database cannot hold was replaced by \"?\".";
         else
-            strLine.Format("%d characters that the database cannot hold were replaced by \"?\".", m_nReplaced);
+            strLine.Format("%d characters that the database cannot hold were replaced by \"?\".", counts.nUnheld);
         lines.Add(strLine);
     }
-    if (m_nInvalid > 0) {
+    if (counts.nInvalid > 0) {
         // UTF-16 goes wrong by whole units (a lone surrogate), the others by bytes.
         const bool bUnits = nCharset == CHARSET_UTF16LE || nCharset == CHARSET_UTF16BE;
-        if (m_nInvalid == 1)
+        if (counts.nInvalid == 1)
             strLine.Format("1 %s that is not valid %s was replaced by \"?\".", bUnits ? "character" : "byte",
                            GetCharsetName(nCharset));
         else
-            strLine.Format("%d %s that are not valid %s were replaced by \"?\".", m_nInvalid,
+            strLine.Format("%d %s that are not valid %s were replaced by \"?\".", counts.nInvalid,
                            bUnits ? "characters" : "bytes", GetCharsetName(nCharset));
         lines.Add(strLine);
     }
-    if (m_nReadAsCp1252 > 0) {
-        if (m_nReadAsCp1252 == 1)
+    if (counts.nReadAsCp1252 > 0) {
+        if (counts.nReadAsCp1252 == 1)
             strLine = "1 byte that is not valid UTF-8 was read as Windows-1252.";
         else
-            strLine.Format("%d bytes that are not valid UTF-8 were read as Windows-1252.", m_nReadAsCp1252);
+            strLine.Format("%d bytes that are not valid UTF-8 were read as Windows-1252.", counts.nReadAsCp1252);
         lines.Add(strLine);
     }
 }

@@ -106,6 +106,20 @@ public:
     // imports list them with their errors and warnings.
     void AddReplacementNotes(ECharset nCharset, CStringArray& lines) const;
 
+    // What was replaced, by kind: a reader that tells only part of what it decoded (the
+    // records imported) takes the counts before and after each part and adds up the
+    // parts it tells.
+    struct CReplacedCounts {
+        int nUnheld = 0; // characters the code page cannot hold
+        int nInvalid = 0;
+        int nReadAsCp1252 = 0;
+        CReplacedCounts& operator+=(const CReplacedCounts& other);
+        CReplacedCounts operator-(const CReplacedCounts& other) const;
+    };
+    CReplacedCounts GetReplacedCounts() const { return {m_nReplaced, m_nInvalid, m_nReadAsCp1252}; }
+    // The lines AddReplacementNotes gives for those counts.
+    static void AddReplacementNotes(ECharset nCharset, const CReplacedCounts& counts, CStringArray& lines);
+
 private:
     void AppendCodePoint(CString& strOut, unsigned int nCodePoint);
     // A byte (or UTF-16 unit) that is no character of the encoding.

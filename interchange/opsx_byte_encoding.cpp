@@ -24,12 +24,20 @@ int Windows1252CodePoint(BYTE ch)
     return int(Cp1252ToUnicode(ch));
 }
 
+// Past 0x7F there are no characters.
+int AsciiCodePoint(BYTE ch) { return ch < 0x80 ? int(ch) : -1; }
+
+// The names IANA registers, and the "ascii" many programs write.
+const char* const kAsciiNames[] = {
+    "US-ASCII",         "ascii",    "us",     "ANSI_X3.4-1968", "ANSI_X3.4-1986", "ISO646-US",
+    "ISO_646.irv:1991", "iso-ir-6", "IBM367", "cp367",          "csASCII",        nullptr};
 const char* const kLatin9Names[] = {"ISO-8859-15", "ISO_8859-15", "ISO8859-15", "latin-9", "latin9", nullptr};
 const char* const kWindows1252Names[] = {"windows-1252", "cp1252", "x-cp1252", nullptr};
 
 const COpsxByteEncoding kEncodings[] = {
     {"ISO-8859-15", kLatin9Names, Latin9CodePoint},
     {"Windows-1252", kWindows1252Names, Windows1252CodePoint},
+    {"US-ASCII", kAsciiNames, AsciiCodePoint},
 };
 
 } // namespace

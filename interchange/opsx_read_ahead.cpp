@@ -26,7 +26,7 @@ COpsxReadAhead::Answer COpsxReadAhead::ReadAnswer()
     try {
         answer.nResult = m_pReader->ReadNext(answer.strError);
         if (answer.nResult == COpsxReader::READ_RECORD)
-            answer.pRecord = m_pReader->TakeRecord();
+            answer.pRecord = m_pReader->TakeRecord(&answer.findings);
     } catch (...) {
         answer.pException = std::current_exception();
     }
@@ -96,14 +96,12 @@ COpsxReader::EResult COpsxReadAhead::ReadNext(CString& strError)
     return m_current.nResult;
 }
 
-void COpsxReadAhead::AddReplacementNotes(CStringArray& lines) const
+std::unique_ptr<CImportOPSXCachedRecord> COpsxReadAhead::TakeRecord(COpsxRecordFindings* pFindings)
 {
-    // The reader's counts are the thread's until Stop has joined it.
-    if (!m_thread.joinable())
-        m_pReader->AddReplacementNotes(lines);
+    if (pFindings != nullptr)
+        *pFindings = std::move(m_current.findings);
+    return std::move(m_current.pRecord);
 }
-
-std::unique_ptr<CImportOPSXCachedRecord> COpsxReadAhead::TakeRecord() { return std::move(m_current.pRecord); }
 
 void COpsxReadAhead::Stop()
 {

@@ -5,10 +5,10 @@
 //
 // The thread runs only while the reader is open here: Stop (and the destructor) end it
 // and wait for it, so none outlives the import run that made it. It uses the reader, the
-// registers' configuration (field tables, value classes), the run's address choices and
-// the program's fixed texts (date and currency patterns, titles); it reads no record,
-// index or suggestion list, nothing an import changes, and takes no lock but the queue's
-// and the allocator's. A capacity of 0 reads on the calling thread, in each ReadNext.
+// registers' configuration (field tables, value classes, the fields kept tokenised), the
+// run's address choices and the program's fixed texts (date and currency patterns,
+// titles); it reads no record, index or suggestion list, nothing an import changes, and
+// takes no lock but the queue's and the allocator's. A capacity of 0 reads on the calling thread, in each ReadNext.
 #pragma once
 
 #include "fields/import_opsx_cached_record.h"
@@ -43,7 +43,8 @@ public:
     // TakeRecord. An exception the reading raised is raised here, after the records
     // read before it. After Stop, READ_END.
     COpsxReader::EResult ReadNext(CString& strError);
-    std::unique_ptr<CImportOPSXCachedRecord> TakeRecord();
+    // The record, with what its reading found when pFindings is given.
+    std::unique_ptr<CImportOPSXCachedRecord> TakeRecord(COpsxRecordFindings* pFindings = nullptr);
 
     // The reader's line and bytes read as they were when the last ReadNext's answer was
     // read (the record handed over, not the reading ahead).
@@ -54,8 +55,6 @@ public:
 
     // Ends the reading, waits for the thread and closes the reader.
     void Stop();
-    // What the reading replaced (COpsxReader::AddReplacementNotes), once Stop has ended it.
-    void AddReplacementNotes(CStringArray& lines) const;
 
 private:
     // One answer of the reader, with the record it gave and where it had come to.
@@ -63,6 +62,7 @@ private:
         COpsxReader::EResult nResult = COpsxReader::READ_END;
         CString strError;
         std::unique_ptr<CImportOPSXCachedRecord> pRecord;
+        COpsxRecordFindings findings;
         std::exception_ptr pException;
         int nLineNumber = 1;
         ULONGLONG nBytesRead = 0;

@@ -2,6 +2,7 @@
 
 #include "document/reg_doc.h"
 #include "fields/field_val.h"
+#include "fields/text_field_val.h"
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/string_utils.h"
@@ -10,6 +11,7 @@
 #include "platform/core/file.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "storage/tokenized_string.h"
 
 #include <expat.h>
 
@@ -88,6 +90,26 @@ bool StartsUtf8Sequence(std::string_view bytes)
 // The blanks a trimmed text loses at either end.
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
+// The characters of a text without the blanks at either end (a tokenised field keeps no more).
+int TrimmedLength(const CString& strText)
+{
+    const std::string_view text = strText.Str();
+    size_t nStart = 0;
+    size_t nEnd = text.size();
+    while (nStart < nEnd && IsBlank(text[nStart]))
+        ++nStart;
+    while (nEnd > nStart && IsBlank(text[nEnd - 1]))
+        --nEnd;
+    return int(nEnd - nStart);
+}
+
+// The characters a value's text takes once read: a line end becomes CR LF.
+int LengthAsRead(std::string_view text)
+{
+    return int(text.size() +
+               size_t(std::count_if(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; })));
+}
+
 // A whole number with nothing but blanks around it.
 BOOL ReadWholeNumber(const CString& strText, int& nValue)
 {
@@ -165,6 +187,7 @@ void COpsxReader::Reset()
     m_bSuspended = FALSE;
     m_bAtEnd = FALSE;
     m_completed.clear();
+    m_completedFindings.clear();
     m_strFormatError.Empty();
     m_strSource.Empty();
     m_bFromKennora = FALSE;
@@ -176,6 +199,8 @@ void COpsxReader::Reset()
     m_nValueLevel = -1;
     m_bInValue = FALSE;
     m_valueText.Empty();
+    m_nValueDropped = 0;
+    m_droppedByRow.clear();
     m_groupStack.clear();
     m_rows.clear();
     m_tables.clear();
@@ -239,12 +264,15 @@ void COpsxReader::Close()
     FreeParser();
 }
 
-std::unique_ptr<CImportOPSXCachedRecord> COpsxReader::TakeRecord()
+std::unique_ptr<CImportOPSXCachedRecord> COpsxReader::TakeRecord(COpsxRecordFindings* pFindings)
 {
     if (m_completed.empty())
         return nullptr;
     std::unique_ptr<CImportOPSXCachedRecord> pRecord = std::move(m_completed.front());
     m_completed.pop_front();
+    if (pFindings != nullptr)
+        *pFindings = std::move(m_completedFindings.front());
+    m_completedFindings.pop_front();
     return pRecord;
 }
 
@@ -274,9 +302,14 @@ int COpsxReader::InvalidByteAtError(const char*& pszEncoding) const
     if (pContext == nullptr || nOffset < 0 || nOffset >= nSize)
         return -1;
     const auto ch = static_cast<BYTE>(pContext[nOffset]);
-    if (m_pByteEncoding != nullptr) {
-        pszEncoding = m_pByteEncoding->GetName();
-        return m_pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
+    // An encoding of the reader's table: one it adds to the parser's, or one the parser
+    // reads itself under that name (US-ASCII) but the table describes all the same.
+    const COpsxByteEncoding* pByteEncoding = m_pByteEncoding;
+    if (pByteEncoding == nullptr && m_bEncodingDeclared && !m_bUtf16Signature)
+        pByteEncoding = COpsxByteEncoding::Find(m_strDeclaredEncoding);
+    if (pByteEncoding != nullptr) {
+        pszEncoding = pByteEncoding->GetName();
+        return pByteEncoding->GetCodePoint(ch) < 0 ? int(ch) : -1;
     }
     // UTF-8 is what the file declares, or what the parser reads a file in that declares
     // nothing and does not start as UTF-16 does.
@@ -406,11 +439,6 @@ void COpsxReader::OnXmlDeclaration(const char* pszEncoding)
     m_strDeclaredEncoding = pszEncoding;
 }
 
-void COpsxReader::AddReplacementNotes(CStringArray& lines) const
-{
-    m_textDecoder.AddReplacementNotes(CImportTextDecoder::CHARSET_UTF8, lines);
-}
-
 BOOL COpsxReader::OnUnknownEncoding(const char* pszName, int (&map)[256])
 {
     m_bEncodingDeclared = TRUE;
@@ -475,6 +503,9 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                                  : nTid == 2 && m_bImportContacts ? m_doc.GetReg(kContactsRegister)
                                                                   : nullptr;
             m_bInRecord = TRUE;
+            m_nRecordLine = LineOfByte(XML_GetCurrentByteIndex(m_pParser));
+            m_replacedBeforeRecord = m_textDecoder.GetReplacedCounts();
+            m_droppedByRow.clear();
             m_rows.clear();
             m_groupStack.clear();
             m_nNextGroup = 1;
@@ -516,6 +547,7 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                 row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
                 m_valueText.Empty();
+                m_nValueDropped = 0;
                 m_textDecoder.BeginText(CImportTextDecoder::CHARSET_UTF8);
                 m_nValueLevel = m_nDepth;
             } else if (level.strName == "g") {
@@ -545,8 +577,15 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
     // reference, a line) that the decoder joins; a character the program's text cannot
     // hold becomes "?" and is counted.
     m_textDecoder.DecodePiece(std::string_view(pData, size_t(nLength)), FALSE, m_valueText);
-    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
-        m_valueText.Truncate(MAX_VALUE_CHARS);
+    DropBeyondLongestValue();
+}
+
+void COpsxReader::DropBeyondLongestValue()
+{
+    if (m_valueText.GetLength() <= MAX_VALUE_CHARS)
+        return;
+    m_nValueDropped += LengthAsRead(std::string_view(m_valueText.Str()).substr(size_t(MAX_VALUE_CHARS)));
+    m_valueText.Truncate(MAX_VALUE_CHARS);
 }
 
 void COpsxReader::EndValue()
@@ -554,8 +593,7 @@ void COpsxReader::EndValue()
     m_bInValue = FALSE;
     m_nValueLevel = -1;
     m_textDecoder.DecodePiece(std::string_view(), TRUE, m_valueText);
-    if (m_valueText.GetLength() > MAX_VALUE_CHARS)
-        m_valueText.Truncate(MAX_VALUE_CHARS);
+    DropBeyondLongestValue();
     // The text already holds each character as the file's character set has it (the
     // character data came decoded and went into the code page one character at a time),
     // so the ISO-8859-15 byte mapping is not applied again here: it would turn a real
@@ -581,6 +619,8 @@ void COpsxReader::EndValue()
     m_rows.back().strText = std::move(strText);
     if (m_rows.back().nFid < 0 && !m_bFromKennora)
         m_rows.pop_back();
+    else if (m_nValueDropped > 0)
+        m_droppedByRow.emplace_back(m_rows.size() - 1, m_nValueDropped);
 }
 
 void COpsxReader::EndRecord()
@@ -603,11 +643,38 @@ void COpsxReader::EndRecord()
     if (pTable == m_tables.end())
         pTable = m_tables.insert(m_tables.end(), {pRegister, GetOpsxFieldTable(*pRegister, TRUE)});
     const COpsxTable& table = pTable->second;
-    for (const COpsxImportRow& row : m_rows) {
+    const CEnt* pPrototype = pRegister->GetPrototype();
+    std::vector<DroppedChars> dropped;
+    auto droppedOfRow = m_droppedByRow.begin();
+    for (size_t nRow = 0; nRow < m_rows.size(); ++nRow) {
+        const COpsxImportRow& row = m_rows[nRow];
+        while (droppedOfRow != m_droppedByRow.end() && droppedOfRow->first < nRow)
+            ++droppedOfRow;
+        const int nDropped =
+            droppedOfRow != m_droppedByRow.end() && droppedOfRow->first == nRow ? droppedOfRow->second : 0;
         const auto pTableRow = std::find_if(table.begin(), table.end(),
                                             [&](const COpsxTableRow& entry) { return entry.nFid == row.nFid; });
-        if (pTableRow == table.end())
+        if (pTableRow == table.end()) {
+            // A text only the record type's own rules read (the notes): the field it
+            // goes to is the one they make of it alone.
+            if (nDropped > 0 && pPrototype != nullptr) {
+                CImportOPSXCachedRecord alone(pRecord->GetRegisterPosition());
+                pPrototype->MergeImportedValues(m_pImporter, alone, COpsxImportRows{row});
+                const CTextFieldVal* pLongest = nullptr;
+                EField nLongestLink = field_none;
+                for (INT_PTR i = 0; i < alone.GetCount(); ++i) {
+                    const auto* pText = dynamic_cast<const CTextFieldVal*>(alone.GetValue(i));
+                    if (pText != nullptr &&
+                        (pLongest == nullptr || pText->m_value.GetLength() > pLongest->m_value.GetLength())) {
+                        pLongest = pText;
+                        nLongestLink = alone.GetLinkField(i);
+                    }
+                }
+                if (pLongest != nullptr)
+                    dropped.push_back({nLongestLink, pLongest->m_nField, nDropped});
+            }
             continue;
+        }
         const CReg* pValueRegister = pRegister;
         EField nField = pTableRow->nField;
         EField nLink = field_none;
@@ -618,17 +685,57 @@ void COpsxReader::EndRecord()
         }
         if (pValueRegister == nullptr)
             continue;
-        if (CFieldVal* pValue = MakeOpsxFieldValue(*pValueRegister, nField, row))
+        if (CFieldVal* pValue = MakeOpsxFieldValue(*pValueRegister, nField, row)) {
+            // The value takes the place of one the field was given before.
+            std::erase_if(dropped, [&](const DroppedChars& of) { return of.nLink == nLink && of.nField == nField; });
+            if (nDropped > 0)
+                dropped.push_back({nLink, nField, nDropped});
             pRecord->AddValue(pValue, nLink);
+        }
     }
-    const CEnt* pPrototype = pRegister->GetPrototype();
     if ((pPrototype == nullptr || pPrototype->MergeImportedValues(m_pImporter, *pRecord, m_rows)) &&
         pRecord->GetCount() > 0) {
+        // The record's findings go with it, so that only those of the records imported
+        // are told.
+        COpsxRecordFindings& findings = m_completedFindings.emplace_back();
+        findings.replaced = m_textDecoder.GetReplacedCounts() - m_replacedBeforeRecord;
+        NoteCutTexts(*pRecord, *pRegister, dropped, findings.cutTexts);
         m_completed.push_back(std::move(pRecord));
         // The reading pauses here, so that at most one record waits.
         XML_StopParser(m_pParser, XML_TRUE);
     }
     m_rows.clear();
+}
+
+void COpsxReader::NoteCutTexts(const CImportOPSXCachedRecord& record, CReg& recordRegister,
+                               const std::vector<DroppedChars>& dropped, std::vector<COpsxCutText>& cutTexts) const
+{
+    for (INT_PTR i = 0; i < record.GetCount(); ++i) {
+        const auto* pText = dynamic_cast<const CTextFieldVal*>(record.GetValue(i));
+        if (pText == nullptr || pText->IsNotSet())
+            continue;
+        COpsxCutText cut;
+        cut.nLine = m_nRecordLine;
+        cut.nLink = record.GetLinkField(i);
+        cut.nField = pText->m_nField;
+        cut.nKept = pText->m_value.GetLength();
+        cut.nRead = cut.nKept;
+        // The record type may put a field's value together anew from the texts read (the
+        // notes, trimmed and joined): what was dropped of them is still missing from it.
+        for (const DroppedChars& of : dropped)
+            if (of.nLink == cut.nLink && of.nField == cut.nField)
+                cut.nRead += of.nChars;
+        // A tokenised field keeps its text trimmed and at most TOKENIZED_MAX_PLAIN long.
+        const CReg* pValueRegister =
+            cut.nLink == field_none ? &recordRegister : recordRegister.GetLinkedRegister(cut.nLink);
+        if (pValueRegister != nullptr && pValueRegister->GetFieldTokenStore(cut.nField) != nullptr &&
+            cut.nKept > TOKENIZED_MAX_PLAIN && TrimmedLength(pText->m_value) > TOKENIZED_MAX_PLAIN) {
+            cut.nKept = TOKENIZED_MAX_PLAIN;
+            cut.bFieldLimit = TRUE;
+        }
+        if (cut.nRead > cut.nKept)
+            cutTexts.push_back(cut);
+    }
 }
 
 void COpsxReader::OnEndElement(const char*)

@@ -20,13 +20,19 @@
 // and the attribute values read into a value come in the program's code page character by
 // character, each as the file's encoding has it, decoded as the text imports decode
 // (CImportTextDecoder): a character the code page cannot hold becomes "?" and is counted
-// (AddReplacementNotes). A file that declares no encoding is read as UTF-8, as XML has
-// it; nothing is guessed.
+// with the record it is in (COpsxRecordFindings). A file that declares no encoding is read
+// as UTF-8, as XML has it; nothing is guessed.
+//
+// Texts cut: a value's text beyond MAX_VALUE_CHARS is dropped, and a text longer than its
+// field keeps once stored (a tokenised field's, TOKENIZED_MAX_PLAIN characters) is cut
+// there; each such text of a record is noted with the record (COpsxCutText), so that the
+// import can list those of the records it imports.
 //
 // Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words, or for
 // a byte that is no character of the encoding the file is read in "byte 0x81 is not valid
-// Windows-1252, the encoding the file declares", or without a declaration "byte 0xE9 is
-// not valid UTF-8; the file declares no encoding, so it was read as UTF-8") and
+// Windows-1252, the encoding the file declares" (likewise US-ASCII, UTF-8 and the others
+// of COpsxByteEncoding's table), or without a declaration "byte 0xE9 is not valid UTF-8;
+// the file declares no encoding, so it was read as UTF-8") and
 // "XML format error: %s" with "stack overflow", "invalid/unsupported version seen",
 // "invalid group end tag", "record terminated within field", "record terminated within
 // group", "entity declarations are not accepted" or "an item of the file is too large".
@@ -50,12 +56,30 @@ class COpsxImporter;
 class CReg;
 class CRegDoc;
 
+// A text of a record that did not go into its field whole.
+struct COpsxCutText {
+    int nLine = 0;             // the line of the file where the record starts
+    EField nLink = field_none; // the link the value goes through; field_none: the record's own
+    EField nField = field_none;
+    int nRead = 0; // the characters of the text in the file
+    int nKept = 0;
+    // Cut to what the field keeps once stored; otherwise to MAX_VALUE_CHARS.
+    BOOL bFieldLimit = FALSE;
+};
+
+// What the reading of one record found to tell the user, once the record is imported.
+struct COpsxRecordFindings {
+    // The characters of the record's values replaced by "?".
+    CImportTextDecoder::CReplacedCounts replaced;
+    std::vector<COpsxCutText> cutTexts;
+};
+
 class COpsxReader {
 public:
     static constexpr int MAX_DEPTH = 25;
     static constexpr size_t CHUNK_BYTES = 64 * 1024;
     static constexpr size_t MAX_ITEM_BYTES = 4 * 1024 * 1024;
-    // A value's text beyond this many characters is dropped.
+    // A value's text beyond this many characters is dropped (and noted).
     static constexpr int MAX_VALUE_CHARS = 1024 * 1024;
 
     enum EResult : int {
@@ -84,7 +108,8 @@ public:
     // Once the flag (which another thread may set) is set, ReadNext stops before the
     // next chunk of the file and answers READ_END.
     void SetStopFlag(const std::atomic<bool>* pStop) { m_pStop = pStop; }
-    std::unique_ptr<CImportOPSXCachedRecord> TakeRecord();
+    // The record, with what its reading found when pFindings is given.
+    std::unique_ptr<CImportOPSXCachedRecord> TakeRecord(COpsxRecordFindings* pFindings = nullptr);
 
     // The register a cached record belongs to.
     CReg* GetRegister(const CImportOPSXCachedRecord& record) const;
@@ -93,9 +118,6 @@ public:
     ULONGLONG GetBytesRead() const { return m_nFed; }
     // The size of the file opened (0 for bytes given).
     ULONGLONG GetFileBytes() const { return m_nFileBytes; }
-    // The lines that say what the reading so far replaced (none when nothing was), worded
-    // as the text imports word them, for the import's errors and warnings.
-    void AddReplacementNotes(CStringArray& lines) const;
 
     // ---- expat's handlers (the reader is their user data)
     void OnStartElement(const char* pszName, const char** attributes);
@@ -121,7 +143,20 @@ private:
     void SetFormatError(LPCTSTR pszText);
     BOOL StartsRecord(int nDepth, int& nTLevel) const;
     void EndValue();
+    // Drops the value's text beyond MAX_VALUE_CHARS, counting what it drops.
+    void DropBeyondLongestValue();
     void EndRecord();
+    // The characters dropped beyond MAX_VALUE_CHARS of the text a field of the record
+    // (through a link) was given last.
+    struct DroppedChars {
+        EField nLink;
+        EField nField;
+        int nChars;
+    };
+    // The texts of the record's values that do not go into their fields whole: those
+    // cut at MAX_VALUE_CHARS and those longer than their field keeps.
+    void NoteCutTexts(const CImportOPSXCachedRecord& record, CReg& recordRegister,
+                      const std::vector<DroppedChars>& dropped, std::vector<COpsxCutText>& cutTexts) const;
     // Handles the outcome of a parse call; FALSE with the message on an error.
     BOOL AfterParse(int nStatus, CString& strError);
     int LineOfByte(long long nIndex) const;
@@ -171,10 +206,18 @@ private:
     int m_nValueLevel = -1;
     BOOL m_bInValue = FALSE;
     CString m_valueText;
+    // Of the value read, the characters dropped beyond MAX_VALUE_CHARS.
+    int m_nValueDropped = 0;
+    // The record read: the line it starts on, what had been replaced before it, and its
+    // values cut at MAX_VALUE_CHARS (row index, characters dropped).
+    int m_nRecordLine = 0;
+    CImportTextDecoder::CReplacedCounts m_replacedBeforeRecord;
+    std::vector<std::pair<size_t, int>> m_droppedByRow;
     std::vector<int> m_groupStack;
     int m_nNextGroup = 1;
     COpsxImportRows m_rows;
     std::deque<std::unique_ptr<CImportOPSXCachedRecord>> m_completed;
+    std::deque<COpsxRecordFindings> m_completedFindings;
     // Each register's field table, made at its first record of the file.
     std::vector<std::pair<const CReg*, COpsxTable>> m_tables;
 };

@@ -4,13 +4,18 @@
 // a character the program's text cannot hold replaced by "?" and listed as the text
 // imports list theirs, and a byte that is no character of the encoding the file is read
 // in (the one it declares, or UTF-8 for a file that declares none) named in the message
-// that stops the import.
+// that stops the import. What the run lists is what went into the database: the characters
+// replaced in the records imported, and each text of them that was cut.
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_opsx_source.h"
+#include "interchange/import_pass.h"
 #include "interchange/opsx_byte_encoding.h"
 #include "interchange/opsx_reader.h"
 #include "interchange/scripted_import_decisions.h"
+#include "storage/tokenized_string.h"
+
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +42,26 @@ std::string EncodingScratchPath(const char* pszName)
     return folder + "/" + pszName;
 }
 
+// Goes through the pass as a user in the "Importing" window would: Skip on the records of
+// those numbers, Skip All at the record of that number (0: never), Add on the others.
+class COpsxSkippingDecisions : public CScriptedImportDecisions {
+public:
+    std::set<int> m_skipped;
+    int m_nSkipAllAt = 0;
+
+    void RunPass(CImportPass& pass) override
+    {
+        while (pass.IsPassActive() && !pass.IsFinished()) {
+            if (pass.m_nRecordNumber == m_nSkipAllAt)
+                pass.EndPass(TRUE);
+            else if (m_skipped.count(pass.m_nRecordNumber) > 0 || pass.ImportCurrentRecord())
+                pass.MoveToNextRecord();
+            else
+                pass.CancelPass();
+        }
+    }
+};
+
 class OpsxEncoding : public ImportTest {
 protected:
     struct Imported {
@@ -50,11 +75,15 @@ protected:
     // into the test's database.
     Imported Import(const std::string& bytes)
     {
+        CScriptedImportDecisions decisions;
+        return Import(bytes, decisions);
+    }
+    Imported Import(const std::string& bytes, CScriptedImportDecisions& decisions)
+    {
         const std::string path = EncodingScratchPath("encoding.xml");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         CImportOPSXSource source(Doc());
         source.m_options.m_nImportContacts = 1;
-        CScriptedImportDecisions decisions;
         CImportRun run(&Doc(), &source, &decisions);
         run.m_bAutomatic = TRUE;
         Imported imported;
@@ -99,6 +128,12 @@ TEST_F(OpsxEncoding, ADeclarationNamesAnAddedEncodingByItsNames)
         {"1252", nullptr},
         {"", nullptr},
         {"UTF-8", nullptr},
+        {"US-ASCII", "US-ASCII"}, // expat's own, named by the table all the same
+        {"ascii", "US-ASCII"},
+        {"ASCII", "US-ASCII"},
+        {"ANSI_X3.4-1968", "US-ASCII"},
+        {"cp367", "US-ASCII"},
+        {"ascii7", nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszName);
@@ -385,6 +420,268 @@ TEST_F(OpsxEncoding, AByteThatIsNotUtf8IsNamedWithItsLineAndWhyUtf8)
         EXPECT_EQ(test.nAnimals, AnimalCount());
         ASSERT_EQ(test.nAnimals > 0 ? 1u : 2u, imported.warnings.size());
         EXPECT_EQ(test.warning, imported.warnings[0]);
+    }
+}
+
+// A file declared US-ASCII (by any of its names) that holds a byte from 0x80 up stops the
+// import with the message that names the byte and its line, as for the other encodings;
+// a file of plain ASCII imports under each name.
+TEST_F(OpsxEncoding, AByteBeyondAsciiInAFileDeclaredAsciiIsNamedWithItsLine)
+{
+    const std::string good = "<record><f fid='500'>Rex</f></record>\r\n";
+    auto what = [](const char* pszByte) {
+        return std::string("byte ") + pszByte + " is not valid US-ASCII, the encoding the file declares";
+    };
+    struct Case {
+        const char* pszEncoding;
+        std::string animals;
+        int nAnimals;
+        std::string warning; // empty: imported without a word
+    };
+    // The file's lines: the declaration, an empty line, "opsg", "definition", "data", "t",
+    // then one line per record.
+    const Case cases[] = {
+        {"US-ASCII", good + "<record><f fid='500'>\x80 5</f></record>\r\n", 1,
+         "XML parse error near line 8: " + what("0x80") + "\n\n1 record read before the error is kept."},
+        {"us-ascii",
+         good + "<record><f fid='500'>Dot</f></record>\r\n<record><f fid='500' short='\xE9'>Max</f></record>\r\n", 2,
+         "XML parse error near line 9: " + what("0xE9") + "\n\n2 records read before the error are kept."},
+        {"ascii", "<record><f fid='500'>Rex</f><f fid='804'>M\xFCller</f></record>\r\n", 0,
+         "XML parse error near line 7: " + what("0xFC")},
+        {"ANSI_X3.4-1968", good + "<record><f fid='500'>Ren\xC3\xA9</f></record>\r\n", 1,
+         "XML parse error near line 8: " + what("0xC3") + "\n\n1 record read before the error is kept."},
+        {"US-ASCII", good + "<record><f fid='500'>Ren&#233;</f></record>\r\n", 2, ""},
+        {"ascii", good + "<record><f fid='500'>Ren&#233;</f></record>\r\n", 2, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.pszEncoding) + " " + std::to_string(test.nAnimals));
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(OpsxFile(test.pszEncoding, test.animals));
+        EXPECT_EQ(test.nAnimals, AnimalCount());
+        if (test.warning.empty()) {
+            EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+            EXPECT_TRUE(imported.warnings.empty()) << imported.warnings[0];
+            EXPECT_NE(NO_RECORD, Animal("Ren\xE9"));
+            continue;
+        }
+        ASSERT_EQ(test.nAnimals > 0 ? 1u : 2u, imported.warnings.size());
+        EXPECT_EQ(test.warning, imported.warnings[0]);
+    }
+}
+
+// A text that does not go into its field whole is listed with the record's line, the field
+// and the characters read and kept: one beyond the longest value the import reads, one
+// longer than a tokenised field (a name) holds. A field that holds any length cuts nothing.
+TEST_F(OpsxEncoding, ATextCutShortIsListedWithItsLineFieldAndLengths)
+{
+    const int nLongest = COpsxReader::MAX_VALUE_CHARS;
+    const int nNameHolds = TOKENIZED_MAX_PLAIN;
+    auto cutToField = [](int nLine, const char* pszField, int nRead, int nKept) {
+        return "WLine " + std::to_string(nLine) + ": the text of the " + pszField + " field was cut from " +
+               std::to_string(nRead) + " characters to " + std::to_string(nKept) + ", the most the field holds.";
+    };
+    auto cutToValue = [](int nLine, const char* pszField, int nRead, int nKept) {
+        return "WLine " + std::to_string(nLine) + ": the text of the " + pszField + " field was cut from " +
+               std::to_string(nRead) + " characters to " + std::to_string(nKept) +
+               ", the most the import reads of one value.";
+    };
+    auto record = [](const std::string& strName, const std::string& strNotes) {
+        return "<record><f fid='500'>" + strName + "</f><f fid='804'>" + strNotes + "</f></record>\r\n";
+    };
+    const std::string rex = record("Rex", "ok");
+    struct Case {
+        const char* pszWhat;
+        std::string animals;
+        size_t nNameLength; // of the last animal's name, as stored
+        size_t nNotesLength;
+        std::vector<std::string> runMessages;
+    };
+    // The records start on line 7.
+    const Case cases[] = {
+        {"notes beyond the longest value",
+         rex + record("Max", std::string(size_t(nLongest) + 5, 'n')),
+         3,
+         size_t(nLongest),
+         {cutToValue(8, "Notes", nLongest + 5, nLongest)}},
+        {"notes beyond the longest value, with a line end cut off",
+         record("Max", std::string(size_t(nLongest), 'n') + "&#013;more"),
+         3,
+         size_t(nLongest),
+         {cutToValue(7, "Notes", nLongest + 6, nLongest)}},
+        {"a name longer than the field holds",
+         rex + record("Dot", "ok") + record(std::string(40000, 'x'), "ok"),
+         size_t(nNameHolds),
+         2,
+         {cutToField(9, "Name", 40000, nNameHolds)}},
+        {"a name beyond the longest value",
+         record(std::string(size_t(nLongest) + 7, 'x'), "ok"),
+         size_t(nNameHolds),
+         2,
+         {cutToField(7, "Name", nLongest + 7, nNameHolds)}},
+        {"a name the field holds once trimmed",
+         record("  " + std::string(size_t(nNameHolds), 'x') + "  ", "ok"),
+         size_t(nNameHolds),
+         2,
+         {}},
+        {"long notes the field holds", record("Max", std::string(40000, 'n')), 3, 40000, {}},
+        {"a cut and a replaced character",
+         record("Max \xD0\x94", std::string(size_t(nLongest) + 1, 'n')),
+         5,
+         size_t(nLongest),
+         {"W1 character that the database cannot hold was replaced by \"?\".",
+          cutToValue(7, "Notes", nLongest + 1, nLongest)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        const Imported imported = Import(OpsxFile("UTF-8", test.animals));
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, imported.nOutcome);
+        EXPECT_TRUE(imported.warnings.empty()) << imported.warnings[0];
+        EXPECT_EQ(test.runMessages, imported.runMessages);
+        // What the database keeps, read back from the records as stored.
+        m_pDoc = Reopen(Doc());
+        const auto animals = RecordTexts(Animals(), a_str_name, {g_strmulti_notes});
+        size_t nNameLength = 0;
+        size_t nNotesLength = 0;
+        for (const auto& [name, fields] : animals)
+            if (name != "Rex" && name != "Dot") {
+                nNameLength = name.size();
+                nNotesLength = fields.at(g_strmulti_notes).size();
+            }
+        EXPECT_EQ(test.nNameLength, nNameLength);
+        EXPECT_EQ(test.nNotesLength, nNotesLength);
+    }
+}
+
+// The reader notes with each record what its reading found: the characters of its values
+// replaced, and its texts cut with the line the record starts on; a record it does not
+// hand over (no value the import takes) hands over nothing of it either.
+TEST_F(OpsxEncoding, TheReaderNotesWhatEachRecordFound)
+{
+    const int nLongest = COpsxReader::MAX_VALUE_CHARS;
+    struct Found {
+        int nUnheld;
+        int nCut; // texts cut
+        int nLine;
+        int nRead;
+        int nKept;
+    };
+    struct Case {
+        const char* pszWhat;
+        std::string animals;
+        std::vector<Found> records;
+    };
+    const Case cases[] = {
+        {"nothing",
+         "<record><f fid='500'>Rex</f></record>\r\n<record><f fid='500'>Max</f></record>\r\n",
+         {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"each record its own",
+         "<record><f fid='500'>Rex \xD0\x94</f></record>\r\n<record><f fid='500'>Max</f>\r\n<f fid='804'>"
+         "\xD0\x94\xD0\x94</f></record>\r\n",
+         {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}}},
+        {"a record with no value the import takes",
+         "<record><f fid='500'>Rex</f></record>\r\n<record><f fid='99999'>\xD0\x94</f></record>\r\n<record><f "
+         "fid='500'>Max \xD0\x94</f></record>\r\n",
+         {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}}},
+        {"a cut on the record's own line",
+         "<record><f fid='500'>Rex</f></record>\r\n<record>\r\n<f fid='500'>Max</f><f fid='804'>" +
+             std::string(size_t(nLongest) + 3, 'n') + "</f></record>\r\n",
+         {{0, 0, 0, 0, 0}, {0, 1, 8, nLongest + 3, nLongest}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        const std::string bytes = OpsxFile("UTF-8", test.animals);
+        COpsxReader reader(Doc(), TRUE, nullptr);
+        reader.OpenBytes(bytes.data(), bytes.size());
+        std::vector<Found> records;
+        CString strError;
+        while (reader.ReadNext(strError) == COpsxReader::READ_RECORD) {
+            COpsxRecordFindings findings;
+            ASSERT_NE(nullptr, reader.TakeRecord(&findings));
+            Found found{findings.replaced.nUnheld, int(findings.cutTexts.size()), 0, 0, 0};
+            if (!findings.cutTexts.empty()) {
+                found.nLine = findings.cutTexts[0].nLine;
+                found.nRead = findings.cutTexts[0].nRead;
+                found.nKept = findings.cutTexts[0].nKept;
+                EXPECT_EQ(g_strmulti_notes, findings.cutTexts[0].nField);
+                EXPECT_FALSE(findings.cutTexts[0].bFieldLimit);
+            }
+            records.push_back(found);
+        }
+        EXPECT_TRUE(strError.IsEmpty()) << strError.GetString();
+        ASSERT_EQ(test.records.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(test.records[i].nUnheld, records[i].nUnheld);
+            EXPECT_EQ(test.records[i].nCut, records[i].nCut);
+            EXPECT_EQ(test.records[i].nLine, records[i].nLine);
+            EXPECT_EQ(test.records[i].nRead, records[i].nRead);
+            EXPECT_EQ(test.records[i].nKept, records[i].nKept);
+        }
+    }
+}
+
+// The characters replaced, and the texts cut, are listed only for the records imported:
+// not for those the user skipped or left with Skip All (which the reading may already
+// have read ahead), those with no value the import takes, nor the one a damaged file
+// breaks off in.
+TEST_F(OpsxEncoding, OnlyTheRecordsImportedCountTheirReplacedCharacters)
+{
+    const std::string one = "W1 character that the database cannot hold was replaced by \"?\".";
+    const std::string two = "W2 characters that the database cannot hold were replaced by \"?\".";
+    const std::string cutMax =
+        "WLine 8: the text of the Notes field was cut from " + std::to_string(COpsxReader::MAX_VALUE_CHARS + 1) +
+        " characters to " + std::to_string(COpsxReader::MAX_VALUE_CHARS) + ", the most the import reads of one value.";
+    auto record = [](const std::string& strName, const std::string& strNotes) {
+        return "<record><f fid='500'>" + strName + "</f><f fid='804'>" + strNotes + "</f></record>\r\n";
+    };
+    // Records on lines 7 to 10: Rex, Max, Dot, Kit.
+    const std::string four =
+        record("Rex \xD0\x94", "ok") +
+        record("Max", "\xD0\x94\xD0\x94" + std::string(size_t(COpsxReader::MAX_VALUE_CHARS) - 1, 'n')) +
+        record("Dot", "ok") + record("Kit", "\xE7\x8A\xAC");
+    struct Case {
+        const char* pszWhat;
+        std::string animals;
+        std::set<int> skipped;
+        int nSkipAllAt;
+        int nAnimals;
+        std::vector<std::string> runMessages;
+    };
+    const Case cases[] = {
+        {"every record imported",
+         four,
+         {},
+         0,
+         4,
+         {"W4 characters that the database cannot hold were replaced by \"?\".", cutMax}},
+        {"the second skipped", four, {2}, 0, 3, {two}},
+        {"the first and the last skipped", four, {1, 4}, 0, 2, {two, cutMax}},
+        {"Skip All at the second", four, {}, 2, 1, {one}},
+        {"Skip All at the first", four, {}, 1, 0, {}},
+        {"a record with no value the import takes",
+         record("Rex", "ok") + "<record><f fid='99999'>\xD0\x94</f><f fid='88888'>\xD0\x94</f></record>\r\n" +
+             record("Max \xD0\x94", "ok"),
+         {},
+         0,
+         2,
+         {one}},
+        {"a damaged file breaks off in a record",
+         record("Rex \xD0\x94", "ok") + "<record><f fid='500'>Max \xD0\x94 \xFF</f></record>\r\n",
+         {},
+         0,
+         1,
+         {one}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszWhat);
+        m_pDoc = NewDatabase();
+        COpsxSkippingDecisions decisions;
+        decisions.m_skipped = test.skipped;
+        decisions.m_nSkipAllAt = test.nSkipAllAt;
+        const Imported imported = Import(OpsxFile("UTF-8", test.animals), decisions);
+        EXPECT_EQ(test.nAnimals, AnimalCount());
+        EXPECT_EQ(test.runMessages, imported.runMessages);
     }
 }
 
