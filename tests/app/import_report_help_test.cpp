@@ -16,6 +16,7 @@
 #include "render/error_and_warnings_dlg.h"
 #include "storage/reg.h"
 #include "tests/app/found_help_files.h"
+#include "tests/app/guide_in_evince.h"
 #include "tests/app/import_gedcom_answer.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/scratch_directory.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-std::vector<std::string> g_reportHelpStarted;
-std::vector<std::string> g_reportHelpOpened;
 
 // An import whose list comes at its end: its file written, the windows before the list
 // answered, and the import started.
@@ -105,12 +104,12 @@ void RunTextOnANewDatabaseBeforeTheMainWindow(CKnDoc& doc, CMainFrame&, const Sc
         PumpEventsFor(50);
         EXPECT_TRUE(PressKeyIn("Import Animals From Text/CSV", Qt::Key_F1));
         PumpEventsFor(20);
-        EXPECT_EQ(1u, g_reportHelpStarted.size()) << "F1 in the import's own window";
-        if (!g_reportHelpStarted.empty()) {
-            EXPECT_NE(std::string::npos, g_reportHelpStarted[0].find("--named-dest=import-new-database|"))
-                << g_reportHelpStarted[0];
+        EXPECT_EQ(1u, CGuideInEvince::s_started.size()) << "F1 in the import's own window";
+        if (!CGuideInEvince::s_started.empty()) {
+            EXPECT_NE(std::string::npos, CGuideInEvince::s_started[0].find("--named-dest=import-new-database|"))
+                << CGuideInEvince::s_started[0];
         }
-        g_reportHelpStarted.clear();
+        CGuideInEvince::s_started.clear();
         pDlg->TakeChosenFile(path.c_str());
         pDlg->GetRun().m_bAutomatic = TRUE;
         pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
@@ -138,21 +137,7 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtTheReport)
     // The user guide without a help file: Help opens the guide in the desktop's PDF viewer.
     const std::string guide = scratch.PathOf("User-Guide-BritishEnglish.pdf");
     std::ofstream(guide) << "%PDF-1.4";
-    const CString savedHelpFile = g_strHelpFilePath;
-    g_strHelpFilePath.Empty();
-    g_strUserGuidePdf = guide.c_str();
-    AfxSetDefaultApplicationFinder([](const char*) { return CString("org.gnome.Evince.desktop"); });
-    AfxSetProgramStarter([](const CString& started, const CStringArray& arguments) {
-        std::string line = started.GetString();
-        for (int i = 0; i < arguments.GetSize(); ++i)
-            line += std::string("|") + arguments[i].GetString();
-        g_reportHelpStarted.push_back(line);
-        return TRUE;
-    });
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        g_reportHelpOpened.emplace_back(argument.GetString());
-        return TRUE;
-    });
+    const CGuideInEvince viewer(guide);
     CImportDlg::s_bLegalWarningShown = TRUE;
     const std::string atReport = "evince|--named-dest=import-report|" + guide;
 
@@ -164,8 +149,7 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtTheReport)
     };
     for (const ReportingImport& import : imports) {
         SCOPED_TRACE(import.pszName);
-        g_reportHelpStarted.clear();
-        g_reportHelpOpened.clear();
+        CGuideInEvince::Clear();
         std::vector<std::string> afterF1;
         bool bListShown = false;
         AfxPushModalAnswer(import.pszListCaption, [&](CWnd* dlg) {
@@ -173,7 +157,7 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtTheReport)
             PumpEventsFor(50);
             EXPECT_TRUE(PressKeyIn(import.pszListCaption, Qt::Key_F1));
             PumpEventsFor(20);
-            afterF1 = g_reportHelpStarted;
+            afterF1 = CGuideInEvince::s_started;
             if (CWnd* pHelp = dlg->GetDlgItem(ID_HELP)) {
                 EXPECT_TRUE(pHelp->IsWindowVisible());
                 EXPECT_TRUE(pHelp->IsWindowEnabled());
@@ -187,14 +171,9 @@ TEST(ImportReportHelp, HelpAndF1InTheListAtTheEndOpenTheGuideAtTheReport)
         EXPECT_TRUE(bListShown);
         EXPECT_EQ(0, AfxGetModalAnswerCount());
         EXPECT_EQ(std::vector<std::string>{atReport}, afterF1) << "F1";
-        EXPECT_EQ((std::vector<std::string>{atReport, atReport}), g_reportHelpStarted) << "F1, then Help";
-        EXPECT_TRUE(g_reportHelpOpened.empty());
+        EXPECT_EQ((std::vector<std::string>{atReport, atReport}), CGuideInEvince::s_started) << "F1, then Help";
+        EXPECT_TRUE(CGuideInEvince::s_opened.empty());
     }
-    AfxSetDefaultApplicationFinder(nullptr);
-    AfxSetProgramStarter(nullptr);
-    AfxSetShellLauncher(nullptr);
-    g_strHelpFilePath = savedHelpFile;
-    ForgetFoundHelpFiles();
     doc->SetModifiedFlag(FALSE);
 }
 

@@ -22,6 +22,7 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "tests/app/found_help_files.h"
+#include "tests/app/guide_in_evince.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/window_keys.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-std::vector<std::string> g_helpStarted;
-
 // The windows whose help was asked for, by a name of the test's, and the section of the
 // guide each opened ("" when the guide was not opened at one place).
 std::map<std::string, std::string> g_sectionOfWindow;
@@ -50,11 +49,12 @@ void NoteSectionOpened(const char* pszWindow)
     std::string strSection;
     // "evince|--named-dest=SECTION|guide"
     const std::string strOption = "|--named-dest=";
-    if (g_helpStarted.size() == 1) {
-        const size_t nAt = g_helpStarted[0].find(strOption);
+    const std::vector<std::string>& started = CGuideInEvince::s_started;
+    if (started.size() == 1 && CGuideInEvince::s_opened.empty()) {
+        const size_t nAt = started[0].find(strOption);
         if (nAt != std::string::npos) {
             const size_t nFrom = nAt + strOption.size();
-            strSection = g_helpStarted[0].substr(nFrom, g_helpStarted[0].find('|', nFrom) - nFrom);
+            strSection = started[0].substr(nFrom, started[0].find('|', nFrom) - nFrom);
         }
     }
     g_sectionOfWindow[pszWindow] = strSection;
@@ -64,7 +64,7 @@ void NoteF1(const char* pszWindow, CWnd* pWnd)
 {
     CString strCaption;
     pWnd->GetWindowText(strCaption);
-    g_helpStarted.clear();
+    CGuideInEvince::Clear();
     PumpEventsFor(20);
     EXPECT_TRUE(PressKeyIn(strCaption, Qt::Key_F1)) << strCaption.GetString();
     PumpEventsFor(20);
@@ -73,7 +73,7 @@ void NoteF1(const char* pszWindow, CWnd* pWnd)
 
 void NoteHelpButton(const char* pszWindow, CWnd* pWnd)
 {
-    g_helpStarted.clear();
+    CGuideInEvince::Clear();
     CWnd* pHelp = pWnd->GetDlgItem(IDC_IMPORT_HELP);
     ASSERT_NE(nullptr, pHelp);
     EXPECT_TRUE(pHelp->IsWindowVisible() && pHelp->IsWindowEnabled());
@@ -230,21 +230,7 @@ TEST(ImportWindowsHelp, F1InEachImportWindowOpensTheGuideAtItsSection)
     ScratchDirectory scratch("stirpex-import-windows-help");
     const std::string guide = scratch.PathOf("User-Guide-BritishEnglish.pdf");
     std::ofstream(guide) << "%PDF-1.4";
-    const CString savedHelpFile = g_strHelpFilePath;
-    g_strHelpFilePath.Empty();
-    g_strUserGuidePdf = guide.c_str();
-    AfxSetDefaultApplicationFinder([](const char*) { return CString("org.gnome.Evince.desktop"); });
-    AfxSetProgramStarter([](const CString& started, const CStringArray& arguments) {
-        std::string line = started.GetString();
-        for (int i = 0; i < arguments.GetSize(); ++i)
-            line += std::string("|") + arguments[i].GetString();
-        g_helpStarted.push_back(line);
-        return TRUE;
-    });
-    AfxSetShellLauncher([](const CString&, const CString& opened) {
-        g_helpStarted.push_back("opened|" + std::string(opened.GetString()));
-        return TRUE;
-    });
+    const CGuideInEvince viewer(guide);
     CImportDlg::s_bLegalWarningShown = TRUE;
     g_sectionOfWindow.clear();
 
@@ -275,11 +261,6 @@ TEST(ImportWindowsHelp, F1InEachImportWindowOpensTheGuideAtItsSection)
         {"new database's contacts", "import-new-database"},
     };
     EXPECT_EQ(expected, g_sectionOfWindow);
-    AfxSetDefaultApplicationFinder(nullptr);
-    AfxSetProgramStarter(nullptr);
-    AfxSetShellLauncher(nullptr);
-    g_strHelpFilePath = savedHelpFile;
-    ForgetFoundHelpFiles();
     doc->SetModifiedFlag(FALSE);
 }
 

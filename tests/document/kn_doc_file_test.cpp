@@ -130,6 +130,17 @@ protected:
         doc.SetModifiedFlag(TRUE);
     }
 
+    // A database of two animals saved at `path`: the bytes saved, none when it failed.
+    static std::string SaveDatabaseOfTwo(const std::string& path)
+    {
+        CBoxScript boxes;
+        CKnDoc source;
+        MakeDatabase(source, 2);
+        if (!source.OnSaveDocument(path.c_str()))
+            return std::string();
+        return ReadFileText(path);
+    }
+
     std::string m_folder;
     int m_nBackupCount = 2;
     int m_nAutoSaveMinutes = 5;
@@ -447,14 +458,8 @@ TEST_F(KnDocFileTest, ANameEndingInADigitIsAVersionOnlyOfADatabaseOfTheProgramsB
 TEST_F(KnDocFileTest, ADamagedDatabaseNamedWithADigitOffersOnlyItsOwnVersions)
 {
     const std::string path = PathOf("Dogs.db2");
-    std::string good;
-    {
-        CBoxScript boxes;
-        CKnDoc source;
-        MakeDatabase(source, 2);
-        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
-        good = ReadFileText(path);
-    }
+    const std::string good = SaveDatabaseOfTwo(path);
+    ASSERT_FALSE(good.empty());
     std::string damaged = good;
     damaged[20] = char(damaged[20] ^ 0x40);
     const CString savedBackupFolder = g_strBackupDeviceDir;
@@ -1092,14 +1097,8 @@ TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
 TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
 {
     const std::string path = PathOf("Dogs.gzk");
-    std::string good;
-    {
-        CBoxScript boxes;
-        CKnDoc source;
-        MakeDatabase(source, 2);
-        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
-        good = ReadFileText(path);
-    }
+    const std::string good = SaveDatabaseOfTwo(path);
+    ASSERT_FALSE(good.empty());
     std::string damaged = good;
     damaged[0] = 'X'; // no database starts so
     const std::string stick = PathOf("stick");
@@ -1190,14 +1189,8 @@ TEST_F(KnDocFileTest, ADamagedFileOffersTheNewestKeptCopyThatReads)
 TEST_F(KnDocFileTest, TheKeptCopiesAreListedWithTheDayTheyWereSaved)
 {
     const std::string path = PathOf("Dogs.gzk");
-    std::string good;
-    {
-        CBoxScript boxes;
-        CKnDoc source;
-        MakeDatabase(source, 2);
-        ASSERT_TRUE(source.OnSaveDocument(path.c_str()));
-        good = ReadFileText(path);
-    }
+    const std::string good = SaveDatabaseOfTwo(path);
+    ASSERT_FALSE(good.empty());
     std::string damaged = good;
     damaged[20] = char(damaged[20] ^ 0x40);
     const CString savedPattern = g_strOutputDateFormat;
