@@ -53,12 +53,13 @@ void BM_GenerateDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The file and the previous versions a save keeps beside it.
+// The file, the previous versions a save keeps beside it and their record.
 void RemoveWithVersions(const CString& strPath)
 {
     std::remove(strPath);
     for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
         std::remove(CPreviousVersions::GetVersionPath(strPath, i));
+    std::remove(CVersionLedger::GetLedgerPath(strPath));
 }
 
 // A save as the user makes it: the temporary file written and flushed to the disk, the

@@ -23,14 +23,18 @@ std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackup
     // database as it was opened.
     const CString strFile = LinkedFilePath(pszDatabasePath);
     std::vector<CKeptCopy> candidates;
-    for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion)
-        candidates.push_back({CPreviousVersions::GetVersionPath(strFile, nVersion), CKeptCopy::PREVIOUS_VERSION});
+    auto addVersionsOf = [&](const CString& strDatabase) {
+        for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion) {
+            const CString strVersion = CPreviousVersions::GetVersionPath(strDatabase, nVersion);
+            const BOOL bKept = CPreviousVersions::GetVersionOf(strVersion) == strDatabase;
+            candidates.push_back({strVersion, bKept ? CKeptCopy::PREVIOUS_VERSION : CKeptCopy::NAMED_AS_VERSION});
+        }
+    };
+    addVersionsOf(strFile);
     // A previous version opened as the database has the other versions of its database
     // beside it.
-    if (const CString strOf = CPreviousVersions::GetVersionOf(strFile); !strOf.IsEmpty()) {
-        for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion)
-            candidates.push_back({CPreviousVersions::GetVersionPath(strOf, nVersion), CKeptCopy::PREVIOUS_VERSION});
-    }
+    if (const CString strOf = CPreviousVersions::GetVersionOf(strFile); !strOf.IsEmpty())
+        addVersionsOf(strOf);
     candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(strFile), CKeptCopy::OLD_FORMAT_COPY});
     if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
         candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});

@@ -17,7 +17,10 @@ struct CKeptCopy {
     enum EKind : int {
         PREVIOUS_VERSION,
         OLD_FORMAT_COPY,
-        BACKUP
+        BACKUP,
+        // A file in a previous version's place that no save kept there (or that changed
+        // since): perhaps a version an older build kept, perhaps another file.
+        NAMED_AS_VERSION
     };
     CString strPath;
     EKind nKind = PREVIOUS_VERSION;
@@ -27,6 +30,7 @@ struct CKeptCopy {
 // The kept copies of the database that exist as files, the last written first (in the
 // order above where the times are equal). The previous versions and the old-format copy
 // are those beside the file the path leads to (through links), and for a previous version
-// opened as the database also the other versions of its database; the backup is looked
+// opened as the database also the other versions of its database (files in their places
+// that are no versions are listed as NAMED_AS_VERSION); the backup is looked
 // for in `pszBackupFolder` (not at all when it is empty).
 std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder);

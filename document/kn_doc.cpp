@@ -24,8 +24,6 @@
 #include "records/kn_doc_record_cmds.h"
 #include "ui/message_box.h"
 
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -242,30 +240,6 @@ void CKnDoc::ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild)
         if (nBuild > BUILD_NUMBER)
             ThrowPromptException(IDS_WRITTEN_BY_LATER_VERSION, 1);
     }
-}
-
-BOOL CKnDoc::HasDatabaseHeader(LPCTSTR pszPath)
-{
-    // Read past the file layer: a look at a neighbour is no file step of a save.
-    std::ifstream file(Cp1252ToUtf8(pszPath), std::ios::binary);
-    const size_t nId = std::strlen(APPLICATION_ID);
-    unsigned char bytes[8 + 2 * 9] = {};
-    static_assert(sizeof bytes >= 8 + 2 * std::char_traits<char>::length(APPLICATION_ID));
-    file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const size_t nRead = size_t(file.gcount());
-    if (nRead < 5 + nId || bytes[0] != (HEADER_MAGIC & 0xFF) || bytes[1] != (HEADER_MAGIC >> 8))
-        return FALSE;
-    // After the version the id as a short string: its length in one byte, or the 16-bit
-    // form readers also accept (0xFF, 0xFFFE, the length in characters, UTF-16LE).
-    if (bytes[4] == nId)
-        return std::memcmp(bytes + 5, APPLICATION_ID, nId) == 0;
-    if (nRead < 8 + 2 * nId || bytes[4] != 0xFF || bytes[5] != 0xFE || bytes[6] != 0xFF || bytes[7] != nId)
-        return FALSE;
-    for (size_t i = 0; i < nId; ++i) {
-        if (bytes[8 + 2 * i] != static_cast<unsigned char>(APPLICATION_ID[i]) || bytes[9 + 2 * i] != 0)
-            return FALSE;
-    }
-    return TRUE;
 }
 
 void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild, CDatabaseReadFindings& findings)

@@ -113,10 +113,6 @@ public:
     // "1.0" for a version-0 header, else the build as "4.10" for 410; empty otherwise.
     const CString& GetOldVersionText() const { return m_strOldVersion; }
     static CString FormatBuildVersion(DWORD nBuild);
-    // The file at the path begins as a database of the program's does: the header magic,
-    // then the application id. The rest may be damaged, or of a later version.
-    static BOOL HasDatabaseHeader(LPCTSTR pszPath);
-
     // ---- the file's life (kn_doc_file.cpp)
     // The temporary file a save writes first, in the database's folder.
     static constexpr const char* SAVE_TEMPORARY_NAME = "_$v4n3w3.585";

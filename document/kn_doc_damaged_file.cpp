@@ -53,9 +53,10 @@ CRefusal DescribeRefusal(LPCTSTR pszPath, CException* pError)
 
 CString DescribeKeptCopy(const CKeptCopy& copy)
 {
-    const char* const pszKind = copy.nKind == CKeptCopy::BACKUP            ? "backup"
-                                : copy.nKind == CKeptCopy::OLD_FORMAT_COPY ? "copy in an older format"
-                                                                           : "previous version";
+    const char* const pszKind = copy.nKind == CKeptCopy::BACKUP             ? "backup"
+                                : copy.nKind == CKeptCopy::OLD_FORMAT_COPY  ? "copy in an older format"
+                                : copy.nKind == CKeptCopy::NAMED_AS_VERSION ? "named as a previous version"
+                                                                            : "previous version";
     CString strLine;
     strLine.Format("%s (%s", LPCTSTR(copy.strPath), pszKind);
     // A time the calendar cannot show is left out.

@@ -252,8 +252,9 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     int nVersions = m_bAutosavedFile || !CPreviousVersions::GetVersionOf(strTarget).IsEmpty() ? 0 : s_nBackupCount;
     if (IsKeepingReplacedFile())
         nVersions = std::max(1, s_nBackupCount);
-    CPreviousVersions versions(strTarget);
-    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile))
+    // What this copy read or last wrote there need not be read again to be recorded as kept.
+    CPreviousVersions versions(strTarget, GetFileReleasedBySave());
+    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile, &GetFileIdentity()))
         return fail();
     try {
         file.Commit(TRUE);

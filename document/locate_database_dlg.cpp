@@ -1,9 +1,12 @@
 #include "document/locate_database_dlg.h"
 
+#include "document/previous_versions.h"
+
 #include "document/copy_files.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_backup_cmds.h"
+#include "document/previous_versions.h"
 #include "fields/ent_config.h"
 #include "foundation/file_kinds.h"
 #include "foundation/file_messages.h"
@@ -579,6 +582,10 @@ void CLocateDatabaseDlg::SplitDriveAndFolder(const CString& folder, CString& dri
 void CLocateDatabaseDlg::AddRow(const CString& folder, const CString& name, int nKind)
 {
     const CString path = CombinePath(folder, name);
+    // Named as a previous version, a file is one only when a save of its database kept it
+    // there; any other is a database of its own.
+    if (nKind == CLocatedDatabase::KIND_PREVIOUS_VERSION && CPreviousVersions::GetVersionOf(path).IsEmpty())
+        nKind = CLocatedDatabase::KIND_DATABASE;
     CLocatedDatabase row;
     row.m_strFileName = name;
     row.m_strFolder = folder;

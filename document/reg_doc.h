@@ -107,6 +107,9 @@ enum EReadPurpose : int {
 #define IDS_SAVING_INTO_VERSION 2026
 #define IDS_SAVING_INTO_VERSION_IN_USE 2027
 #define IDS_VERSION_NOT_AUTOSAVED 2028
+#define IDS_SAVING_INTO_OTHER_VERSION 2029
+#define IDS_KEPT_AS_NEWEST_VERSION 2030
+#define IDS_SAVING_INTO_VERSION_PLACE 2031
 
 class CRegDoc : public CDocument, public CRegDocBase, public CRecordNavigation {
     DECLARE_DYNAMIC(CRegDoc)
@@ -324,15 +327,25 @@ public:
     // changed since it was read, or the database a previous version is saved as. That
     // file is kept as the newest previous version.
     BOOL IsKeepingReplacedFile() const { return m_bKeepingReplacedFile; }
+    // The file this copy has open and lets go of with the save going on, which gives the
+    // database another path (a previous version saved as the database, say); empty when
+    // there is none. A save moves such a version along as it moves the others.
+    const CString& GetFileReleasedBySave() const { return m_strReleasedBySave; }
+    // The file this copy has open (the file a link leads to), marked as open here; empty
+    // when it holds none.
+    CString GetFileHeld() const;
     // Before a save into a previous version of a database (a version opened as the
     // database, or a name Save As chose): the saves of that database move it along and in
     // the end delete it. The user is asked whether to save as the database instead, the
     // file there now being kept as its newest previous version (Yes: `strPath` becomes the
     // database's path), under another name (No: `strProposal` is the name the Save As
     // prompt then offers) or not at all (Cancel). When another copy has the database open,
-    // only another name is offered. An autosave saves nothing and tells the user once.
-    // IDYES when the save may go on at `strPath`, and `*pbKeepReplaced` says whether the
-    // file replaced there must be kept.
+    // only another name is offered; when the database being saved is not that database nor
+    // one of its versions, the question says so and No is its default. Saving under the
+    // name of a version's place that holds no version (a database of the user's named so)
+    // is asked too: the database's next save gives it a name of its own. An autosave
+    // saves nothing and tells the user once. IDYES when the save may go on at `strPath`,
+    // and `*pbKeepReplaced` says whether the file replaced there must be kept.
     int CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal, BOOL* pbKeepReplaced);
     // The question when another copy has the database open: TRUE to open it read-only.
     static BOOL AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
@@ -485,6 +498,7 @@ private:
     CString m_strFileIdentityPath;
     BOOL m_bOpenedReadOnly = FALSE;
     BOOL m_bKeepingReplacedFile = FALSE;
+    CString m_strReleasedBySave;
     // The user was told that the file changed and an autosave did not save.
     BOOL m_bToldFileChanged = FALSE;
     // The user was told that an autosave does not save into a previous version.

@@ -321,8 +321,10 @@ BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
             continue;
         }
         m_bKeepingReplacedFile |= bKeepReplaced;
+        m_strReleasedBySave = bReplace ? GetFileHeld() : CString();
         const BOOL bSaved = OnSaveDocument(strPath);
         m_bKeepingReplacedFile = FALSE;
+        m_strReleasedBySave.Empty();
         if (!bSaved)
             return FALSE;
         if (bReplace) {
@@ -396,20 +398,38 @@ int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
         return IDCANCEL;
     }
     // The save keeps the file beside the one a link leads to, under a name of its own.
-    const CString strKept = CPreviousVersions::GetNextKeptPath(LinkedFilePath(pszPath));
+    const CString strKept = CPreviousVersions::GetNextKeptPath(LinkedFilePath(pszPath), GetFileHeld());
     const int nAnswer = AskYesNoCancelDefaultNo(
         nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
     m_bKeepingReplacedFile = nAnswer == IDYES;
     return nAnswer;
 }
 
+CString CRegDoc::GetFileHeld() const
+{
+    return m_databaseLock.IsHeld() ? LinkedFilePath(m_databaseLock.GetDatabasePath()) : CString();
+}
+
 int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal, BOOL* pbKeepReplaced)
 {
     *pbKeepReplaced = FALSE;
     // The versions stand beside the file a link leads to.
-    const CString strDatabase = CPreviousVersions::GetVersionOf(LinkedFilePath(strPath));
-    if (strDatabase.IsEmpty())
-        return IDYES;
+    const CString strTarget = LinkedFilePath(strPath);
+    const CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
+    const CString strOwnFile = m_strPathName.IsEmpty() ? CString() : LinkedFilePath(m_strPathName);
+    if (strDatabase.IsEmpty()) {
+        // A file of the user's standing where a database beside it keeps a version: saved
+        // there, it is given a name of its own by that database's next save.
+        const CString strKeeping = IsSavingAutomatically() || strTarget == strOwnFile
+                                       ? CString()
+                                       : CPreviousVersions::GetDatabaseOfVersionPlace(strTarget);
+        if (strKeeping.IsEmpty())
+            return IDYES;
+        return AskYesNoCancelDefaultNo(
+            nullptr, 0, "%s",
+            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_PLACE, LPCTSTR(strPath), LPCTSTR(strKeeping),
+                                      LPCTSTR(AfxFileNameOfPath(strKeeping)), LPCTSTR(AfxFileNameOfPath(strPath)))));
+    }
     if (IsSavingAutomatically()) {
         if (!m_bToldVersionNotAutosaved) {
             m_bToldVersionNotAutosaved = TRUE;
@@ -430,12 +450,29 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
                    ? IDNO
                    : IDCANCEL;
     }
-    // The database is kept where its save keeps it: past the version this copy has open.
-    const CString strKept = CPreviousVersions::GetNextKeptPath(strDatabase);
-    const int nAnswer = AskYesNoCancel(
-        nullptr, 0, "%s",
-        LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION, LPCTSTR(strPath), LPCTSTR(strDatabase),
-                                  LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept))));
+    // The database is kept where its save keeps it; the version this copy has open is let
+    // go of by that save, and moves along with the others.
+    CString strKept;
+    if (::GetFileAttributes(strDatabase) != INVALID_FILE_ATTRIBUTES)
+        strKept = FormatMessageText(IDS_KEPT_AS_NEWEST_VERSION,
+                                    LPCTSTR(CPreviousVersions::GetNextKeptPath(strDatabase, GetFileHeld())));
+    // Saving a database as another one replaces that one: said plainly, and not the
+    // default.
+    const BOOL bThisDatabase = strOwnFile == strDatabase || strOwnFile == strTarget ||
+                               (!strOwnFile.IsEmpty() && CPreviousVersions::GetVersionOf(strOwnFile) == strDatabase);
+    int nAnswer = IDCANCEL;
+    if (bThisDatabase) {
+        nAnswer = AskYesNoCancel(nullptr, 0, "%s",
+                                 LPCTSTR(FormatMessageText(
+                                     IDS_SAVING_INTO_VERSION, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                     LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept))));
+    } else {
+        nAnswer = AskYesNoCancelDefaultNo(
+            nullptr, 0, "%s",
+            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_OTHER_VERSION, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                      LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase),
+                                      LPCTSTR(strKept))));
+    }
     if (nAnswer == IDYES) {
         strPath = strDatabase;
         *pbKeepReplaced = TRUE;

@@ -3,6 +3,10 @@
 #include "platform/core/file.h"
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +44,13 @@ BOOL CFileIdentity::ReadFromDescriptor(int fd)
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return FALSE;
+    SetMarks(st);
+    m_bHasChecksum = ChecksumOf(fd, m_nChecksum);
+    return TRUE;
+}
+
+void CFileIdentity::SetMarks(const struct stat& st)
+{
     m_nDevice = static_cast<ULONGLONG>(st.st_dev);
     m_nInode = static_cast<ULONGLONG>(st.st_ino);
     m_nSize = static_cast<ULONGLONG>(st.st_size);
@@ -47,7 +58,73 @@ BOOL CFileIdentity::ReadFromDescriptor(int fd)
     m_nModifiedNanoseconds = static_cast<LONGLONG>(st.st_mtim.tv_nsec);
     m_nChangedSeconds = static_cast<LONGLONG>(st.st_ctim.tv_sec);
     m_nChangedNanoseconds = static_cast<LONGLONG>(st.st_ctim.tv_nsec);
-    m_bHasChecksum = ChecksumOf(fd, m_nChecksum);
+    m_bKnown = true;
+}
+
+BOOL CFileIdentity::ReadMarksFrom(LPCTSTR path)
+{
+    Clear();
+    struct stat st {};
+    if (path == nullptr || *path == '\0' || ::stat(Cp1252ToUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FALSE;
+    SetMarks(st);
+    return TRUE;
+}
+
+BOOL CFileIdentity::IsUntouchedSince(const CFileIdentity& earlier) const
+{
+    return m_bKnown && earlier.m_bKnown && m_nDevice == earlier.m_nDevice && m_nInode == earlier.m_nInode &&
+           m_nSize == earlier.m_nSize && m_nModifiedSeconds == earlier.m_nModifiedSeconds &&
+           m_nModifiedNanoseconds == earlier.m_nModifiedNanoseconds;
+}
+
+BOOL CFileIdentity::HasSameContents(const CFileIdentity& other) const
+{
+    return m_bKnown && other.m_bKnown && m_bHasChecksum && other.m_bHasChecksum && m_nSize == other.m_nSize &&
+           m_nChecksum == other.m_nChecksum;
+}
+
+CString CFileIdentity::FormatText() const
+{
+    if (!m_bKnown)
+        return CString();
+    char szText[200];
+    std::snprintf(szText, sizeof szText, "%" PRIu64 " %s%08" PRIx32 " %" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64,
+                  static_cast<uint64_t>(m_nSize), m_bHasChecksum ? "" : "-", static_cast<uint32_t>(m_nChecksum),
+                  static_cast<uint64_t>(m_nDevice), static_cast<uint64_t>(m_nInode),
+                  static_cast<int64_t>(m_nModifiedSeconds), static_cast<int64_t>(m_nModifiedNanoseconds));
+    return szText;
+}
+
+BOOL CFileIdentity::ParseText(LPCTSTR text)
+{
+    Clear();
+    if (text == nullptr)
+        return FALSE;
+    uint64_t nSize = 0;
+    char szChecksum[12] = "";
+    uint64_t nDevice = 0;
+    uint64_t nInode = 0;
+    int64_t nSeconds = 0;
+    int64_t nNanoseconds = 0;
+    int nEnd = 0;
+    if (std::sscanf(text, "%" SCNu64 " %10s %" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNd64 "%n", &nSize, szChecksum,
+                    &nDevice, &nInode, &nSeconds, &nNanoseconds, &nEnd) != 6 ||
+        text[nEnd] != '\0' || nNanoseconds < 0 || nNanoseconds >= 1000000000)
+        return FALSE;
+    const bool bHasChecksum = szChecksum[0] != '-';
+    const char* pszDigits = bHasChecksum ? szChecksum : szChecksum + 1;
+    char* pEnd = nullptr;
+    const unsigned long nChecksum = std::strtoul(pszDigits, &pEnd, 16);
+    if (std::strlen(pszDigits) != 8 || pEnd != pszDigits + 8)
+        return FALSE;
+    m_nSize = nSize;
+    m_bHasChecksum = bHasChecksum;
+    m_nChecksum = static_cast<DWORD>(nChecksum);
+    m_nDevice = nDevice;
+    m_nInode = nInode;
+    m_nModifiedSeconds = nSeconds;
+    m_nModifiedNanoseconds = nNanoseconds;
     m_bKnown = true;
     return TRUE;
 }

@@ -15,6 +15,7 @@
 #include "platform/core/win_types.h"
 
 class CFile;
+struct stat;
 
 class CFileIdentity {
 public:
@@ -38,8 +39,23 @@ public:
     // file that cannot be looked at, compares as the same: there is nothing to tell.
     EComparison CompareWith(LPCTSTR path) const;
 
+    // The marks of the file at `path` without reading its contents: enough for
+    // IsUntouchedSince, not for HasSameContents.
+    BOOL ReadMarksFrom(LPCTSTR path);
+    // This is the very file `earlier` was, never written since: the same device and
+    // inode, size and last-write time. The status-change time is left out, as a second
+    // name or a rename moves it.
+    BOOL IsUntouchedSince(const CFileIdentity& earlier) const;
+    // Both hold the same bytes, as far as their sizes and checksums tell.
+    BOOL HasSameContents(const CFileIdentity& other) const;
+
+    // One line of numbers, the same in every locale, that ParseText reads back.
+    CString FormatText() const;
+    BOOL ParseText(LPCTSTR text);
+
 private:
     BOOL ReadFromDescriptor(int fd);
+    void SetMarks(const struct stat& st);
 
     bool m_bKnown = false;
     bool m_bHasChecksum = false;

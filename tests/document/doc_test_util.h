@@ -5,6 +5,7 @@
 #include "document/document_hooks.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
+#include "document/version_ledger.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/mem_file.h"
 #include "platform/gui/modal_answers.h"
@@ -80,6 +81,20 @@ inline void WaitForTheClockToPass(const std::string& path)
         ::usleep(1000);
     }
     ADD_FAILURE() << "the clock of the file system never passed " << path;
+}
+
+// The files at the paths recorded beside the database as previous versions its saves
+// kept, the first named the oldest: as a save of the program would have left them.
+inline void RecordAsKept(const std::string& database, const std::vector<std::string>& versions)
+{
+    CVersionLedger ledger;
+    ledger.Load(database.c_str());
+    for (const std::string& version : versions) {
+        CFileIdentity identity;
+        ASSERT_TRUE(identity.ReadFrom(version.c_str())) << version;
+        ledger.Add(identity);
+    }
+    ledger.Store(database.c_str());
 }
 
 // A view that counts the document's updates.

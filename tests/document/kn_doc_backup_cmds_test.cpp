@@ -469,6 +469,7 @@ TEST_F(KnDocBackupCmds, ARestoreSetsAsideAVersionSavedIntoAndSaysWhere)
         std::filesystem::remove(own);
         WriteFileBytes(KeptVersion(), existing);
         MakeOld(KeptVersion());
+        RecordAsKept(Restored(), {KeptVersion()});
         WriteFileBytes(Restored(), existing);
         WaitForTheClockToPass(Restored());
         WriteFileBytes(KeptVersion(), savedInto);

@@ -41,8 +41,14 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The files of a folder with their contents.
-std::map<std::string, std::string> FolderContents(const std::string& folder)
+bool IsVersionRecord(const std::string& name)
+{
+    return name.size() > 9 && name.compare(name.size() - 9, 9, ".versions") == 0;
+}
+
+// The files of a folder with their contents; the record of the kept versions beside a
+// database is left out unless asked for (the tests of the record look at it).
+std::map<std::string, std::string> FolderContents(const std::string& folder, bool bWithRecords = false)
 {
     std::map<std::string, std::string> files;
     if (DIR* pDir = ::opendir(folder.c_str())) {
@@ -50,12 +56,27 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
             const std::string name = pEntry->d_name;
             struct stat st {};
             // A folder or a fifo is named, never read (reading a fifo waits for a writer).
-            if (name != "." && name != ".." && ::lstat((folder + "/" + name).c_str(), &st) == 0)
+            if (name != "." && name != ".." && (bWithRecords || !IsVersionRecord(name)) &&
+                ::lstat((folder + "/" + name).c_str(), &st) == 0)
                 files[name] = S_ISREG(st.st_mode) ? ReadFileText(folder + "/" + name) : std::string("(no file)");
         }
         ::closedir(pDir);
     }
     return files;
+}
+
+// The names of the files as versions are numbered, the oldest first: Dogs.gz2~ before
+// Dogs.gz2 before Dogs.gz1.
+std::vector<std::string> OldestFirst(std::vector<std::string> names)
+{
+    auto age = [](const std::string& name) {
+        const bool bHeld = !name.empty() && name.back() == '~';
+        const std::string bare = bHeld ? name.substr(0, name.size() - 1) : name;
+        return (bare.empty() ? 0 : bare.back() - '0') * 2 + (bHeld ? 1 : 0);
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& first, const std::string& second) { return age(first) > age(second); });
+    return names;
 }
 
 bool AnyTextHas(const CBoxScript& boxes, const std::string& part)
@@ -101,20 +122,34 @@ protected:
 
     void EmptyFolder() const
     {
-        for (const auto& [name, text] : FolderContents(m_folder)) {
+        for (const auto& [name, text] : FolderContents(m_folder, true)) {
             if (::unlink((m_folder + "/" + name).c_str()) != 0)
                 ::rmdir((m_folder + "/" + name).c_str());
         }
     }
 
-    // The folder holding exactly these files (name, contents), written by earlier saves.
+    // The folder holding exactly these files (name, contents), written by earlier saves:
+    // Dogs.gz1 to Dogs.gz9 (and those held back, Dogs.gz1~ ...) versions they kept.
     void ResetFolder(const std::map<std::string, std::string>& files) const
     {
         EmptyFolder();
+        std::vector<std::string> versions;
         for (const auto& [name, text] : files) {
             WriteFileText(PathOf(name.c_str()), text);
             MakeOld(PathOf(name.c_str()));
+            if (name.rfind("Dogs.gz", 0) == 0 && name.size() >= 8 && name[7] >= '1' && name[7] <= '9')
+                versions.push_back(name);
         }
+        RecordVersions(versions);
+    }
+
+    // The files named recorded as versions of Dogs.gzk that its saves kept.
+    void RecordVersions(const std::vector<std::string>& names) const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& name : OldestFirst(names))
+            paths.push_back(PathOf(name.c_str()));
+        RecordAsKept(PathOf("Dogs.gzk"), paths);
     }
 
     // A new database holding `nAnimals` animals.
@@ -245,10 +280,14 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nBackupCount);
         EmptyFolder();
+        std::vector<std::string> versions;
         for (const std::string& name : c.before) {
             WriteFileText(PathOf(name.c_str()), "old " + name);
             MakeOld(PathOf(name.c_str()));
+            if (name != "Dogs.gzk")
+                versions.push_back(name);
         }
+        RecordVersions(versions);
         CKnDoc::s_nBackupCount = c.nBackupCount;
         CBoxScript boxes;
         CKnDoc doc;
@@ -267,7 +306,7 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
 
 // A previous version opened as a database (as the damaged file's offer does) is saved
 // into itself when a save reaches it (the save command asks first, and saves elsewhere):
-// its own name is one of the version names, so no version moves.
+// its own name is one of the version places, so no version moves.
 TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
 {
     struct Case {
@@ -288,11 +327,16 @@ TEST_F(KnDocFileTest, AVersionOpenedAsTheDatabaseIsSavedWithoutMovingAVersion)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszTarget) + " keeping " + std::to_string(c.nBackupCount));
         EmptyFolder();
-        // Databases as far as their first bytes go.
+        // Databases as far as their first bytes go; the first, the database, kept the others.
+        std::vector<std::string> versions;
         for (const std::string& name : c.before) {
             WriteFileText(PathOf(name.c_str()), kDatabaseStart + "old " + name);
             MakeOld(PathOf(name.c_str()));
+            if (name != c.before.front())
+                versions.push_back(PathOf(name.c_str()));
         }
+        std::reverse(versions.begin(), versions.end());
+        RecordAsKept(PathOf(c.before.front().c_str()), versions);
         CKnDoc::s_nBackupCount = c.nBackupCount;
         CBoxScript boxes;
         CKnDoc doc;
@@ -339,10 +383,14 @@ TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn
             std::filesystem::remove_all(PathOf("shared"));
             ::mkdir(PathOf("shared").c_str(), 0700);
             const std::string folder = bLinked ? PathOf("shared") : m_folder;
+            std::vector<std::string> versions;
             for (const std::string& name : c.before) {
                 WriteFileText(folder + "/" + name, "old " + name);
                 MakeOld(folder + "/" + name);
+                if (name.rfind(std::string(c.pszFile) + ".", 0) == 0)
+                    versions.insert(versions.begin(), folder + "/" + name);
             }
+            RecordAsKept(folder + "/" + c.pszFile, versions);
             const std::string saved = PathOf(bLinked ? "Dogs.gzk" : c.pszFile);
             if (bLinked) {
                 ASSERT_EQ(::symlink((std::string("shared/") + c.pszFile).c_str(), saved.c_str()), 0);
@@ -365,90 +413,79 @@ TEST_F(KnDocFileTest, ADatabaseNamedWithADigitKeepsItsVersionsUnderNamesOfItsOwn
     std::filesystem::remove_all(PathOf("shared"));
 }
 
-// A file is a previous version only of a database of the program's that stands beside it.
-// Beside a file of another program, or alone, a name ending in a digit is a database of
-// its own: its saves keep versions of their own, and the user's other databases named
-// with other digits stay as they are.
-TEST_F(KnDocFileTest, ANameEndingInADigitIsAVersionOnlyOfADatabaseOfTheProgramsBesideIt)
+// A file named as a previous version is one only where a save of its database kept it
+// and it is still as it was kept, whatever else stands beside it: its database may be
+// damaged or missing, the folder copied; a file written into since, or a database of the
+// user's that a newcomer beside it never kept, is a database of its own. A save into a
+// version moves nothing; a database of its own keeps versions of its own, and the files
+// beside it stay as they are.
+TEST_F(KnDocFileTest, ANameEndingInADigitIsAVersionOnlyWhereASaveOfItsDatabaseKeptIt)
 {
-    // A database's application id may be stored in 16-bit characters, as readers accept.
-    enum EKind : int {
-        DATABASE,
-        WIDE_DATABASE,
-        OTHER_PROGRAMS,
-        EMPTY
-    };
-    struct Neighbour {
-        const char* pszName;
-        EKind nKind; // a database of the program's, another program's file, or no bytes
+    enum EChange : int {
+        AS_KEPT,
+        WRITTEN_INTO,     // another program saved into it since
+        COPIED_ELSEWHERE, // the folder copied: other inode and time, the same bytes
     };
     struct Case {
         const char* pszName;
         const char* pszFile;
-        std::vector<Neighbour> neighbours;
+        std::vector<std::string> neighbours; // databases of the program's beside it
+        const char* pszKeptBy;               // the database whose save kept it, or none
+        EChange nChange;
         const char* pszVersionOf; // the database it is a version of; none: its own
     };
     const Case cases[] = {
-        {"beside another program's file",
-         "Dogs.db2",
-         {{"Dogs.dbf", OTHER_PROGRAMS}, {"Dogs.db1", DATABASE}, {"Dogs.db3", DATABASE}},
-         nullptr},
-        {"beside a file named with an underscore", "Dogs.db2", {{"Dogs.db_", OTHER_PROGRAMS}}, nullptr},
-        {"beside an empty file", "Dogs.db2", {{"Dogs.dbf", EMPTY}}, nullptr},
-        {"alone", "Litter.gz2", {}, nullptr},
-        {"beside another program's file of the program's extension",
-         "Litter.gz2",
-         {{"Litter.gzk", OTHER_PROGRAMS}},
-         nullptr},
-        {"named as a version beside another program's file", "Dogs.db2.1", {{"Dogs.db2", OTHER_PROGRAMS}}, nullptr},
-        {"beside its database", "Dogs.gz1", {{"Dogs.gzk", DATABASE}}, "Dogs.gzk"},
-        {"beside its database with a 16-bit id", "Dogs.gz1", {{"Dogs.gzk", WIDE_DATABASE}}, "Dogs.gzk"},
-        {"beside another program's file and its database",
-         "Dogs.db2",
-         {{"Dogs.db_", OTHER_PROGRAMS}, {"Dogs.dbf", DATABASE}},
-         "Dogs.dbf"},
-        {"beside its database named with a digit", "Dogs.db2.1", {{"Dogs.db2", DATABASE}}, "Dogs.db2"},
+        {"alone", "Litter.gz2", {}, nullptr, AS_KEPT, nullptr},
+        {"beside a database that never kept it", "Litter.gz2", {"Litter.gzk"}, nullptr, AS_KEPT, nullptr},
+        {"beside another program's file", "Dogs.db2", {"Dogs.dbf"}, nullptr, AS_KEPT, nullptr},
+        {"beside its database, which kept it", "Dogs.gz1", {"Dogs.gzk"}, "Dogs.gzk", AS_KEPT, "Dogs.gzk"},
+        {"its database damaged", "Dogs.gz1", {"Dogs.gzk(damaged)"}, "Dogs.gzk", AS_KEPT, "Dogs.gzk"},
+        {"its database missing", "Dogs.gz1", {}, "Dogs.gzk", AS_KEPT, "Dogs.gzk"},
+        {"written into since", "Dogs.gz1", {"Dogs.gzk"}, "Dogs.gzk", WRITTEN_INTO, nullptr},
+        {"copied with its folder", "Dogs.gz1", {"Dogs.gzk"}, "Dogs.gzk", COPIED_ELSEWHERE, "Dogs.gzk"},
+        {"a database of another extension", "Dogs.db2", {"Dogs.db_", "Dogs.dbf"}, "Dogs.dbf", AS_KEPT, "Dogs.dbf"},
+        {"beside its database named with a digit", "Dogs.db2.1", {"Dogs.db2"}, "Dogs.db2", AS_KEPT, "Dogs.db2"},
     };
     CKnDoc::s_nBackupCount = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         EmptyFolder();
-        std::map<std::string, std::string> neighbours;
-        for (const Neighbour& neighbour : c.neighbours) {
-            std::string text;
-            if (neighbour.nKind == DATABASE) {
-                text = kDatabaseStart + neighbour.pszName;
-            } else if (neighbour.nKind == WIDE_DATABASE) {
-                text = std::string("\x13\xFD\x0C\x00\xFF\xFE\xFF\x09", 8);
-                for (const char ch : std::string("rovudored"))
-                    text += std::string(1, ch) + '\0';
-            } else if (neighbour.nKind == OTHER_PROGRAMS) {
-                text = "not ours";
+        std::map<std::string, std::string> before;
+        for (std::string name : c.neighbours) {
+            std::string text = kDatabaseStart + name;
+            if (const size_t nMark = name.find("(damaged)"); nMark != std::string::npos) {
+                name.erase(nMark);
+                text = std::string(64, '\0');
             }
-            neighbours[neighbour.pszName] = text;
-            WriteFileText(PathOf(neighbour.pszName), text);
-            MakeOld(PathOf(neighbour.pszName));
+            before[name] = text;
         }
         const std::string file = PathOf(c.pszFile);
+        before[c.pszFile] = kDatabaseStart + "kept";
+        for (const auto& [name, text] : before) {
+            WriteFileText(PathOf(name.c_str()), text);
+            MakeOld(PathOf(name.c_str()));
+        }
+        if (c.pszKeptBy != nullptr)
+            RecordAsKept(PathOf(c.pszKeptBy), {file});
+        if (c.nChange == WRITTEN_INTO) {
+            WriteFileText(file, kDatabaseStart + "saved into");
+            before[c.pszFile] = kDatabaseStart + "saved into";
+        } else if (c.nChange == COPIED_ELSEWHERE) {
+            ::unlink(file.c_str());
+            WriteFileText(file, before[c.pszFile]);
+        }
+        EXPECT_EQ(std::string(CPreviousVersions::GetVersionOf(file.c_str())),
+                  c.pszVersionOf != nullptr ? PathOf(c.pszVersionOf) : "");
         CBoxScript boxes;
         CKnDoc doc;
         MakeDatabase(doc, 1);
-        std::vector<std::string> saves;
-        for (int i = 0; i < 3; ++i) {
-            doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
-            ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
-            saves.push_back(ReadFileText(file));
-            EXPECT_EQ(std::string(CPreviousVersions::GetVersionOf(file.c_str())),
-                      c.pszVersionOf != nullptr ? PathOf(c.pszVersionOf) : "");
-        }
+        ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
         EXPECT_TRUE(boxes.texts.empty());
-        std::map<std::string, std::string> expected = neighbours;
-        expected[c.pszFile] = saves[2];
-        if (c.pszVersionOf == nullptr) {
-            // Its own versions: the two saves before the last.
-            expected[c.pszFile + std::string(".1")] = saves[1];
-            expected[c.pszFile + std::string(".2")] = saves[0];
-        }
+        std::map<std::string, std::string> expected = before;
+        expected[c.pszFile] = ReadFileText(file);
+        // A database of its own keeps the file it replaced as its own first version.
+        if (c.pszVersionOf == nullptr)
+            expected[c.pszFile + std::string(".1")] = before[c.pszFile];
         EXPECT_EQ(FolderContents(m_folder), expected);
     }
 }
@@ -471,6 +508,7 @@ TEST_F(KnDocFileTest, ADamagedDatabaseNamedWithADigitOffersOnlyItsOwnVersions)
         if (bOwnVersion) {
             WriteFileText(PathOf("Dogs.db2.1"), good);
             MakeOld(PathOf("Dogs.db2.1"));
+            RecordAsKept(path, {PathOf("Dogs.db2.1")});
         }
         CTestProgram program;
         CKnDoc doc;
@@ -570,6 +608,7 @@ TEST_F(KnDocFileTest, ADatabaseReachedThroughALinkIsSavedIntoTheFileItLeadsTo)
             WriteFileText(file, "old database");
             WriteFileText(firstVersion, "old version");
             MakeOld(firstVersion);
+            RecordAsKept(file, {firstVersion});
         }
         for (const auto& [link, target] : c.links)
             ASSERT_EQ(::symlink(target.c_str(), PathOf(link.c_str()).c_str()), 0);
@@ -1299,6 +1338,7 @@ TEST_F(KnDocFileTest, EveryRefusalOfAFileThatWasReadOffersTheKeptCopies)
         const std::string version = PathOf(place.pszVersion);
         WriteFileText(file, damage.bytes);
         WriteFileText(version, good);
+        RecordAsKept(file, {version});
         if (place.bLinked) {
             EXPECT_EQ(::symlink(file.c_str(), opened.c_str()), 0);
         }
@@ -1580,16 +1620,21 @@ TEST_F(KnDocFileTest, WithoutHardLinksTheKeptFileIsACopy)
     for (const auto& c : cases) {
         for (const bool bComplete : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.pszKept << (bComplete ? " completed" : " undone"));
-            for (const auto& [name, text] : FolderContents(m_folder))
-                ::unlink((m_folder + "/" + name).c_str());
+            EmptyFolder();
             WriteFileText(path, "old database");
+            // A numbered version is recorded first; then comes the link.
+            int nLink = 1;
+            if (!c.bOldFormatCopy) {
+                AfxFailNthFileCall(0);
+                CVersionLedger().Store(PathOf("Other.gzk").c_str());
+                nLink += AfxFileCallCount();
+            }
             CBoxScript boxes;
             {
                 CPreviousVersions versions(path.c_str());
-                // The first file call is the link.
-                AfxFailNthFileCall(1, FileFault::Unsupported);
+                AfxFailNthFileCall(nLink, FileFault::Unsupported);
                 ASSERT_TRUE(versions.MoveAside(2, c.bOldFormatCopy));
-                EXPECT_EQ(AfxFileCallCount(), 2); // the link, then the copy
+                EXPECT_EQ(AfxFileCallCount(), nLink + 1); // the link, then the copy
                 AfxFailNthFileCall(0);
                 EXPECT_EQ(versions.MadeOldFormatCopy(), c.bOldFormatCopy);
                 struct stat database {};

@@ -526,6 +526,7 @@ TEST_F(KnDocSharingTest, AVersionOpenInOneCopyStaysWhereItIsWhileAnotherCopySave
         WriteAnimalsTo(PathOf("Dogs.gz2"), 30, "Older");
         WriteAnimalsTo(newest, 20, "Newest");
         WriteAnimalsTo(m_path, 3, "First");
+        RecordAsKept(m_path, {PathOf("Dogs.gz2"), newest});
         CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
         CKnDoc copyA;
         CKnDoc copyB;
@@ -640,10 +641,13 @@ TEST_F(KnDocSharingTest, WorkSavedFromAVersionIsNeverRotatedAway)
                 EXPECT_EQ(std::string(copyA.GetPathName()), saved);
                 EXPECT_EQ(AnimalsIn(saved), nInVersion + 21);
                 if (way == AS_THE_DATABASE) {
-                    // The database A saved over is kept past the version A had open.
-                    EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz2")), nDatabase);
+                    // The database A saved over is its newest version: A let go of the
+                    // version it had open, which moved along (or went, the oldest) with
+                    // the others.
+                    EXPECT_EQ(AnimalsIn(version), nDatabase);
+                } else {
+                    EXPECT_EQ(AnimalsIn(version), nInVersion) << "nothing was saved into the version";
                 }
-                EXPECT_EQ(AnimalsIn(version), nInVersion) << "nothing was saved into the version";
                 copyA.ReleaseDatabaseLock();
                 std::filesystem::remove(LockOf(m_path));
                 saveB(10);
@@ -666,8 +670,12 @@ TEST_F(KnDocSharingTest, ASaveIntoAVersionAsksFirstAndAnAutosaveTellsOnce)
 {
     CDatabaseLock::ReleaseAll();
     const std::string version = PathOf("Dogs.gz1");
+    const std::string older = PathOf("Dogs.gz2");
+    WriteAnimalsTo(older, 10, "Older");
     WriteAnimalsTo(version, 20, "Newest");
+    MakeOld(older);
     MakeOld(version);
+    RecordAsKept(m_path, {older, version});
     CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
     CKnDoc copy;
     docTemplate.AddDocument(&copy);
@@ -680,9 +688,11 @@ TEST_F(KnDocSharingTest, ASaveIntoAVersionAsksFirstAndAnAutosaveTellsOnce)
         EXPECT_FALSE(copy.DoFileSave());
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
-        EXPECT_NE(boxes.texts[0].find("kept as its newest previous version, " + PathOf("Dogs.gz2") + "."),
-                  std::string::npos)
-            << "past the version this copy has open: " << boxes.texts[0];
+        EXPECT_EQ(boxes.types[0] & MB_DEFMASK, UINT(MB_DEFBUTTON1));
+        // This copy lets go of the version it has open as it saves: the database goes
+        // where the newest version goes.
+        EXPECT_NE(boxes.texts[0].find("kept as its newest previous version, " + version + "."), std::string::npos)
+            << boxes.texts[0];
     }
     {
         // No: the Save As prompt offers the version's name of its own; cancelled there.
@@ -715,14 +725,17 @@ TEST_F(KnDocSharingTest, ASaveIntoAVersionAsksFirstAndAnAutosaveTellsOnce)
     }
     EXPECT_EQ(std::string(copy.GetPathName()), m_path);
     EXPECT_EQ(AnimalsIn(m_path), 21);
-    EXPECT_EQ(SharingFileText(version), before);
+    // The database saved over is the newest version, and the version this copy opened the
+    // one before it; the oldest went.
+    EXPECT_EQ(SharingFileText(version), database);
+    EXPECT_EQ(SharingFileText(older), before);
 }
 
 // A previous version written after it was kept (by a copy of the program that saved into
 // it, or another program) holds work no other file has: no save of the database moves it
-// along or lets it fall off the end. The first save that finds it, an autosave too, gives
-// it a name of its own beside the database and says where; the saves after it keep the
-// versions as before. In either order: written before the database's next save, or after
+// along or lets it fall off the end. An autosave moves no version and leaves it as it is;
+// the first save that would move it gives it a name of its own beside the database and
+// says where; the saves after it keep the versions as before. In either order: written before the database's next save, or after
 // a save the database made while another copy had the version open.
 TEST_F(KnDocSharingTest, AVersionSavedIntoSinceItWasKeptIsSetAsideNeverRotatedAway)
 {
@@ -759,15 +772,22 @@ TEST_F(KnDocSharingTest, AVersionSavedIntoSinceItWasKeptIsSetAsideNeverRotatedAw
                     std::filesystem::remove(LockOf(version));
                     ASSERT_EQ(boxes.texts, std::vector<std::string>{});
                     AddNamedAnimals(copyB, 1, "B's");
-                    copyB.m_bAutosavedFile = bAutosave;
+                    if (bAutosave) {
+                        // An autosave moves no version: the one saved into stays as it is.
+                        copyB.m_bAutosavedFile = TRUE;
+                        ASSERT_TRUE(copyB.DoFileSave());
+                        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+                        EXPECT_EQ(AnimalsIn(version), 21);
+                        copyB.m_bAutosavedFile = FALSE;
+                        AddNamedAnimals(copyB, 1, "B's");
+                    }
                     ASSERT_TRUE(copyB.DoFileSave());
                     ASSERT_EQ(boxes.texts.size(), 1u);
-                    EXPECT_NE(boxes.texts[0].find(version + " was kept as a previous version of Dogs.gzk"),
+                    EXPECT_NE(boxes.texts[0].find(version + " stood where Dogs.gzk keeps its previous versions"),
                               std::string::npos)
                         << boxes.texts[0];
                     EXPECT_NE(boxes.texts[0].find(own), std::string::npos) << boxes.texts[0];
                     EXPECT_EQ(AnimalsIn(own), 21);
-                    copyB.m_bAutosavedFile = FALSE;
                     for (int i = 0; i < 10; ++i) {
                         AddNamedAnimals(copyB, 1, "B's");
                         ASSERT_TRUE(copyB.DoFileSave());
@@ -785,34 +805,31 @@ TEST_F(KnDocSharingTest, AVersionSavedIntoSinceItWasKeptIsSetAsideNeverRotatedAw
 
 // The question before saving over a file names where the file as it is now is kept, and
 // the save keeps it there: never a version another copy has open. A version opened as the
-// database is asked about first: Yes saves as the database, kept past the version, and the
-// version stays as the other program left it.
+// database that another program then wrote anew is no version any more but a database of
+// its own: it keeps the file found as its own first version.
 TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
 {
     struct Case {
         const char* pszName;
-        const char* pszOpened;        // what this copy opened
+        const char* pszOpened;        // what this copy opened, and saves
         const char* pszOpenElsewhere; // a version another computer has open, or none
-        const char* pszQuestion;      // how the question names where the file is kept
         const char* pszKept;          // where the file saved over is kept
-        int nKept;                    // the animals it holds
     };
     const Case cases[] = {
-        {"a version opened as the database", "Dogs.gz1", nullptr, "kept as its newest previous version, ", "Dogs.gz2",
-         3},
-        {"the database while its newest version is open elsewhere", "Dogs.gzk", "Dogs.gz1",
-         "the file as it is now is kept as ", "Dogs.gz2", 40},
+        {"a version opened as the database", "Dogs.gz1", nullptr, "Dogs.gz1.1"},
+        {"the database while its newest version is open elsewhere", "Dogs.gzk", "Dogs.gz1", "Dogs.gz2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         CDatabaseLock::ReleaseAll();
-        for (const char* pszOld : {"Dogs.gz1", "Dogs.gz2", "Dogs.gz1.1", "Dogs.gz1.lock"})
-            std::filesystem::remove(PathOf(pszOld));
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            std::filesystem::remove(entry.path());
         WriteAnimalsTo(m_path, 3, "First");
         const std::string opened = PathOf(c.pszOpened);
         const std::string kept = PathOf(c.pszKept);
         WriteAnimalsTo(PathOf("Dogs.gz1"), 20, "Newest");
         MakeOld(PathOf("Dogs.gz1"));
+        RecordAsKept(m_path, {PathOf("Dogs.gz1")});
         CKnDoc copy;
         ASSERT_TRUE(OpenAsTheProgramDoes(copy, opened));
         if (c.pszOpenElsewhere != nullptr)
@@ -826,11 +843,16 @@ TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
         CBoxScript boxes({IDYES});
         ASSERT_TRUE(copy.DoFileSave());
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find(c.pszQuestion + kept + "."), std::string::npos) << boxes.texts[0];
-        EXPECT_EQ(AnimalsIn(m_path), nBefore + 1);
-        EXPECT_EQ(AnimalsIn(kept), c.nKept);
-        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz1")), c.pszOpenElsewhere != nullptr ? 20 : 40);
-        EXPECT_FALSE(SharingFileExists(PathOf("Dogs.gz1.1")));
+        EXPECT_NE(boxes.texts[0].find("the file as it is now is kept as " + kept + "."), std::string::npos)
+            << boxes.texts[0];
+        EXPECT_EQ(std::string(copy.GetPathName()), opened);
+        EXPECT_EQ(AnimalsIn(opened), nBefore + 1);
+        EXPECT_EQ(AnimalsIn(kept), 40);
+        if (c.pszOpenElsewhere != nullptr) {
+            EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz1")), 20);
+        } else {
+            EXPECT_EQ(AnimalsIn(m_path), 3);
+        }
     }
 }
 

@@ -225,6 +225,7 @@ protected:
         SetModified(m_folder + "/Dogs/Kennel.gz1", 1700000300);
         SetModified(m_folder + "/Dogs/2025/Kennel.BAK", 1700000200);
         SetModified(m_folder + "/Dogs/2025/old/Litters.GZK", 1700000100);
+        RecordAsKept(m_folder + "/Dogs/Kennel.gzk", {m_folder + "/Dogs/Kennel.gz1"});
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
     // The dialog with the scratch folder as its only drive; `work` runs in it.
@@ -286,6 +287,37 @@ TEST_F(LocateDatabaseDialog, SearchingADriveFindsEveryDatabaseInItsFolderTreeNew
     EXPECT_NE(rows[3].find("Litters.GZK|"), std::string::npos);
     EXPECT_NE(rows[3].find("|/Dogs/2025/old"), std::string::npos);
     EXPECT_STREQ(found, "4 Databases Found:");
+}
+
+// A file named as a previous version is listed as one only where a save of its database
+// kept it there and it is as it was kept; written into since, or never kept, it is a
+// database of its own.
+TEST_F(LocateDatabaseDialog, AFileNamedAsAVersionIsOneOnlyWhereASaveKeptIt)
+{
+    for (const bool bWrittenInto : {false, true}) {
+        SCOPED_TRACE(bWrittenInto ? "written into since" : "never kept");
+        const std::string named = m_folder + "/Dogs/2025/old/Litters.GZ1";
+        WriteFileBytes(named, DatabaseBytes(5));
+        if (bWrittenInto) {
+            RecordAsKept(m_folder + "/Dogs/2025/old/Litters.GZK", {named});
+            WriteFileBytes(named, DatabaseBytes(6));
+        }
+        std::vector<std::string> rows;
+        CBoxScript boxes;
+        RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+            locator.Search(0);
+            rows = Rows(locator);
+        });
+        std::string row;
+        for (const std::string& each : rows) {
+            if (each.rfind("Litters.GZ1|", 0) == 0)
+                row = each;
+            if (each.rfind("Kennel.gz1|", 0) == 0) {
+                EXPECT_NE(each.find("|Old Database|"), std::string::npos) << each;
+            }
+        }
+        EXPECT_NE(row.find("|" + std::to_string(bWrittenInto ? 6 : 5) + "|Database|"), std::string::npos) << row;
+    }
 }
 
 // A message box that comes while the search runs (a report posted to the main window)

@@ -6,6 +6,7 @@
 
 #include "document/kn_doc.h"
 #include "document/previous_versions.h"
+#include "document/version_ledger.h"
 // The generator that the benchmarks share.
 #include "tests/records/breeding_database.cpp"
 
@@ -30,6 +31,7 @@ inline const std::string& BreedingDatabaseFile(int nAnimals = 100000, int nConta
                 std::remove(strPath.c_str());
                 for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
                     std::remove(CPreviousVersions::GetVersionPath(strPath.c_str(), i));
+                std::remove(CVersionLedger::GetLedgerPath(strPath.c_str()));
             }
             if (!folder.empty())
                 std::filesystem::remove_all(folder);

@@ -132,4 +132,45 @@ TEST(FileIdentity, AnUnknownIdentityComparesAsTheSame)
     EXPECT_EQ(identity.CompareWith(path.c_str()), CFileIdentity::SAME);
 }
 
+// What the record of kept files holds of each: its text reads back as the same identity,
+// in any locale; the marks alone tell an untouched file (a second name or a rename keep
+// them), and the contents tell a copy.
+TEST(FileIdentity, TheTextReadsBackAndTheMarksTellAnUntouchedFile)
+{
+    ScratchDirectory folder("stirpex-identity");
+    const std::string path = folder.PathOf("Dogs.gz1");
+    PutText(path, "kept as a previous version");
+    CFileIdentity kept;
+    ASSERT_TRUE(kept.ReadFrom(path.c_str()));
+    CFileIdentity read;
+    ASSERT_TRUE(read.ParseText(kept.FormatText()));
+    EXPECT_EQ(read.FormatText(), kept.FormatText());
+    EXPECT_TRUE(read.HasSameContents(kept));
+
+    CFileIdentity marks;
+    ASSERT_TRUE(marks.ReadMarksFrom(path.c_str()));
+    EXPECT_TRUE(marks.IsUntouchedSince(read));
+    ASSERT_EQ(::link(path.c_str(), folder.PathOf("Dogs.gz2").c_str()), 0);
+    ASSERT_EQ(std::rename(path.c_str(), folder.PathOf("Dogs.gz3").c_str()), 0);
+    ASSERT_TRUE(marks.ReadMarksFrom(folder.PathOf("Dogs.gz3").c_str()));
+    EXPECT_TRUE(marks.IsUntouchedSince(read));
+    MoveTime(folder.PathOf("Dogs.gz3"), 5);
+    ASSERT_TRUE(marks.ReadMarksFrom(folder.PathOf("Dogs.gz3").c_str()));
+    EXPECT_FALSE(marks.IsUntouchedSince(read));
+    CFileIdentity touched;
+    ASSERT_TRUE(touched.ReadFrom(folder.PathOf("Dogs.gz3").c_str()));
+    EXPECT_TRUE(touched.HasSameContents(read));
+    PutText(folder.PathOf("Dogs.gz3"), "kept as a previous versioN");
+    ASSERT_TRUE(touched.ReadFrom(folder.PathOf("Dogs.gz3").c_str()));
+    EXPECT_FALSE(touched.HasSameContents(read));
+    EXPECT_FALSE(marks.ReadMarksFrom(folder.Path().c_str())) << "a folder is no file";
+
+    for (const char* pszBad : {"", "1 2 3", "12 0a1b2c3d 1 2 3 1000000000", "12 0a1b2c3 1 2 3 4",
+                               "12 0a1b2c3d 1 2 3 4 5", "x 0a1b2c3d 1 2 3 4"}) {
+        CFileIdentity bad;
+        EXPECT_FALSE(bad.ParseText(pszBad)) << pszBad;
+        EXPECT_FALSE(bad.IsKnown()) << pszBad;
+    }
+}
+
 } // namespace
