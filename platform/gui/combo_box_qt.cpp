@@ -3,9 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -31,14 +29,11 @@ public:
     }
 };
 
-// One for every combo box, gone with the application.
+// One for every combo box, kept for the program's life: a combo box whose window goes
+// after the application object still has its style.
 QStyle* DropBelowField()
 {
-    static QPointer<QStyle> style;
-    if (style == nullptr) {
-        style = new DropBelowFieldStyle;
-        style->setParent(QCoreApplication::instance());
-    }
+    static QStyle* const style = new DropBelowFieldStyle;
     return style;
 }
 
