@@ -99,8 +99,9 @@ void ShowAboutWindow()
     if (CKnApp* program = GetKnApp())
         window.SetWindowText(program->GetProductName());
     // Until the user closes it (or a dialog or message box takes its place). The window
-    // is shown without being activated: it takes the keys, so that Esc closes it.
-    window.SetFocus();
+    // is shown without being activated: its OK button takes the keys, shows the focus and
+    // is pressed by Space as by Enter; Esc closes the window.
+    window.m_button.SetFocus();
     window.RunModalLoop();
     window.DestroyWindow();
 }

@@ -56,8 +56,8 @@ CEntViewManager::~CEntViewManager() = default;
 
 BOOL CEntViewManager::CreateHeaderControls()
 {
-    if (!m_formButton.Create(kFormButtonText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 10, 10), this,
-                             IDC_ENT_VIEW_FORM_BUTTON))
+    if (!m_formButton.Create(kFormButtonText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, 10, 10),
+                             this, IDC_ENT_VIEW_FORM_BUTTON))
         return FALSE;
     if (!m_caption.Create("", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, CRect(0, 0, 10, 10), this, IDC_ENT_VIEW_CAPTION))
         return FALSE;

@@ -156,6 +156,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
     ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
     ON_COMMAND(ID_HELP, &CMainFrame::OnContextHelp)
+    ON_COMMAND_EX(ID_NEXT_PANE, &CMainFrame::OnNextPane)
+    ON_COMMAND_EX(ID_PREV_PANE, &CMainFrame::OnNextPane)
     ON_CMD(ID_CONFIGURE_TOOLBAR, CMainFrameConfigureToolbarCmd, CMDKIND_PLAIN)
     ON_CMD(ID_CONFIGURE_TERMINOLOGY, CMainFrameTerminologyCmd, CMDKIND_PLAIN)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, &CMainFrame::OnUpdateClock)
@@ -649,4 +651,12 @@ void CMainFrame::OnContextHelp()
 {
     if (CWinApp* pApp = AfxGetApp())
         pApp->OnHelp();
+}
+
+BOOL CMainFrame::OnNextPane(UINT nID)
+{
+    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+        return FALSE;
+    m_wndSplitter.ActivateNextPane(nID == ID_PREV_PANE);
+    return TRUE;
 }

@@ -122,6 +122,8 @@ protected:
     afx_msg void OnDebugTestCommand();
     // Help for where the user is: a Help button or F1 in any window of the program.
     afx_msg void OnContextHelp();
+    // F6 and Shift+F6: the keyboard to the next pane, or back to the one before.
+    afx_msg BOOL OnNextPane(UINT nID);
     DECLARE_MESSAGE_MAP()
 };
 

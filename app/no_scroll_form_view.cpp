@@ -1,5 +1,6 @@
 #include "app/no_scroll_form_view.h"
 
+#include "app/our_splitter_wnd.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/frame_wnd.h"
@@ -140,5 +141,9 @@ BOOL CNoScrollFormView::PreTranslateMessage(MSG* pMsg)
             return TRUE;
     if (::GetWindow(m_hWnd, GW_CHILD) == nullptr)
         return FALSE;
+    // Tab goes through every tab stop of the pane that holds the view (the header
+    // controls of its view managers too); the other keys are the view's own.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB)
+        return ::IsDialogMessage(GetTabCycleRoot(m_hWnd), pMsg);
     return ::IsDialogMessage(m_hWnd, pMsg);
 }

@@ -1,7 +1,8 @@
 // CNoScrollFormView: a view laid out from a dialog template, like a form view
 // without scrolling. It remembers which of its controls had the focus when it
 // was deactivated and gives the focus back there, and lets its controls be
-// worked with Tab, the arrow keys and the default button.
+// worked with Tab (through the whole pane that holds it), the arrow keys and the
+// default button.
 #pragma once
 
 #include "platform/gui/view.h"

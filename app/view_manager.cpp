@@ -6,6 +6,7 @@
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/gui/view.h"
+#include "platform/gui/window_api.h"
 #include "ui/system_colours.h"
 
 IMPLEMENT_DYNCREATE(CViewManager, CWnd)
@@ -117,6 +118,9 @@ CViewManagerItem* CViewManager::AddView(int id, const char* caption, CRuntimeCla
         // A window that failed to be made has deleted its object already.
         return nullptr;
     }
+    // The view's controls are the manager's own for Tab: a pane's Tab goes through
+    // the header controls of its managers and the controls of the view shown.
+    view->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     auto* item = new CViewManagerItem(view, caption, id);
     m_items.push_back(item);
     if (m_items.size() == 1) {
@@ -223,6 +227,11 @@ BOOL CViewManager::PreTranslateMessage(MSG* pMsg)
 {
     if (IsMouseMessage(pMsg->message))
         m_toolTip.RelayMouseMessage(pMsg);
+    // Tab from a header control (the record display's Display button) goes on through the
+    // pane's tab stops; the views take their own keys before this.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ::GetParent(pMsg->hwnd) == m_hWnd &&
+        ::IsDialogMessage(GetTabCycleRoot(m_hWnd), pMsg))
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 

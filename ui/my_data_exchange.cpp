@@ -7,7 +7,6 @@
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/image_list.h"
 #include "platform/gui/list_box.h"
-#include "platform/gui/sys_colors.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "ui/colour_button.h"
@@ -90,7 +89,8 @@ void RecreateOwnItemsCombo(CMyComboBox& box, int id)
     int itemHeight = MeasureOwnItemHeight(&box);
     int visible = box.m_nMaxVisibleItems > 0 ? box.m_nMaxVisibleItems : 25;
     box.DestroyWindow();
-    rect.bottom = rect.top + min(itemHeight * visible, ::GetSystemMetrics(SM_CYMAXIMIZED));
+    // No taller than the desktop's work area: the list never reaches under a panel.
+    rect.bottom = rect.top + min(itemHeight * visible, GetDesktopWorkArea().Height());
     style = (style & ~static_cast<DWORD>(CBS_OWNERDRAWFIXED)) | CBS_OWNERDRAWVARIABLE | WS_VSCROLL;
     if (!box.Create(style, rect, parent, static_cast<UINT>(id)))
         return;

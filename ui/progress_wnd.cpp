@@ -390,6 +390,18 @@ void CProgressWnd::OnCancel()
         m_pOwner->SetForegroundWindow();
 }
 
+BOOL CProgressWnd::PreTranslateMessage(MSG* pMsg)
+{
+    const BOOL bOkMode = (m_nFlags & PWF_BUTTON) && (m_nFlags & PWF_OKBUTTON);
+    if (bOkMode && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) &&
+        m_button.GetSafeHwnd() != nullptr && (pMsg->hwnd == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), pMsg->hwnd))) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_BUTTON, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(m_button.GetSafeHwnd()));
+        return TRUE;
+    }
+    return CMyWnd::PreTranslateMessage(pMsg);
+}
+
 void CProgressWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // Esc typed into the window itself (the platform delivers keys at once).

@@ -37,6 +37,9 @@ public:
     BOOL Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL DestroyWindow() override;
+    // In OK mode the window's keys are a box's: Enter presses its default button
+    // wherever the focus is in the window, and Esc closes it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // The program's built-in picture, whole, in a column of its own at the right of the
     // texts, bar and button (none while the program's pictures are not drawn).
     void AddBuiltInPicture();

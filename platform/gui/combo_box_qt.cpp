@@ -4,14 +4,38 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 namespace {
+
+// A drop-down list opens below its field (above it where the screen has no room below),
+// as high as the window was made, as on Windows; not over the field, as high as the
+// screen, as some styles open it.
+class DropBelowFieldStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for every combo box, kept for the program's life: a combo box whose window goes
+// after the application object still has its style.
+QStyle* DropBelowField()
+{
+    static QStyle* const style = new DropBelowFieldStyle;
+    return style;
+}
 
 // Tells the parent when the list opens and closes. The selection field of
 // an owner-drawn drop-down list is drawn by the owner, as its rows are.
@@ -19,11 +43,15 @@ class NotifyingCombo : public QComboBox {
 public:
     explicit NotifyingCombo(HWND h) : m_hWnd(h) {}
     OwnerDrawDelegate* m_ownerDraw = nullptr;
+    // The height the window was given, the dropped list included (0: not given yet).
+    int m_droppedHeight = 0;
     void showPopup() override
     {
         Notify(CBN_DROPDOWN);
-        if (AfxFindWindowRecord(m_hWnd) != nullptr)
-            QComboBox::showPopup();
+        if (AfxFindWindowRecord(m_hWnd) == nullptr)
+            return;
+        FitRowsToDroppedHeight();
+        QComboBox::showPopup();
     }
     void hidePopup() override
     {
@@ -56,6 +84,23 @@ private:
             if (rec->created)
                 AfxNotifyParent(*rec, code);
     }
+    // The list shows the rows that fit in the height the window was given below its
+    // field; a combo box given no room for a list keeps the toolkit's usual number.
+    void FitRowsToDroppedHeight()
+    {
+        const int room = m_droppedHeight - height();
+        if (room <= 0 || count() == 0)
+            return;
+        int rows = 0;
+        int used = 0;
+        while (rows < count()) {
+            used += std::max(1, view()->sizeHintForRow(rows));
+            if (used > room && rows > 0)
+                break;
+            ++rows;
+        }
+        setMaxVisibleItems(rows);
+    }
     HWND m_hWnd;
 };
 
@@ -64,6 +109,7 @@ public:
     explicit ComboBoxImpl(WindowRecord& rec) : m_style(rec.style)
     {
         m_combo = new NotifyingCombo(rec.hwnd);
+        m_combo->setStyle(DropBelowField());
         DWORD kind = rec.style & 3;
         m_combo->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
         m_combo->setInsertPolicy(QComboBox::NoInsert);
@@ -305,6 +351,15 @@ public:
                 result = TRUE;
                 return true;
             case CB_GETDROPPEDSTATE: result = m_combo->view()->isVisible() ? TRUE : FALSE; return true;
+            case CB_GETDROPPEDCONTROLRECT:
+                // The window's rectangle on the screen as high as it was made, its list included.
+                if (auto* rect = reinterpret_cast<RECT*>(lParam)) {
+                    const QRect field(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+                    *rect = RECT{field.left(), field.top(), field.left() + field.width(),
+                                 field.top() + std::max(field.height(), m_combo->m_droppedHeight)};
+                }
+                result = lParam != 0 ? TRUE : CB_ERR;
+                return true;
             case CB_SETITEMHEIGHT:
                 if (m_delegate != nullptr && idx >= 0)
                     m_delegate->m_fixedHeight = LOWORD(lParam);
@@ -351,10 +406,14 @@ public:
 
     void FocusChanged(WindowRecord& rec, bool in) override { AfxNotifyParent(rec, in ? CBN_SETFOCUS : CBN_KILLFOCUS); }
 
+    // A drop-down combo box shows its field only; the height it was given is its
+    // dropped list's.
     void AdjustHeight(int& cy) const override
     {
-        if ((m_style & 3) != CBS_SIMPLE)
-            cy = std::min(cy, m_combo->sizeHint().height());
+        if ((m_style & 3) == CBS_SIMPLE)
+            return;
+        m_combo->m_droppedHeight = cy;
+        cy = std::min(cy, m_combo->sizeHint().height());
     }
 
 private:

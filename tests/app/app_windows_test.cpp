@@ -119,6 +119,38 @@ TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
                                          << pictureLeft;
 }
 
+// The About window's OK button has the keyboard, shows it, and is pressed by Enter and by
+// Space; Esc closes the window too. Each key comes through the window system's key path.
+TEST_F(AppWindows, EnterSpaceAndEscCloseTheAboutWindow)
+{
+    const struct {
+        const char* name;
+        int key;
+    } keys[] = {{"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Esc", Qt::Key_Escape}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        bool okFocused = false, closedByKey = false;
+        AfxPushModalAnswer("", [&](CWnd* window) {
+            const HWND about = window->GetSafeHwnd();
+            // The window comes up without being activated; the desktop then gives it the keyboard.
+            PumpEventsUntil([]() { return QApplication::focusWidget() != nullptr; }, 2000);
+            CWnd* ok = window->GetDlgItem(IDC_PROGRESS_BUTTON);
+            okFocused = ok != nullptr && ::GetFocus() == ok->GetSafeHwnd();
+            if (key.key == Qt::Key_Return)
+                GrabPicture(*window, "about_window_ok_focused");
+            PressKeyAtTheFocus(key.key);
+            PumpEventsUntil([about]() { return !::IsWindow(about); }, 2000);
+            closedByKey = !::IsWindow(about);
+            // A window the key left open is closed here, so that the test goes on.
+            return closedByKey ? AFX_MODAL_KEEP_OPEN : IDOK;
+        });
+        ShowAboutWindow();
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+        EXPECT_TRUE(okFocused) << "the OK button has the keyboard";
+        EXPECT_TRUE(closedByKey);
+    }
+}
+
 // A message box that opens while the About window shows takes its place: the window is
 // gone before the box shows, and its loop ends with it.
 TEST_F(AppWindows, AMessageBoxTakesTheAboutWindowsPlace)

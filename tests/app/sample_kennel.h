@@ -53,6 +53,33 @@ inline CRegView* RecordListOf(CMainFrame& frame)
     return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
 }
 
+// The main window over the sample kennel, 1000 by 760 pixels, its record list with the
+// keyboard; the database is left unchanged at the end, so that nothing asks to save it.
+class SampleKennelWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = OpenSampleKennel();
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->MoveWindow(0, 0, 1000, 760);
+        AfxPumpUntilIdle();
+        m_records = RecordListOf(*m_frame);
+        ASSERT_NE(m_records, nullptr);
+        m_frame->ActivateFrame();
+        m_records->m_wndList.SetFocus();
+        AfxPumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        AfxClearModalAnswers();
+        if (m_frame != nullptr && m_frame->GetActiveDocument() != nullptr)
+            m_frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    }
+
+    CMainFrame* m_frame = nullptr;
+    CRegView* m_records = nullptr;
+};
+
 struct MenuCommand {
     UINT id = 0;
     std::string path;

@@ -44,24 +44,8 @@ void ClickFromTheWindowSystem(CWnd& window, CPoint point)
     AfxPumpUntilIdle();
 }
 
-class ToolBarFocus : public ::testing::Test {
+class ToolBarFocus : public SampleKennelWindow {
 protected:
-    void SetUp() override
-    {
-        m_frame = OpenSampleKennel();
-        ASSERT_NE(m_frame, nullptr);
-        m_frame->MoveWindow(0, 0, 1000, 760);
-        AfxPumpUntilIdle();
-        m_records = RecordListOf(*m_frame);
-        ASSERT_NE(m_records, nullptr);
-    }
-    void TearDown() override
-    {
-        AfxClearModalAnswers();
-        if (m_frame != nullptr && m_frame->GetActiveDocument() != nullptr)
-            m_frame->GetActiveDocument()->SetModifiedFlag(FALSE);
-    }
-
     // The middle of the button of a command, in the bar's client area.
     CPoint ButtonPoint(UINT command)
     {
@@ -80,9 +64,6 @@ protected:
         m_frame->m_wndToolBar.GetClientRect(&client);
         return CPoint(client.CenterPoint().x, (last.bottom + client.bottom) / 2);
     }
-
-    CMainFrame* m_frame = nullptr;
-    CRegView* m_records = nullptr;
 };
 
 TEST_F(ToolBarFocus, AClickOnTheToolBarLeavesTheKeyboardOnTheRecordList)

@@ -74,6 +74,67 @@ TEST_F(ShellTest, LinksOpenWithOneArgumentAndCheckedScheme)
     EXPECT_FALSE(OpenWebSite(""));
 }
 
+// Addresses whose domain is written with letters beyond ASCII open in the domain's
+// ASCII form; what the opener is handed is checked as for any other address, and a
+// refused address starts nothing and is named in a warning. The texts are the
+// program's, in Windows-1252: \374 is "ü", \334 "Ü", \350 "è", \373 "û", \351 "é" and
+// \205 "…".
+TEST_F(ShellTest, AddressesWithLettersBeyondAsciiOpenInTheirAsciiForm)
+{
+    const struct {
+        bool bMail;
+        const char* pszAddress;
+        const char* pszOpened; // empty: refused
+    } cases[] = {
+        {false, "www.z\374chter.de", "http://www.xn--zchter-3ya.de"},
+        {false, " https://Z\334CHTER.de:8080/welpen?wurf=A ", "https://xn--zchter-3ya.de:8080/welpen?wurf=A"},
+        {false, "http://cr\350me-br\373l\351e.fr/", "http://xn--crme-brle-13ar8s.fr/"},
+        {false, "http://bank.example@z\374chter.de/", ""},
+        {false, "http://z\374chter.de@bank.example/", ""},
+        {false, "javascript://z\374chter.de/%0aalert(1)", ""},
+        {false, "file://z\374chter.de/etc/passwd", ""},
+        {false, "http://z\374ch ter.de/", ""},
+        {false, "http://z\374chter\205de/", ""},
+        {false, "http://z\374%63hter.de/", ""},
+        {false, "http://z\374chter.de/\r\nSet-Cookie", ""},
+        {true, "info@z\374chter.de", "mailto:info@xn--zchter-3ya.de"},
+        {true, "Anna.Meyer@M\334LLER-zucht.at", "mailto:Anna.Meyer@xn--mller-zucht-thb.at"},
+        {true, "anna.m\177@z\374chter.de", ""},
+        {true, "j\374rgen@z\374chter.de", ""},
+        {true, "info@z\374chter", ""},
+        {true, "info@z\374chter.de?cc=all@evil.example", ""},
+        {true, "info@z\374chter.de?bcc=x", ""},
+        {true, "info@z\374chter.de&body=x", ""},
+        {true, "info@z\374chter.de\nBcc: all", ""},
+        {true, "info@z\374chter..de", ""},
+        {true, "info@z\374ch ter.de", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszAddress);
+        g_launched.clear();
+        boxes.texts.clear();
+        const BOOL bOpened = test.bMail ? OpenMailTo(test.pszAddress, nullptr) : OpenWebSite(test.pszAddress);
+        if (*test.pszOpened == '\0') {
+            EXPECT_FALSE(bOpened);
+            EXPECT_TRUE(g_launched.empty()) << g_launched.front().second;
+            ASSERT_EQ(1u, boxes.texts.size());
+            EXPECT_NE(std::string::npos,
+                      boxes.texts[0].find(test.bMail ? "is not an email address" : "is not a web address"));
+            continue;
+        }
+        EXPECT_TRUE(bOpened);
+        ASSERT_EQ(1u, g_launched.size());
+        EXPECT_EQ("xdg-open", g_launched[0].first);
+        EXPECT_EQ(test.pszOpened, g_launched[0].second);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+    // The address a contact keeps is what the user wrote; the link carries the ASCII form.
+    EXPECT_TRUE(IsValidEmailAddress("info@z\374chter.de"));
+    EXPECT_STREQ("info@xn--zchter-3ya.de", (const char*)MailAddressToAscii("info@z\374chter.de"));
+    EXPECT_STREQ("mailto:info@xn--zchter-3ya.de?subject=Wurf%20A",
+                 (const char*)MakeMailToLink(" info@z\374chter.de ", "Wurf A"));
+}
+
 TEST_F(ShellTest, DocumentsOpenByAbsolutePath)
 {
     std::string doc = Write("-odd name.pdf", "x");

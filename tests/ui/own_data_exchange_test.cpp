@@ -8,9 +8,11 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
+#include "platform/gui/work_area.h"
 #include "ui/colour_button.h"
 #include "ui/font_sel_combo_box.h"
 #include "ui/hierarchy_node.h"
+#include "ui/list_box_or_combo_box_mixin.h"
 #include "ui/my_combo_box.h"
 #include "ui/my_dialog.h"
 #include "ui/my_edit.h"
@@ -253,6 +255,46 @@ TEST_F(OwnDataExchangeTest, OwnItemsComboIsCreatedAgainInItsTabPlace)
     EXPECT_EQ(DWORD(CBS_DROPDOWNLIST), style & 3);
     EXPECT_EQ(1, dropSel);
     EXPECT_STREQ("Duke", dialog.m_dropText);
+}
+
+// The dropped list of an own-items combo is as high as 25 items, or as the desktop's
+// work area when that is shorter: on a screen with a panel it never reaches under it.
+TEST_F(OwnDataExchangeTest, OwnItemsComboListKeepsToTheWorkArea)
+{
+    RECT screen{};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+    const struct {
+        const char* what;
+        int workAreaHeight; // 0: the screen's own
+        int listHeight;     // 0: 25 items
+    } cases[] = {
+        {"the screen's own work area", 0, 0},
+        {"a work area shorter than 25 items", 120, 120},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.workAreaHeight > 0) {
+            RECT shorter{screen.left, screen.top, screen.right, screen.top + test.workAreaHeight};
+            ::SystemParametersInfo(SPI_SETWORKAREA, 0, &shorter, 0);
+        }
+        CExchangeDlg box;
+        box.m_dropList.m_bOwnItems = TRUE;
+        box.m_fill = [&box](CWnd*) { box.m_dropList.AddString("Bella"); };
+        CRect dropped, field;
+        int itemHeight = 0;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            box.m_dropList.GetDroppedControlRect(&dropped);
+            box.m_dropList.GetWindowRect(&field);
+            itemHeight = MeasureOwnItemHeight(&box.m_dropList);
+            wnd->SendMessage(WM_COMMAND, IDCANCEL);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        box.DoModal();
+        ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+        ASSERT_GT(itemHeight, 0);
+        EXPECT_EQ(field.top, dropped.top);
+        EXPECT_EQ(test.listHeight > 0 ? test.listHeight : 25 * itemHeight, dropped.Height());
+    }
 }
 
 void TwoFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)

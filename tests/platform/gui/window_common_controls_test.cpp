@@ -3,6 +3,9 @@
 #include "tests/support/window_pictures.h"
 #include "window_test_support.h"
 
+#include <QApplication>
+#include <QListView>
+
 namespace {
 
 class CHost : public CWnd {
@@ -297,6 +300,50 @@ TEST_F(CommonControlsTest, ComboBoxKeepsItsItemsAndTellsWhenItsListOpens)
     host.m_codes.clear();
     combo.SetCurSel(0);
     EXPECT_TRUE(host.m_codes.empty());
+    host.DestroyWindow();
+}
+
+// A drop-down combo box shows its field; the height it was made with is its dropped
+// list's, and the list shows the rows that fit in it.
+TEST_F(CommonControlsTest, AComboBoxDropsItsListAsHighAsItWasMade)
+{
+    CClickHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "combo host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    for (int made : {120, 400}) {
+        SCOPED_TRACE(made);
+        CComboBox combo;
+        ASSERT_TRUE(
+            combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 150, made), &host, 10));
+        for (int i = 0; i < 40; ++i) {
+            CString breed;
+            breed.Format("Breed %02d", i);
+            combo.AddString(breed);
+        }
+        CRect field, dropped;
+        combo.GetWindowRect(&field);
+        combo.GetDroppedControlRect(&dropped);
+        EXPECT_LT(field.Height(), made) << "the closed box is one line high";
+        EXPECT_EQ(CRect(field.left, field.top, field.right, field.top + made), dropped);
+
+        combo.ShowDropDown(TRUE);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        QListView* list = popup != nullptr ? popup->findChild<QListView*>() : nullptr;
+        ASSERT_NE(list, nullptr);
+        const int row = list->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        int shown = 0;
+        for (int i = 0; i < 40; ++i) {
+            const QRect item = list->visualRect(list->model()->index(i, 0));
+            if (item.top() >= 0 && item.bottom() < list->viewport()->height())
+                ++shown;
+        }
+        const int room = made - field.Height();
+        EXPECT_LE(shown * row, room) << "no more rows than fit below the field";
+        EXPECT_GT((shown + 1) * row, room) << "as many rows as fit";
+        combo.ShowDropDown(FALSE);
+        combo.DestroyWindow();
+    }
     host.DestroyWindow();
 }
 
