@@ -1,9 +1,8 @@
+#include "app/command_line_usage.h"
 #include "app/kn_app.h"
-#include "app/version.h"
 #include "platform/core/process_heap.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -15,12 +14,8 @@ CKnApp theApp;
 int main(int argc, char** argv)
 {
     // Answered before anything needs a display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s\n", StirpexVersionText());
-            return 0;
-        }
-    }
+    if (AnswerWithoutStarting(argc, argv, stdout))
+        return 0;
     SetProcessHeapPolicy();
     return AfxWinMain(argc, argv);
 }

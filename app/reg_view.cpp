@@ -37,11 +37,11 @@ namespace {
 const char kDesigningMessage[] = "You need to finish designing the form before you can do this";
 
 const char kAddedNotInIndex[] =
-    "This %s does not meet the match conditions for the current index('%s').\n\nTo see this %s listed in the main "
+    "This %s does not meet the match conditions for the current index ('%s').\n\nTo see this %s listed in the main "
     "window you will need to switch to a different index (use the View box).";
 const char kUpdatedNotInIndex[] =
-    "Following the changes you have made, this %s no longer meets match the conditions for the current "
-    "index('%s').\n\nTo see this %s listed in the main window you will need to switch to a different index (use "
+    "Following the changes you have made, this %s no longer meets the match conditions for the current "
+    "index ('%s').\n\nTo see this %s listed in the main window you will need to switch to a different index (use "
     "the View box).";
 
 // Raises a counter for the lifetime of the guard.

@@ -69,7 +69,8 @@ BOOL CExportTextFileDlg::OnInitDialog()
         SetWindowText(strCaption);
     }
     EnableFileControls();
-    FollowChosenLayout();
+    // The name kept from the last export is the user's, chosen with its layout.
+    FollowChosenLayout(FALSE);
     return TRUE;
 }
 
@@ -81,7 +82,7 @@ BOOL CExportTextFileDlg::LoadChosenLayout(CExportTextFileLayout& layout) const
     return pLayouts != nullptr && !strName.IsEmpty() && layout.LoadFromMap(pLayouts->GetTexts(), strName);
 }
 
-void CExportTextFileDlg::FollowChosenLayout()
+void CExportTextFileDlg::FollowChosenLayout(BOOL bRenameFile)
 {
     CExportTextFileLayout layout;
     layout.m_pDescriptionRegister = m_pReg;
@@ -91,6 +92,8 @@ void CExportTextFileDlg::FollowChosenLayout()
         return;
     m_nFileKind = FileKindOfExportLayout(layout);
     m_browseButton.m_kinds = {m_nFileKind, FILEKIND_TEXT};
+    if (!bRenameFile)
+        return;
     CString strFileName;
     GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFileName);
     const CString strFitting = FileNameForExportLayout(strFileName, layout);
@@ -98,19 +101,11 @@ void CExportTextFileDlg::FollowChosenLayout()
         SetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFitting);
 }
 
-BOOL CExportTextFileDlg::CExportFileButton::HandleClick(CMyButton* pButton)
-{
-    CBrowseFileButton::HandleClick(pButton);
-    // A ".txt" chosen for comma-separated values is written as ".csv": the field says so.
-    m_dialog.FollowChosenLayout();
-    return TRUE;
-}
-
-void CExportTextFileDlg::OnLayoutChoice() { FollowChosenLayout(); }
+void CExportTextFileDlg::OnLayoutChoice() { FollowChosenLayout(TRUE); }
 
 LRESULT CExportTextFileDlg::OnLayoutEdited(WPARAM, LPARAM)
 {
-    FollowChosenLayout();
+    FollowChosenLayout(TRUE);
     return 0;
 }
 
@@ -159,14 +154,13 @@ void CExportTextFileDlg::RunExportLayouts()
     CDataExchange exchange(this, FALSE);
     pLayouts->ExchangeRefCtrls(&exchange, IDC_EXPORT_TEXT_LAYOUT, IDC_EXPORT_TEXT_LAYOUT_EDIT, m_layoutCtrls,
                                m_options.m_strLayoutName, m_pReg, 0, 0);
-    FollowChosenLayout();
+    FollowChosenLayout(TRUE);
 }
 
 void CExportTextFileDlg::OnOK()
 {
-    // A name typed after the layout was chosen gets the layout's extension too, before
-    // it is checked (an existing file of that name is asked about).
-    FollowChosenLayout();
+    // The file written is the one the field names, as typed: "export1.csv" stays that
+    // for a tab-separated layout chosen before it was typed.
     if (!UpdateData(TRUE))
         return;
     if (CRegDoc* pDoc = GetRegDoc())

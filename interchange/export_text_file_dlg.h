@@ -45,28 +45,19 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The "..." button: the file chosen with it shows as the file the export writes, as a
-    // typed name does when the export starts.
-    class CExportFileButton : public CBrowseFileButton {
-    public:
-        explicit CExportFileButton(CExportTextFileDlg& dialog) : m_dialog(dialog) {}
-        BOOL HandleClick(CMyButton* pButton) override;
-
-    private:
-        CExportTextFileDlg& m_dialog;
-    };
-
     void EnableFileControls();
-    // The chosen layout's description under it, and a file name and browse box that say
-    // what the layout writes: a tab-separated layout's ".csv" becomes ".txt", a
-    // comma-separated one's ".txt" becomes ".csv".
-    void FollowChosenLayout();
+    // The chosen layout's description under it, and a browse box that offers what the
+    // layout writes first. With `bRenameFile` (a layout was chosen or changed) the file
+    // name follows it too: a tab-separated layout's ".csv" becomes ".txt", a
+    // comma-separated one's ".txt" becomes ".csv". A name typed or chosen with "..."
+    // after that is written as it is given.
+    void FollowChosenLayout(BOOL bRenameFile);
     BOOL LoadChosenLayout(CExportTextFileLayout& layout) const;
     BOOL ExportToFile(CEntScope& scope);
     void ExportToClipboard(CEntScope& scope);
     CRegDoc* GetRegDoc() const;
 
-    CExportFileButton m_browseButton{*this};
+    CBrowseFileButton m_browseButton;
     CRegConfigObjectRefCtrls m_layoutCtrls;
     // What the chosen layout writes (FILEKIND_CSV or FILEKIND_TXT).
     int m_nFileKind = FILEKIND_CSV;

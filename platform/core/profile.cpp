@@ -203,3 +203,29 @@ BOOL AfxProfileWriteBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UIN
         return FALSE;
     return WriteValue(section, entry, REG_BINARY, data, bytes);
 }
+
+BOOL AfxProfileChangeStrings(LPCTSTR section, const std::vector<CString>& entries,
+                             const std::function<void(std::vector<CString>& texts)>& change)
+{
+    HKEY key = AfxProfileGetSectionKey(section);
+    if (key == nullptr)
+        return FALSE;
+    const LONG rc = AfxRegChangeValues(key, [&](RegistryKeyNode& node) -> LONG {
+        std::vector<CString> texts;
+        for (const CString& entry : entries) {
+            const RegistryValue* value = node.FindValue(static_cast<LPCTSTR>(entry));
+            texts.emplace_back(value != nullptr && value->type == REG_SZ ? value->data.c_str() : "");
+        }
+        change(texts);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const CString text = i < texts.size() ? texts[i] : CString();
+            if (text.IsEmpty())
+                node.RemoveValue(static_cast<LPCTSTR>(entries[i]));
+            else
+                node.SetValue(static_cast<LPCTSTR>(entries[i]), REG_SZ, std::string(text.GetString()) + '\0');
+        }
+        return ERROR_SUCCESS;
+    });
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+}

@@ -14,6 +14,9 @@
 #include "platform/core/win_string.h"
 #include "platform/core/win_types.h"
 
+#include <functional>
+#include <vector>
+
 // The application's name (the class library's m_pszAppName); the default is
 // the program file's name.
 void AfxProfileSetAppName(LPCTSTR appName);
@@ -43,3 +46,12 @@ BOOL AfxProfileWriteInt(LPCTSTR section, LPCTSTR entry, int value);
 // (which must have no subkeys).
 BOOL AfxProfileWriteString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
 BOOL AfxProfileWriteBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UINT bytes);
+
+// String entries of a section read and written back as one step, which no other
+// program's write comes between: `change` is given the texts of `entries` as the
+// settings hold them now ("" for one that is missing or not a string) and
+// changes them; each entry then holds its text, an empty text deleting it. The
+// section is created when missing. FALSE when it could not be (`change` is then
+// not called) or the settings could not be written.
+BOOL AfxProfileChangeStrings(LPCTSTR section, const std::vector<CString>& entries,
+                             const std::function<void(std::vector<CString>& texts)>& change);

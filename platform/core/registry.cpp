@@ -394,6 +394,23 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
     });
 }
 
+LONG AfxRegChangeValues(HKEY key, const std::function<LONG(RegistryKeyNode& node)>& change)
+{
+    return WithKey(key, [&](Registry& reg, std::vector<std::string>& path, REGSAM access) -> LONG {
+        if (path.empty() || !(access & KEY_SET_VALUE))
+            return ERROR_ACCESS_DENIED;
+        return reg.file.Modify([&](RegistryKeyNode& root, bool& changed) -> long {
+            RegistryKeyNode* node = FindNode(root, path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            const std::vector<RegistryValue> before = node->Values();
+            const LONG rc = change(*node);
+            changed = rc == ERROR_SUCCESS && node->Values() != before;
+            return rc;
+        });
+    });
+}
+
 LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, LPDWORD nameLength, LPDWORD /*reserved*/, LPTSTR className,
                   LPDWORD classLength, FILETIME* lastWriteTime)
 {

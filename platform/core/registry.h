@@ -18,6 +18,8 @@
 #include "platform/core/win_string.h"
 #include "platform/core/win_types.h"
 
+#include <functional>
+
 typedef DWORD REGSAM;
 typedef LONG LSTATUS;
 
@@ -71,6 +73,16 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, LPDWORD valueNameLeng
 LONG RegQueryInfoKey(HKEY key, LPTSTR className, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                      LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                      LPDWORD maxValueLength, LPDWORD securityDescriptorSize, FILETIME* lastWriteTime);
+
+// ---- several values of a key changed as one step (the program's own call)
+// `change` is given the key as the settings file holds it now, read under the
+// file's lock, and may set and remove its values (not its subkeys); what it
+// changed is written in one write before the lock is let go. A group of values
+// read and written back this way (a list kept one entry a value) never loses
+// what another program wrote between the read and the write. Nothing is
+// written unless `change` returns ERROR_SUCCESS, which is then returned, or
+// the code of the failed write.
+LONG AfxRegChangeValues(HKEY key, const std::function<LONG(RegistryKeyNode& node)>& change);
 
 // ---- the settings file itself
 // Where the settings are kept (UTF-8 file names shown as Windows-1252 text).

@@ -48,6 +48,7 @@ struct RegistryValue {
     std::string name;
     DWORD type = REG_NONE;
     std::string data; // the raw bytes, as Windows would return them
+    bool operator==(const RegistryValue&) const = default;
 };
 
 class RegistryKeyNode {

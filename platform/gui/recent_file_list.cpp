@@ -1,8 +1,11 @@
 #include "platform/gui/recent_file_list.h"
 
+#include "platform/core/profile.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/win_app.h"
+
+#include <algorithm>
 
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_nSize(nSize), m_nStart(nStart), m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat),
@@ -11,34 +14,56 @@ CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszE
 
 void CRecentFileList::Add(LPCTSTR lpszPathName)
 {
-    CString path = lpszPathName != nullptr ? lpszPathName : "";
+    const CString path = lpszPathName != nullptr ? lpszPathName : "";
     if (path.IsEmpty() || m_nSize <= 0)
         return;
-    if (m_arrNames[0] == path)
-        return;
-    int found = m_nSize - 1;
-    for (int i = 0; i < m_nSize; ++i) {
-        if (m_arrNames[static_cast<size_t>(i)] == path) {
-            found = i;
-            break;
-        }
-    }
-    for (int i = found; i > 0; --i)
-        m_arrNames[static_cast<size_t>(i)] = m_arrNames[static_cast<size_t>(i - 1)];
-    m_arrNames[0] = path;
-    if (m_bKeptInProfile)
-        WriteList();
+    Change([&path](std::vector<CString>& names) {
+        std::erase(names, path);
+        names.insert(names.begin(), path);
+    });
 }
 
 void CRecentFileList::Remove(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_nSize)
         return;
-    for (int i = nIndex; i < m_nSize - 1; ++i)
-        m_arrNames[static_cast<size_t>(i)] = m_arrNames[static_cast<size_t>(i + 1)];
-    m_arrNames[static_cast<size_t>(m_nSize - 1)].Empty();
-    if (m_bKeptInProfile)
-        WriteList();
+    // The entry the user saw at that place, wherever another copy has moved it since.
+    const CString path = m_arrNames[static_cast<size_t>(nIndex)];
+    if (path.IsEmpty())
+        return;
+    Change([&path](std::vector<CString>& names) { std::erase(names, path); });
+}
+
+void CRecentFileList::Change(const std::function<void(std::vector<CString>& names)>& change)
+{
+    const size_t size = static_cast<size_t>(m_nSize);
+    auto apply = [&](std::vector<CString>& names) {
+        std::vector<CString> tidy;
+        for (const CString& name : names)
+            if (!name.IsEmpty() && std::find(tidy.begin(), tidy.end(), name) == tidy.end())
+                tidy.push_back(name);
+        change(tidy);
+        tidy.resize(size);
+        names = tidy;
+        m_arrNames = tidy;
+    };
+    if (m_bKeptInProfile) {
+        std::vector<CString> entries;
+        for (size_t i = 0; i < size; ++i) {
+            CString entry;
+            entry.Format(m_strEntryFormat, static_cast<int>(i) + 1);
+            entries.push_back(entry);
+        }
+        bool applied = false;
+        AfxProfileChangeStrings(m_strSectionName, entries, [&](std::vector<CString>& names) {
+            apply(names);
+            applied = true;
+        });
+        if (applied)
+            return;
+    }
+    std::vector<CString> held = m_arrNames; // not in the profile, or the profile out of reach
+    apply(held);
 }
 
 void CRecentFileList::ReadList()
@@ -52,21 +77,6 @@ void CRecentFileList::ReadList()
         m_arrNames[static_cast<size_t>(i)] = app->GetProfileString(m_strSectionName, entry, "");
     }
     m_bKeptInProfile = TRUE;
-}
-
-void CRecentFileList::WriteList()
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    for (int i = 0; i < m_nSize; ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat, i + 1);
-        if (!m_arrNames[static_cast<size_t>(i)].IsEmpty())
-            app->WriteProfileString(m_strSectionName, entry, m_arrNames[static_cast<size_t>(i)]);
-        else
-            app->WriteProfileString(m_strSectionName, entry, nullptr);
-    }
 }
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR, int, BOOL) const

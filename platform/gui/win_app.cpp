@@ -203,7 +203,8 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance()
 {
-    SaveStdProfileSettings();
+    // The recent file list is in the profile since its last change; written again here it
+    // would drop what another copy of the program has put there since.
     return static_cast<int>(m_msgCur.wParam);
 }
 
@@ -307,12 +308,6 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     delete m_pRecentFileList;
     m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
     m_pRecentFileList->ReadList();
-}
-
-void CWinApp::SaveStdProfileSettings()
-{
-    if (m_pRecentFileList != nullptr)
-        m_pRecentFileList->WriteList();
 }
 
 BOOL CWinApp::SaveAllModified()

@@ -96,7 +96,6 @@ public:
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
-    void SaveStdProfileSettings();
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);

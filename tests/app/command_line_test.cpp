@@ -1,13 +1,18 @@
 // The command line: each switch, its letter case, and the order quirks of the
 // check switch, as a table of command lines.
+#include "app/command_line_usage.h"
 #include "app/kn_command_line_info.h"
 #include "app/shell_globals.h"
+#include "app/version.h"
 #include "fields/ent_config.h"
 #include "foundation/windows_version.h"
 #include "ui/system_colours.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +30,9 @@ struct CommandLineCase {
     int windowsLevel;
 };
 
-class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
+// Starts from the program-wide values a command line sets as they are without one, and
+// gives the program its own back afterwards.
+class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -38,6 +45,7 @@ protected:
     void TearDown() override
     {
         g_nWindowsVersionCode = m_nWindowsVersionCode;
+        RefreshSystemColours();
         g_bForceMainWinSize = m_bForceMainWinSize;
         g_bBreeds = m_bBreeds;
         g_strDataFolder = m_strDataFolder;
@@ -49,6 +57,8 @@ private:
     const BOOL m_bBreeds = g_bBreeds;
     const CString m_strDataFolder = g_strDataFolder;
 };
+
+class CommandLine : public CommandLineTest, public ::testing::WithParamInterface<CommandLineCase> {};
 
 void Parse(CKnCommandLineInfo& info, const std::vector<std::string>& args)
 {
@@ -186,6 +196,94 @@ TEST(CommandLineFlags, DataFolderMustBeAWritableFolder)
     Parse(info, {std::string("-datadir ") + static_cast<LPCTSTR>(folder) + "/no-such-folder"});
     EXPECT_TRUE(g_strDataFolder.IsEmpty());
     g_strDataFolder = programDataFolder;
+}
+
+// "--help" lists each switch the program reads, written as it is to be typed, and each
+// reads as the text says.
+TEST_F(CommandLineTest, TheUsageShowsEachSwitchAsItIsRead)
+{
+    const char* scratch = getenv("TMPDIR");
+    const std::string folder = scratch != nullptr ? scratch : "/tmp";
+    const struct {
+        const char* shown; // in the usage text
+        std::string arg;   // as the shell hands it over
+        std::function<bool(const CKnCommandLineInfo&)> read;
+    } switches[] = {
+        {"-\"datadir <folder>\"", "-datadir " + folder,
+         [&](const CKnCommandLineInfo&) { return std::string(g_strDataFolder.GetString()) == folder; }},
+        {"-\"goto @<file>\"", "-goto @/tmp/jump.txt",
+         [](const CKnCommandLineInfo& info) { return info.m_strGoto == "@/tmp/jump.txt"; }},
+        {"-install", "-install", [](const CKnCommandLineInfo& info) { return info.m_bInstall != FALSE; }},
+        {"-resetprinters", "-resetprinters",
+         [](const CKnCommandLineInfo& info) { return info.m_bResetPrinters != FALSE; }},
+        {"-disablecheck", "-disablecheck",
+         [](const CKnCommandLineInfo& info) { return info.m_bDisableCheck != FALSE; }},
+        {"-forcemainwinsize", "-forcemainwinsize",
+         [](const CKnCommandLineInfo&) { return g_bForceMainWinSize != FALSE; }},
+        {"-sx421breeds", "-sx421breeds", [](const CKnCommandLineInfo&) { return g_bBreeds != FALSE; }},
+        {"-winver=<1..9>", "-winver=3", [](const CKnCommandLineInfo&) { return g_nWindowsVersionCode == 3; }},
+    };
+    const std::string usage = CommandLineUsageText();
+    for (const auto& one : switches) {
+        SCOPED_TRACE(one.shown);
+        EXPECT_NE(usage.find(std::string("  ") + one.shown + " "), std::string::npos) << usage;
+        CKnCommandLineInfo info;
+        Parse(info, {one.arg});
+        EXPECT_TRUE(one.read(info));
+        EXPECT_EQ(info.m_nShellCommand, kNew) << "a switch, not a file";
+    }
+}
+
+// "--help" and "--version" are answered before the program starts, whatever else the line
+// holds; any other line starts it, and nothing is printed.
+TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
+{
+    const std::string usage = CommandLineUsageText();
+    const std::string version = std::string(StirpexVersionText()) + "\n";
+    const struct {
+        std::vector<std::string> args;
+        bool answered;
+        std::string printed;
+    } cases[] = {
+        {{"--help"}, true, usage},
+        {{"-h"}, true, usage},
+        {{"-?"}, true, usage},
+        {{"/?"}, true, usage},
+        {{"--HELP"}, true, usage},
+        {{"-help"}, true, usage},
+        {{"kennel.gzk", "-disablecheck", "--help"}, true, usage},
+        {{"--version"}, true, version},
+        {{"--version", "--help"}, true, version},
+        {{"--help", "--version"}, true, usage},
+        {{}, false, ""},
+        {{"kennel.gzk"}, false, ""},
+        {{"-install", "-goto @help.txt"}, false, ""},
+        {{"help"}, false, ""},
+        {{"--helpful"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        std::vector<std::string> copies = c.args;
+        std::vector<char*> argv;
+        static char program[] = "stirpex";
+        argv.push_back(program);
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&buffer, &size);
+        ASSERT_NE(out, nullptr);
+        const BOOL answered = AnswerWithoutStarting(static_cast<int>(argv.size()), argv.data(), out);
+        std::fclose(out);
+        const std::string printed(buffer, size);
+        std::free(buffer);
+        EXPECT_EQ(answered != FALSE, c.answered);
+        EXPECT_EQ(printed, c.printed);
+    }
+    EXPECT_EQ(usage.rfind("Usage: stirpex ", 0), 0u);
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
+#include "tests/app/sheet_pages.h"
 #include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
 #include "tests/fields_ui/dialog_test_util.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +381,65 @@ TEST_F(RegView, AnAnimalRenamedLikeAnotherIsNamedInAQuestionWhenTheUserAskedForT
     GetAnimalPreferences().bAutoSimilarityCheck = FALSE;
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_STREQ(SelectedName(view), "Bramble Roses");
+}
+
+// An animal added or changed so that the current index no longer lists it is told so, the
+// index named by its title in brackets after a space: "the current index ('Sires')".
+TEST_F(RegView, AnAnimalTheCurrentIndexNoLongerListsIsToldWithTheIndexsTitle)
+{
+    AddAnimals({"Amber"});
+    CRegView& view = OpenListByName();
+    CReg& animals = m_pDatabase->GetAnimals();
+    auto shownIndex = [&](const char* pszName) {
+        animals.SetCurrentIndexName(pszName);
+        view.OnUpdate(nullptr, 4, nullptr);
+        AfxPumpUntilIdle();
+        return view.GetCurrentIndex() != nullptr ? view.GetCurrentIndex()->GetShownTitle() : CString();
+    };
+    // The text of the box the change brings, with its caption.
+    auto notListed = [&](const std::function<void()>& change) {
+        AfxPushModalAnswer("match conditions for the current index", IDOK);
+        change();
+        AfxPumpUntilIdle();
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+        const CStringArray& shown = AfxGetAnsweredModalTexts();
+        return shown.GetSize() > 0 ? std::string(shown[shown.GetSize() - 1].GetString()) : std::string();
+    };
+
+    // A new female where the search results of 'Star*' are listed.
+    animals.FindIndexByName("subset")->SetTitle("Search Results - 'Star*'");
+    ASSERT_EQ(shownIndex("subset"), "Search Results - 'Star*'");
+    AfxPushModalAnswer("New Animal", [](CWnd* sheet) {
+        CWnd* general = SheetPage(sheet, "&General");
+        general->SetDlgItemText(IDC_ANIMAL_NAME, "Bramble");
+        Press(general, IDC_ANIMAL_SEX);
+        return PressOk(sheet);
+    });
+    const std::string strAdded = notListed([&] { view.AddRecord(nullptr, 0); });
+    EXPECT_NE(std::string::npos,
+              strAdded.find(
+                  "This animal does not meet the match conditions for the current index ('Search Results - "
+                  "'Star*'').\n\nTo see this animal listed in the main window you will need to switch to a different "
+                  "index (use the View box)."))
+        << strAdded;
+
+    // A sire made a dam where the sires are listed.
+    const CString strSires = shownIndex("d-a-male-byname");
+    ASSERT_FALSE(strSires.IsEmpty());
+    ASSERT_STREQ(SelectedName(view), "Amber");
+    AfxPushModalAnswer("Animal Details", [](CWnd* sheet) {
+        Press(SheetPage(sheet, "&General"), IDC_ANIMAL_SEX);
+        return PressOk(sheet);
+    });
+    const std::string strUpdated = notListed([&] { view.UpdateRecord(0); });
+    EXPECT_NE(
+        std::string::npos,
+        strUpdated.find("Following the changes you have made, this animal no longer meets the match conditions for the "
+                        "current index ('" +
+                        std::string(strSires.GetString()) +
+                        "').\n\nTo see this animal listed in the main window you will need to switch to a different "
+                        "index (use the View box)."))
+        << strUpdated;
 }
 
 TEST_F(RegView, TheContextMenuOffersTheRecordsCommandsAndRunsTheChosenOne)

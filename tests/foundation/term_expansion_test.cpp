@@ -159,10 +159,14 @@ TEST_F(TermExpansionTest, RemainingTermsAreExpandedAndOtherTildesKept)
     for (const ExpandCase& c : cases)
         EXPECT_STREQ(c.expected, (const char*)ExpandRemainingTerms(c.text)) << "text: " << c.text;
     EXPECT_STREQ("", (const char*)ExpandRemainingTerms(nullptr));
-    // However long the text, it comes back whole.
-    const std::string longText = std::string(5000, 'x') + "~Father~" + std::string(5000, 'y');
-    EXPECT_EQ(std::string(5000, 'x') + "Sire" + std::string(5000, 'y'),
-              std::string(ExpandRemainingTerms(longText.c_str())));
+    // However long the text, it comes back whole. (The texts are appended to one string:
+    // gcc 12 at -O2 misjudges the bounds of a temporary string that "+" moves from.)
+    const std::string before(5000, 'x'), after(5000, 'y');
+    std::string longText = before;
+    longText.append("~Father~").append(after);
+    std::string expected = before;
+    expected.append("Sire").append(after);
+    EXPECT_EQ(expected, std::string(ExpandRemainingTerms(longText.c_str())));
 }
 
 struct VariantCase {

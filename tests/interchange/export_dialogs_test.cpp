@@ -597,7 +597,8 @@ TEST(ExportFileName, ACsvNameIsKeptForCommaSeparatedValuesOnly)
 }
 
 // Each layout chosen in the export dialog says under the list what it writes, and the
-// file name follows it: a tab-separated layout writes its ".csv" file as ".txt".
+// file name follows the choice: a tab-separated layout's ".csv" name becomes ".txt". A name
+// typed after the choice is the file written, as typed: "animals.csv" of tab-separated text.
 TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
 {
     CBoxScript boxes;
@@ -656,16 +657,62 @@ TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
                       one.strDescription);
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(path)) << "no tab-separated .csv";
-    const std::string text = ReadFile(ExportScratchPath("animals.txt"));
+    EXPECT_FALSE(std::filesystem::exists(ExportScratchPath("animals.txt"))) << "the name typed is kept";
+    const std::string text = ReadFile(path);
     EXPECT_NE(std::string::npos, text.find("Rex\t007")) << text;
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A name typed with the layout already chosen is the file written, its extension as typed
+// whatever the layout writes, and the dialog shows it so the next time.
+TEST_F(ExportDialogs, TheNameTypedIsTheFileWrittenAndShownAgain)
+{
+    CBoxScript boxes;
+    AddTabbedNamesLayout();
+    struct Case {
+        const char* pszLayout;
+        const char* pszTyped;
+    };
+    const Case cases[] = {
+        {"Tabbed", "export1.csv"},
+        {"Tabbed", "export1.CSV"},
+        {"Two columns", "export1.txt"},
+        {"Two columns", "export1.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszLayout + std::string(" ") + c.pszTyped);
+        std::filesystem::remove_all(std::filesystem::path(ExportScratchPath("x")).parent_path());
+        const std::string typed = ExportScratchPath(c.pszTyped);
+        RunExport(
+            [&](CWnd* pDlg) {
+                ChooseFile(pDlg, typed);
+                Click(pDlg, IDOK);
+                return AFX_MODAL_KEEP_OPEN;
+            },
+            c.pszLayout);
+        EXPECT_TRUE(std::filesystem::exists(typed));
+        EXPECT_EQ(1, FilesBeside(typed)) << "no other file was written";
+        const bool bCommas = std::string(c.pszLayout) == "Two columns";
+        const std::string text = ReadFile(typed);
+        EXPECT_EQ(bCommas, text.find("\"Rex\",\"007\"\n") != std::string::npos) << "the layout's text: " << text;
+        std::string shown;
+        RunExport(
+            [&](CWnd* pDlg) {
+                CString strText;
+                pDlg->GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strText);
+                shown = strText.GetString();
+                return IDCANCEL;
+            },
+            c.pszLayout);
+        EXPECT_EQ(typed, shown);
+    }
     EXPECT_TRUE(boxes.texts.empty());
 }
 
 // A file chosen with "..." shows in the field as the file the export writes: a name typed
 // in the box without an extension takes that of the layout's kind (the filter the box
-// opens with), a ".csv" or ".txt" name of the other kind takes the layout's, and the
-// export then writes the file the field names, and only that.
+// opens with), a name with an extension keeps it, whatever the layout, and the export then
+// writes the file the field names, and only that.
 TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
 {
     CBoxScript boxes;
@@ -677,7 +724,7 @@ TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
     };
     const Case cases[] = {
         {"Two columns", "animals", "animals.csv"},     {"Tabbed", "animals", "animals.txt"},
-        {"Two columns", "animals.txt", "animals.csv"}, {"Tabbed", "animals.csv", "animals.txt"},
+        {"Two columns", "animals.txt", "animals.txt"}, {"Tabbed", "animals.csv", "animals.csv"},
         {"Two columns", "animals.dat", "animals.dat"},
     };
     for (const Case& c : cases) {

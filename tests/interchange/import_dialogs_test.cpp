@@ -56,6 +56,62 @@ TEST_F(ImportDialogs, EachDialogShowsItsCaptionAndControls)
     }
 }
 
+// The Select button beside each import window's file name is a push button of the usual
+// size, as wide and high as Cancel, its text well inside it; it stands apart from the name,
+// level with it, and in line with the buttons at the window's right margin.
+TEST_F(ImportDialogs, TheSelectButtonIsAPushButtonOfTheUsualSize)
+{
+    struct Case {
+        const char* pszPicture;
+        std::function<std::unique_ptr<CImportDlg>(CKnDoc&)> make;
+        UINT nTemplate;
+    };
+    const Case cases[] = {
+        {"import-gedcom-select", [](CKnDoc& doc) { return std::make_unique<CImportGedcomDlg>(&doc); },
+         IDD_IMPORT_GEDCOM},
+        {"import-text-file-select", [](CKnDoc& doc) { return std::make_unique<CNewImportTextFileDlg>(&doc, 1); },
+         IDD_IMPORT_TEXT_FILE},
+        {"import-database-select", [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); },
+         IDD_IMPORT_KN_DATABASE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszPicture);
+        std::unique_ptr<CImportDlg> pDlg = c.make(Doc());
+        ASSERT_TRUE(pDlg->Create(c.nTemplate, nullptr));
+        pDlg->ShowWindow(SW_SHOW);
+        CWnd* pName = pDlg->GetDlgItem(IDC_IMPORT_FILE_NAME);
+        ASSERT_NE(nullptr, pName);
+        CWnd* pSelect = pName->GetWindow(GW_HWNDNEXT);
+        ASSERT_NE(nullptr, pSelect);
+        CString strText;
+        pSelect->GetWindowText(strText);
+        EXPECT_STREQ("Select", strText);
+        auto placeOf = [&](CWnd* pWnd) {
+            CRect rect;
+            pWnd->GetWindowRect(&rect);
+            pDlg->ScreenToClient(&rect);
+            return rect;
+        };
+        const CRect select = placeOf(pSelect), name = placeOf(pName), cancel = placeOf(pDlg->GetDlgItem(IDCANCEL));
+        CRect margin(0, 0, 4, 0);
+        pDlg->MapDialogRect(&margin); // 4 units between controls
+        // (each edge is rounded to pixels on its own)
+        EXPECT_NEAR(cancel.Width(), select.Width(), 1);
+        EXPECT_NEAR(cancel.Height(), select.Height(), 1);
+        EXPECT_GE(select.left - name.right, margin.right) << "apart from the name";
+        EXPECT_NEAR(select.CenterPoint().y, name.CenterPoint().y, 1) << "level with the name";
+        EXPECT_NEAR(select.right, cancel.right, 1) << "in line with the buttons at the window's margin";
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* pOld = dc.SelectObject(pSelect->GetFont());
+        const int nTextWidth = dc.GetTextExtent(strText).cx;
+        dc.SelectObject(pOld);
+        EXPECT_GE(select.Width(), nTextWidth + 4 * margin.right) << "room on both sides of the text";
+        EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull());
+        pDlg->DestroyWindow();
+    }
+}
+
 // Alt and the letter of the label before a file name take the user into it with the whole
 // name selected, so that a name typed or pasted replaces it and never runs on from it.
 TEST_F(ImportDialogs, ALabelsLetterSelectsTheFileNameSoThatTypingReplacesIt)

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,75 @@ TEST_F(ProfileTest, SectionKeysAreCreatedForTheCaller)
               ERROR_SUCCESS);
     EXPECT_EQ(subKeys, 1u);
     RegCloseKey(app);
+}
+
+// Entries changed as one step: the texts as stored (a missing entry or one of another type
+// reads as ""), an empty text deletes its entry, the section is made when missing.
+TEST_F(ProfileTest, StringEntriesAreChangedAsOneStep)
+{
+    ASSERT_TRUE(AfxProfileWriteString("List", "A", "first"));
+    ASSERT_TRUE(AfxProfileWriteInt("List", "C", 7));
+    std::vector<CString> seen;
+    ASSERT_TRUE(AfxProfileChangeStrings("List", {"A", "B", "C"}, [&](std::vector<CString>& texts) {
+        seen = texts;
+        texts = {"", "second", "third"};
+    }));
+    EXPECT_EQ((std::vector<CString>{"first", "", ""}), seen);
+    EXPECT_EQ(AfxProfileGetString("List", "A", "gone"), CString("gone"));
+    EXPECT_EQ(AfxProfileGetString("List", "B"), CString("second"));
+    EXPECT_EQ(AfxProfileGetString("List", "C"), CString("third"));
+
+    ASSERT_TRUE(AfxProfileChangeStrings("New", {"One"}, [](std::vector<CString>& texts) { texts[0] = "1"; }));
+    EXPECT_EQ(AfxProfileGetString("New", "One"), CString("1"));
+}
+
+// Two programs that each put their own names at the top of one list, read and written back
+// whole each time, find all of them there at the end.
+TEST_F(ProfileTest, TwoProgramsChangingOneListAtOnceLoseNothing)
+{
+    const int kEach = 15;
+    std::vector<CString> entries;
+    for (int i = 0; i < 2 * kEach; ++i)
+        entries.emplace_back(("Entry" + std::to_string(i)).c_str());
+    const std::string file = (m_dir / "registry.txt").string();
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            AfxRegistryUseFile(file.c_str());
+            for (int i = 0; i < kEach; ++i) {
+                const CString name = ("P" + std::to_string(c) + "_" + std::to_string(i)).c_str();
+                const BOOL ok = AfxProfileChangeStrings("Shared", entries, [&](std::vector<CString>& texts) {
+                    texts.insert(texts.begin(), name);
+                    texts.pop_back();
+                });
+                if (!ok)
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    AfxRegistryUseFile(file.c_str());
+    std::vector<std::string> list;
+    for (const CString& entry : entries)
+        list.emplace_back(AfxProfileGetString("Shared", entry).GetString());
+    for (int c = 0; c < 2; ++c) {
+        // each program's names, newest first, in the order it put them there
+        std::vector<std::string> own;
+        for (const std::string& name : list)
+            if (name.rfind("P" + std::to_string(c) + "_", 0) == 0)
+                own.push_back(name);
+        std::vector<std::string> expected;
+        for (int i = kEach - 1; i >= 0; --i)
+            expected.push_back("P" + std::to_string(c) + "_" + std::to_string(i));
+        EXPECT_EQ(expected, own);
+    }
 }
 
 } // namespace

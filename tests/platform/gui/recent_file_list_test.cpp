@@ -83,4 +83,84 @@ TEST_F(RecentFileListTest, AListNotReadFromTheProfileIsNotWrittenThere)
     EXPECT_EQ((std::vector<CString>{"/data/Dogs.gzk", "", ""}), ListInTheProfile(3));
 }
 
+// Two copies of the program on one settings file, each with the list it read at its start:
+// each change is made to the list as the profile holds it then, so neither loses what the
+// other put there, and a list that removes an entry removes the one it showed.
+TEST_F(RecentFileListTest, TwoCopiesKeepEachOthersDatabases)
+{
+    CRecentFileList first(0, "Recent File List", "File%d", 3);
+    CRecentFileList second(0, "Recent File List", "File%d", 3);
+    first.ReadList();
+    second.ReadList();
+    struct Step {
+        const char* what;
+        CRecentFileList* list;
+        std::function<void(CRecentFileList&)> change;
+        std::vector<CString> expected;
+    };
+    const std::vector<Step> steps = {
+        {"the first opens a database",
+         &first,
+         [](CRecentFileList& list) { list.Add("/data/Dogs.gzk"); },
+         {"/data/Dogs.gzk", "", ""}},
+        {"the second opens another",
+         &second,
+         [](CRecentFileList& list) { list.Add("/data/Cats.gzk"); },
+         {"/data/Cats.gzk", "/data/Dogs.gzk", ""}},
+        {"the first saves its own again",
+         &first,
+         [](CRecentFileList& list) { list.Add("/data/Dogs.gzk"); },
+         {"/data/Dogs.gzk", "/data/Cats.gzk", ""}},
+        {"the first opens a third",
+         &first,
+         [](CRecentFileList& list) { list.Add("/data/Birds.gzk"); },
+         {"/data/Birds.gzk", "/data/Dogs.gzk", "/data/Cats.gzk"}},
+        {"the second removes the one it shows second (Dogs)",
+         &second,
+         [](CRecentFileList& list) { list.Remove(1); },
+         {"/data/Birds.gzk", "/data/Cats.gzk", ""}},
+        {"the first removes what the second removed already",
+         &first,
+         [](CRecentFileList& list) { list.Remove(1); },
+         {"/data/Birds.gzk", "/data/Cats.gzk", ""}},
+        {"the second's first entry moves up from below",
+         &second,
+         [](CRecentFileList& list) { list.Add("/data/Cats.gzk"); },
+         {"/data/Cats.gzk", "/data/Birds.gzk", ""}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(*step.list);
+        EXPECT_EQ(step.expected, ListInTheProfile(3));
+        EXPECT_EQ(step.expected, step.list->m_arrNames) << "the list held is the profile's";
+    }
+}
+
+// The program that ends last does not write the list it holds over the other copy's.
+TEST_F(RecentFileListTest, AProgramThatEndsKeepsTheOtherCopysEntries)
+{
+    AfxGetApp()->AddToRecentFileList("/data/Dogs.gzk");
+    CRecentFileList other(0, "Recent File List", "File%d", 3);
+    other.ReadList();
+    other.Add("/data/Cats.gzk");
+    other.Remove(1);
+    AfxGetApp()->ExitInstance();
+    EXPECT_EQ((std::vector<CString>{"/data/Cats.gzk", "", ""}), ListInTheProfile(3));
+}
+
+// A list in the profile with gaps or repeats (written by hand, or by another version) is
+// changed as the list it shows: the names in order, each once.
+TEST_F(RecentFileListTest, GapsAndRepeatsInTheProfileAreClosedAtTheNextChange)
+{
+    AfxGetApp()->WriteProfileString("Recent File List", "File2", "/data/Dogs.gzk");
+    AfxGetApp()->WriteProfileString("Recent File List", "File3", "/data/Dogs.gzk");
+    AfxGetApp()->WriteProfileString("Recent File List", "File4", "/data/Fish.gzk");
+    CRecentFileList list(0, "Recent File List", "File%d", 4);
+    list.ReadList();
+    list.Add("/data/Cats.gzk");
+    const std::vector<CString> expected = {"/data/Cats.gzk", "/data/Dogs.gzk", "/data/Fish.gzk", ""};
+    EXPECT_EQ(expected, ListInTheProfile(4));
+    EXPECT_EQ(expected, list.m_arrNames);
+}
+
 } // namespace

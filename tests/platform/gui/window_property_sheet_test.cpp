@@ -364,8 +364,6 @@ public:
     }
 };
 
-} // namespace
-
 // Ctrl+Page Down and Ctrl+Tab turn to the next page, Ctrl+Page Up and Ctrl+Shift+Tab to the
 // one before, round from the first to the last, whichever control of the page has the
 // focus: the sheet takes them before a combo box, a list or an edit, whose choice stays.
@@ -414,3 +412,5 @@ TEST_F(PropertySheetTest, CtrlPageDownAndCtrlTabTurnThePagesWhateverControlHasTh
         }
     }
 }
+
+} // namespace
