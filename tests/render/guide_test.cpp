@@ -222,7 +222,8 @@ std::string SectionText(const CGuideText& text, const char* key)
 
 // The steps name the controls of the windows they are taken in, in the order a user
 // meets them: the printer is chosen one window further, behind "Adjust Margins...";
-// a file is chosen with the "..." button beside its box.
+// a file is chosen with the button beside its box, named as the window shows it
+// ("Select" in the GEDCOM and the text import, "..." in Kennora's).
 TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
 {
     CGuideText text;
@@ -237,8 +238,8 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
          {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
           "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
         {"import",
-         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
-          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
           "{b+}Import Layouts...{b-}", "{b+}New Layout...{b-}", "{b+}New Import Layout{b-}",
           "{b+}Get Columns From File...{b-}", "{b+}Import...{b-}"}},
         {"add-animal", {"{b+}General{b-}", "{b+}Ancestors{b-}", "{i+}Click here to select ~father~{i-}"}},
@@ -255,14 +256,14 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
           "{b+}Import Columns{b-}", "{b+}Import...{b-}", "{b+}Importing{b-}", "{b+}Add All{b-}"}},
         // The layout is made behind "Import Layouts...", one window further than the file.
         {"import-text",
-         {"{b+}Database > Import > Text File (CSV) > ~Animals~...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+         {"{b+}Database > Import > Text File (CSV) > ~Animals~...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
           "{b+}Import Layouts...{b-}", "{b+}Configure Import Layouts for ~Animals~{b-}", "{b+}New Layout...{b-}",
           "{b+}New Import Layout{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
         {"import-gedcom",
-         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}", "{b+}GEDCOM Tag:{b-}",
-          "{b+}Date format:{b-}", "{b+}Import...{b-}"}},
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}GEDCOM Tag:{b-}", "{b+}Date format:{b-}", "{b+}Import...{b-}"}},
         {"import-opsx",
-         {"{b+}Database > Import > From Kennora...{b-}", "{b+}Select file:{b-}", "{b+}Options...{b-}",
+         {"{b+}Database > Import > From Kennora...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Options...{b-}",
           "{b+}Import contacts table{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
     };
     for (const Case& c : cases) {
