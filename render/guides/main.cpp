@@ -10,6 +10,7 @@
 #include "platform/core/win_string.h"
 #include "platform/gui/win_app.h"
 #include "render/guide_text.h"
+#include "render/guide_window_pictures.h"
 #include "render/guide_writer.h"
 
 #include <cstdio>
@@ -42,8 +43,10 @@ public:
         SetProductTerms();
         SetWordingTerms(FALSE);
         InitTerminology();
+        // The text places no window yet.
+        const CGuideWindowPictures windows;
         CString failed;
-        if (!WriteProgramGuides(text, CStringFromUtf8(__argv[2]), failed)) {
+        if (!WriteProgramGuides(text, windows, CStringFromUtf8(__argv[2]), failed)) {
             std::fprintf(stderr, "cannot write %s\n", CStringToUtf8(failed).c_str());
             return FALSE;
         }
