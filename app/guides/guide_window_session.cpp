@@ -57,6 +57,12 @@ int PressOk(CWnd* window)
     return AFX_MODAL_KEEP_OPEN;
 }
 
+// Ends a window with a button's answer, as clicking it does.
+std::function<int(CWnd*)> Answer(int result)
+{
+    return [result](CWnd*) { return result; };
+}
+
 // An import's window after an import that brought nothing: the user closes it.
 int PressOkThenClose(CWnd* window)
 {
@@ -545,7 +551,7 @@ void CGuideWindowSession::ImportTextWithLayout()
                 });
                 importing->SendMessage(WM_COMMAND, IDOK, 0);
                 // Cancel takes everything back: the import brought nothing.
-                Expect("No data was imported", "import-nothing", nullptr, [](CWnd*) { return IDOK; });
+                Expect("No data was imported", "import-nothing", nullptr, Answer(IDOK));
                 importing->SendMessage(WM_COMMAND, IDCANCEL, 0);
             });
             return PressOkThenClose(import);
@@ -569,7 +575,7 @@ void CGuideWindowSession::ImportWithFieldError()
             Expect(
                 "Import Field Error", "import-field-error",
                 [](CWnd* question) { question->CheckRadioButton(IDC_RADIOQ_FIRST, 40033, IDC_RADIOQ_FIRST); }, PressOk);
-            Expect("No data was imported", nullptr, nullptr, [](CWnd*) { return IDOK; });
+            Expect("No data was imported", nullptr, nullptr, Answer(IDOK));
             return PressOkThenClose(import);
         });
     Send(AfxGetMainWnd(), ID_IMPORT_TEXT_ANIMALS);
@@ -591,9 +597,9 @@ void CGuideWindowSession::ImportWithFindings()
             import->CheckRadioButton(IDC_IMPORT_AUTOMATIC, IDC_IMPORT_MANUAL, IDC_IMPORT_AUTOMATIC);
         },
         [this](CWnd* import) {
-            Expect("import records processed", nullptr, nullptr, [](CWnd*) { return IDOK; });
-            Expect("Text Import", "import-findings", nullptr, [](CWnd*) { return IDOK; });
-            Expect("include columns", "import-columns-question", nullptr, [](CWnd*) { return IDNO; });
+            Expect("import records processed", nullptr, nullptr, Answer(IDOK));
+            Expect("Text Import", "import-findings", nullptr, Answer(IDOK));
+            Expect("include columns", "import-columns-question", nullptr, Answer(IDNO));
             return PressOk(import);
         });
     Send(AfxGetMainWnd(), ID_IMPORT_TEXT_ANIMALS);
@@ -613,10 +619,10 @@ void CGuideWindowSession::StartByImporting()
     Expect(
         kNewDatabaseQuestion, "new-database-import", [](CWnd* question) { Press(question, IDC_RADIOQ_FIRST); },
         PressOk);
-    Expect("Would you like to read a tutorial", "importing-tutorial-question", nullptr, [](CWnd*) { return IDNO; });
+    Expect("Would you like to read a tutorial", "importing-tutorial-question", nullptr, Answer(IDNO));
     Expect("Record Types To Import", "record-types", nullptr, PressOk);
-    Expect("PLEASE NOTE", "import-save-note", nullptr, [](CWnd*) { return IDOK; });
-    Expect("entitled", "import-reminder", nullptr, [](CWnd*) { return IDOK; });
+    Expect("PLEASE NOTE", "import-save-note", nullptr, Answer(IDOK));
+    Expect("entitled", "import-reminder", nullptr, Answer(IDOK));
     Expect(ExpandTermsText("Import ~Animals~ From Text/CSV"), "import-new-database", nullptr,
            [this, file](CWnd* window) {
                auto* import = static_cast<CImportFromTextFileOnNewDatabaseDlg*>(window);
@@ -627,7 +633,7 @@ void CGuideWindowSession::StartByImporting()
                Keep(import, "import-new-database-ready");
                WhenImportingShows([this](CWnd* importing) {
                    Keep(importing, "importing");
-                   Expect("import records processed", "import-count", nullptr, [](CWnd*) { return IDOK; });
+                   Expect("import records processed", "import-count", nullptr, Answer(IDOK));
                    importing->SendMessage(WM_COMMAND, IDC_IMPORTING_ADD_ALL, 0);
                });
                return PressOk(import);
