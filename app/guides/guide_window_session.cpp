@@ -583,12 +583,12 @@ void CGuideWindowSession::ImportWithFieldError()
 
 void CGuideWindowSession::ImportWithFindings()
 {
-    // In automatic mode the date that cannot be read is left out and listed, as is the
-    // link of an animal named as its own sire; the microchips, which the list does not
-    // show, may be shown as a column.
+    // In automatic mode the date that cannot be read is left out and listed, and a male
+    // named as a dam is listed for the user to correct; the microchips, which the list
+    // does not show, may be shown as a column.
     const CString file = WriteSpreadsheet(
         "births.csv", {"Name,Sex,DOB,Sire,Dam,Breeder,Microchip", "Larkspur Sorrel,F,{31/02/2022},,,,985112003456781",
-                       "Larkspur Teasel,M,{14/05/2021},Larkspur Teasel,,,985112003456782"});
+                       "Larkspur Wintergreen,F,{14/05/2021},,Larkspur Bracken,,985112003456782"});
     Expect(
         "Import Records From Text File", nullptr,
         [file](CWnd* import) {
