@@ -201,6 +201,13 @@ const int kHelpCell = 10;
 
 } // namespace
 
+void GetMainToolbarLabels(CStringArray& labels)
+{
+    labels.RemoveAll();
+    for (const char* label : kLabels)
+        labels.Add(ExpandTermsText(label));
+}
+
 BOOL RegisterMainToolbarPictures()
 {
     const int width = kCellWidth * kPictureCount;

@@ -15,3 +15,5 @@
 BOOL RegisterMainToolbarPictures();
 // The packed bitmap (header and bottom-up 24-bit pixels) last registered.
 const std::vector<BYTE>& GetMainToolbarPictures();
+// The buttons' short names as the pictures show them, in the current wording.
+void GetMainToolbarLabels(CStringArray& labels);

@@ -120,11 +120,14 @@ BOOL CGuideText::Parse(const char* text, CString& error)
         if (line[0] == '%') {
             open = nullptr;
             const std::string directive = Trimmed(line.substr(1));
-            if (directive.compare(0, 7, "figure ") != 0 || Trimmed(directive.substr(7)).empty()) {
-                error = LineError(lineNumber, "the only directive is \"%figure name\"");
+            const size_t blank = directive.find(' ');
+            const std::string word = directive.substr(0, blank);
+            const std::string name = blank == std::string::npos ? std::string() : Trimmed(directive.substr(blank));
+            if ((word != "figure" && word != "window") || name.empty()) {
+                error = LineError(lineNumber, "the directives are \"%figure name\" and \"%window name\"");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str(), CString()});
+            blocks.push_back(GUIDE_BLOCK{word == "figure" ? GUIDE_FIGURE : GUIDE_WINDOW, 0, name.c_str(), CString()});
             continue;
         }
         int number = 0;

@@ -3,9 +3,10 @@
 // paragraphs, numbered steps and figures, each text in the typesetter's
 // mark-up with ~Term~ words. Lines starting with "#" are comments; "@ key
 // Title" starts a chapter, "## Title" a section ("## #key Title" one named by
-// its key, where the help opens the guide), "N. " a numbered step and
-// "%figure name" a figure; single line breaks are soft and a blank line ends
-// a paragraph or step.
+// its key, where the help opens the guide), "N. " a numbered step,
+// "%figure name" a figure and "%window name" the picture of one of the
+// program's windows; single line breaks are soft and a blank line ends a
+// paragraph or step.
 #pragma once
 
 #include "platform/core/core.h"
@@ -17,6 +18,7 @@ enum EGuideBlock {
     GUIDE_PARAGRAPH, // running text
     GUIDE_STEP,      // a numbered step (its number in m_nNumber)
     GUIDE_FIGURE,    // a picture drawn by the writer (its name in m_strText)
+    GUIDE_WINDOW,    // a window of the program as it draws it (its name in m_strText)
 };
 
 struct GUIDE_BLOCK {

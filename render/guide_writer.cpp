@@ -13,6 +13,7 @@
 #include "platform/gui/printers.h"
 #include "render/guide_figures.h"
 #include "render/guide_text.h"
+#include "render/guide_window_pictures.h"
 #include "render/pdf_named_destinations.h"
 #include "render/typesetter.h"
 
@@ -78,6 +79,7 @@ public:
     int Dpi() const { return m_nDpi; }
     int Points(int points) const { return MulDiv(points, m_nDpi, 72); }
     int TextWidth() const { return m_rectText.Width(); }
+    int TextHeight() const { return m_rectText.Height(); }
     int Left() const { return m_rectText.left; }
     int Pages() const { return m_nPages; }
     int Room() const { return m_rectText.bottom - m_nY; }
@@ -175,6 +177,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     m_nPages = 0;
     m_nCutBlocks = 0;
     m_places.clear();
+    m_windowPlaces.clear();
     error.Empty();
     std::vector<const GUIDE_CHAPTER*> parts;
     for (const CString& key : SplitKeys(chapters)) {
@@ -183,11 +186,16 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             error.Format("the guides' text has no chapter \"%s\"", static_cast<LPCTSTR>(key));
             return FALSE;
         }
-        for (const GUIDE_BLOCK& block : chapter->blocks)
+        for (const GUIDE_BLOCK& block : chapter->blocks) {
             if (block.kind == GUIDE_FIGURE && GetGuideFigureHeight(block.strText, 600) == 0) {
                 error.Format("there is no figure \"%s\"", static_cast<LPCTSTR>(block.strText));
                 return FALSE;
             }
+            if (block.kind == GUIDE_WINDOW && (m_pWindows == nullptr || !m_pWindows->Has(block.strText, m_bAmerican))) {
+                error.Format("there is no picture of the window \"%s\"", static_cast<LPCTSTR>(block.strText));
+                return FALSE;
+            }
+        }
         parts.push_back(chapter);
     }
     if (parts.empty()) {
@@ -231,8 +239,40 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             place(chapterTitle, 0, pages.Mm(4));
         }
         const int stepIndent = pages.Mm(7);
+        // A window's picture stands under the step that opens it, as wide as the
+        // step's text at most.
+        auto windowIndent = [&](size_t b) {
+            return b > 0 && chapter.blocks[b - 1].kind == GUIDE_STEP ? stepIndent : 0;
+        };
+        auto windowSize = [&](size_t b) {
+            return m_pWindows->Measure(chapter.blocks[b].strText, m_bAmerican, pages.Dpi(), width - windowIndent(b),
+                                       pages.TextHeight());
+        };
+        // The height a text block keeps on its page: with the window that follows it
+        // (the window its step opens) when both fit on one.
+        auto keptHeight = [&](size_t b, int textHeight) {
+            if (b + 1 < chapter.blocks.size() && chapter.blocks[b + 1].kind == GUIDE_WINDOW) {
+                const int withWindow = textHeight + paragraphSpace + windowSize(b + 1).cy;
+                if (withWindow <= pages.TextHeight())
+                    return withWindow;
+            }
+            return textHeight;
+        };
         for (size_t b = 0; b < chapter.blocks.size(); ++b) {
             const GUIDE_BLOCK& block = chapter.blocks[b];
+            if (block.kind == GUIDE_WINDOW) {
+                const CSize size = windowSize(b);
+                if (!pages.MakeRoom(size.cy))
+                    return failed();
+                const int left = pages.Left() + windowIndent(b);
+                if (!m_pWindows->Draw(dc, block.strText, m_bAmerican, left, pages.Top(), pages.Dpi(),
+                                      width - windowIndent(b), pages.TextHeight()))
+                    return failed();
+                m_windowPlaces.push_back(WINDOW_PLACE{block.strText, pages.Pages() - 1,
+                                                      CRect(left, pages.Top(), left + size.cx, pages.Top() + size.cy)});
+                pages.Advance(size.cy + paragraphSpace);
+                continue;
+            }
             if (block.kind == GUIDE_FIGURE) {
                 const int height = GetGuideFigureHeight(block.strText, pages.Dpi());
                 if (!pages.MakeRoom(height))
@@ -255,9 +295,12 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                     const GUIDE_BLOCK& next = chapter.blocks[b + 1];
                     if (next.kind == GUIDE_FIGURE)
                         keep += GetGuideFigureHeight(next.strText, pages.Dpi());
+                    else if (next.kind == GUIDE_WINDOW)
+                        keep += windowSize(b + 1).cy;
                     else
-                        keep +=
-                            CLaidText(dc, next.kind == GUIDE_STEP ? width - stepIndent : width, next.strText).Height();
+                        keep += keptHeight(
+                            b + 1,
+                            CLaidText(dc, next.kind == GUIDE_STEP ? width - stepIndent : width, next.strText).Height());
                 }
                 if (!pages.AtTop())
                     pages.Advance(pages.Mm(3));
@@ -270,7 +313,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             }
             const int indent = block.kind == GUIDE_STEP ? stepIndent : 0;
             CLaidText text(dc, width - indent, block.strText);
-            if (!pages.MakeRoom(text.Height()))
+            if (!pages.MakeRoom(keptHeight(b, text.Height())))
                 return failed();
             if (block.kind == GUIDE_STEP) {
                 CString number;
@@ -327,9 +370,10 @@ BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* cha
     return AddPdfNamedDestinations(path, destinations, error);
 }
 
-BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& failed)
+BOOL WriteProgramGuides(const CGuideText& text, const CGuideWindowPictures& windows, const char* folder,
+                        CString& failed)
 {
-    CGuideWriter writer(text);
+    CGuideWriter writer(text, &windows);
     BOOL written = TRUE;
     for (const BOOL american : {FALSE, TRUE}) {
         SetWordingTerms(american);

@@ -12,6 +12,7 @@
 
 class CDC;
 class CGuideText;
+class CGuideWindowPictures;
 
 struct GUIDE_DOCUMENT {
     // Relative to the program's folder, "/" between folders; "%s" is the language.
@@ -26,12 +27,16 @@ const GUIDE_DOCUMENT* GetProgramGuides(int& count);
 
 class CGuideWriter {
 public:
-    explicit CGuideWriter(const CGuideText& text) : m_text(text) {}
+    // The pictures of the windows the text places ("%window name"), when it places any.
+    explicit CGuideWriter(const CGuideText& text, const CGuideWindowPictures* windows = nullptr)
+        : m_text(text), m_pWindows(windows)
+    {}
 
     // The chapters typeset from the top of a page of `pageWidth` x `pageHeight`
     // device pixels: on a printer's DC (each page started and ended) when
     // `printing`, else drawn one over another on the DC, as a measure. FALSE with
-    // `error` when a chapter is not in the text or the device fails.
+    // `error` when a chapter is not in the text, a figure or a window it places is
+    // not there, or the device fails.
     BOOL Typeset(CDC* dc, int pageWidth, int pageHeight, const char* title, const char* chapters, BOOL printing,
                  CString& error);
     // The guide as a PDF file on paper of that DMPAPER_ size.
@@ -45,21 +50,35 @@ public:
         int nTop = 0;
     };
 
+    // Where a window's picture was set: its name, its page (from 0) and its frame,
+    // title bar and all, in device pixels.
+    struct WINDOW_PLACE {
+        CString strName;
+        int nPage = 0;
+        CRect rect;
+    };
+
     // Of the last Typeset: the pages, the text blocks that did not fit on a page
-    // and were cut, and the places of its chapters and named sections (each PDF
-    // written names them, so that the help opens the guide at one).
+    // and were cut, the places of its chapters and named sections (each PDF
+    // written names them, so that the help opens the guide at one) and of its
+    // windows' pictures.
     int m_nPages = 0;
     int m_nCutBlocks = 0;
     std::vector<PLACE> m_places;
+    std::vector<WINDOW_PLACE> m_windowPlaces;
 
-    // The guide is in American wording: the dates of its figures read month first.
+    // The guide is in American wording: the dates of its figures read month first,
+    // and its windows are the pictures drawn in American wording.
     BOOL m_bAmerican = FALSE;
 
 private:
     const CGuideText& m_text;
+    const CGuideWindowPictures* m_pWindows;
 };
 
 // Writes every guide in both wordings into the folder (sub-folders made as
-// needed): British wording on A4 paper, American on Letter. FALSE with the path
-// and the reason in `failed`.
-BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& failed);
+// needed): British wording on A4 paper, American on Letter, each with the
+// pictures of its windows in its wording. FALSE with the path and the reason in
+// `failed`.
+BOOL WriteProgramGuides(const CGuideText& text, const CGuideWindowPictures& windows, const char* folder,
+                        CString& failed);

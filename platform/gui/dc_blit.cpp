@@ -81,6 +81,7 @@ void PutImage(DcImpl* dst, const QRectF& target, QImage img, DWORD rop, bool smo
         mode = QPainter::CompositionMode_SourceOver; // the image is opaque
     p->setCompositionMode(mode);
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p->setRenderHint(QPainter::LosslessImageRendering, dst->st.exactPictures);
     if (target.width() < 0 || target.height() < 0) {
         bool fx = target.width() < 0, fy = target.height() < 0;
         img = img.mirrored(fx, fy);
@@ -377,6 +378,7 @@ int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, dc->st.stretchMode == HALFTONE);
+    painter->setRenderHint(QPainter::LosslessImageRendering, dc->st.exactPictures);
     // in the surface's own format the stretch takes the fast path
     QImage part = (source == picture.rect() ? picture : picture.copy(source)).convertToFormat(QImage::Format_RGB32);
     if (header.biHeight > 0)

@@ -835,6 +835,16 @@ DC_SETTER(TextAlign, textAlign, UINT)
 DC_SETTER(PolyFillMode, polyFillMode, int)
 DC_SETTER(TextCharacterExtra, charExtra, int)
 
+BOOL AfxSetExactPictures(HDC hdc, BOOL exact)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    const BOOL old = dc->st.exactPictures ? TRUE : FALSE;
+    dc->st.exactPictures = exact != FALSE;
+    return old;
+}
+
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     return SetPointState(hdc, &DcState::brushOrg, x, y, false, old);

@@ -48,6 +48,7 @@ struct DcState {
     int bkMode = OPAQUE;
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;
+    bool exactPictures = false; // AfxSetExactPictures
     UINT textAlign = TA_LEFT | TA_TOP;
     int polyFillMode = ALTERNATE;
     int charExtra = 0;

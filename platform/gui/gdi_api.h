@@ -96,6 +96,11 @@ int SetROP2(HDC hdc, int rop2);
 int GetROP2(HDC hdc);
 int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
+// The platform's own: whether the pictures (bitmaps) drawn on the device context from
+// now on are kept exactly, pixel for pixel, where its device would otherwise store them
+// with loss: the "PDF file" printer keeps pictures as JPEG, which blurs the edges of
+// text and lines in a picture of a window. Kept with SaveDC. Answers the setting before.
+BOOL AfxSetExactPictures(HDC hdc, BOOL exact);
 UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
 int SetPolyFillMode(HDC hdc, int mode);

@@ -2,14 +2,19 @@
 // the faults of a text named by line), the program's own text complete and in
 // the program's words, and the PDF files written from it: where the Help menu
 // looks for them, on the paper of each wording, with their pages in order and
-// nothing cut.
+// nothing cut, and the pictures of the windows their steps open set below the
+// steps in a frame with the window's caption. (The guides built beside the
+// program, with the windows as the program draws them, are checked with the
+// program: tests/app/guide_windows_test.cpp.)
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/devmode.h"
 #include "render/guide_text.h"
+#include "render/guide_window_pictures.h"
 #include "render/guide_writer.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/pdf_images.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_pictures.h"
@@ -22,6 +27,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +57,35 @@ std::string GuideWords(const std::vector<CPdfWord>& words, int page = -1)
 }
 
 int PageCount(const std::vector<CPdfWord>& words) { return words.empty() ? 0 : words.back().page + 1; }
+
+// A picture of a window as the guides' builder keeps one: a PNG file of that size in
+// one colour, with a black line across its top row of pixels.
+std::string WindowPicture(const std::string& name, int width, int height, QRgb colour = qRgb(240, 240, 240))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int x = 0; x < width; ++x)
+        image.setPixel(x, 0, qRgb(0, 0, 0));
+    const std::string path = ArtefactPath(("window-" + name + ".png").c_str());
+    image.save(QString::fromStdString(path), "PNG");
+    return path;
+}
+
+// A picture of a dialog's size for every window the text places, in both wordings,
+// captioned with the window's name.
+void AddPlainWindows(const CGuideText& text, CGuideWindowPictures& windows)
+{
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters)
+        for (const GUIDE_BLOCK& block : chapter.blocks)
+            if (block.kind == GUIDE_WINDOW)
+                for (const BOOL american : {FALSE, TRUE}) {
+                    CString error;
+                    ASSERT_TRUE(windows.Add(block.strText, american, block.strText,
+                                            WindowPicture(block.strText.GetString(), 480, 300).c_str(), error))
+                        << error.GetString();
+                }
+}
+
 
 // The first page as pdftoppm draws it, kept beside the other pictures.
 QImage FirstPagePicture(const std::string& pdf, const std::string& name)
@@ -85,6 +120,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
                          "   continued.\n"
                          "2. The second.\n"
                          "%figure pedigree\n"
+                         "%window  new-database \n"
                          "12 is a number, not a step.\n"
                          "@ more More Things\r\n"
                          "## #the-2nd-part  The second part\r\n"
@@ -96,7 +132,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     const GUIDE_CHAPTER* start = text.FindChapter("start");
     ASSERT_NE(start, nullptr);
     EXPECT_STREQ(start->strTitle, "First Steps");
-    ASSERT_EQ(start->blocks.size(), 6u);
+    ASSERT_EQ(start->blocks.size(), 7u);
     EXPECT_EQ(start->blocks[0].kind, GUIDE_PARAGRAPH);
     EXPECT_STREQ(start->blocks[0].strText, "An opening paragraph that goes on.");
     EXPECT_EQ(start->blocks[1].kind, GUIDE_HEADING);
@@ -108,7 +144,9 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_EQ(start->blocks[3].nNumber, 2);
     EXPECT_EQ(start->blocks[4].kind, GUIDE_FIGURE);
     EXPECT_STREQ(start->blocks[4].strText, "pedigree");
-    EXPECT_EQ(start->blocks[5].kind, GUIDE_PARAGRAPH);
+    EXPECT_EQ(start->blocks[5].kind, GUIDE_WINDOW);
+    EXPECT_STREQ(start->blocks[5].strText, "new-database");
+    EXPECT_EQ(start->blocks[6].kind, GUIDE_PARAGRAPH);
     const GUIDE_CHAPTER* more = text.FindChapter("more");
     ASSERT_EQ(more->blocks.size(), 2u);
     EXPECT_EQ(more->blocks[0].kind, GUIDE_HEADING);
@@ -135,8 +173,12 @@ TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
         {"an empty chapter", "@ a A\n\n@ b B\nText\n", "line 3: the chapter before this one has no text"},
         {"an empty last chapter", "@ a A\n", "line 2: the last chapter has no text"},
         {"a section without a title", "@ a A\n##   \n", "line 2: a section needs a title"},
-        {"an unknown directive", "@ a A\n%include other.txt\n", "line 2: the only directive is \"%figure name\""},
-        {"a figure without a name", "@ a A\n%figure\n", "line 2: the only directive is \"%figure name\""},
+        {"an unknown directive", "@ a A\n%include other.txt\n",
+         "line 2: the directives are \"%figure name\" and \"%window name\""},
+        {"a figure without a name", "@ a A\n%figure\n",
+         "line 2: the directives are \"%figure name\" and \"%window name\""},
+        {"a window without a name", "@ a A\n%window   \n",
+         "line 2: the directives are \"%figure name\" and \"%window name\""},
         {"a section's key of capitals", "@ a A\n## #Print Print\n",
          "line 2: a section's key is small letters, digits and dashes"},
         {"a section's key of a blank", "@ a A\n## # Print\n",
@@ -222,7 +264,8 @@ std::string SectionText(const CGuideText& text, const char* key)
 
 // The steps name the controls of the windows they are taken in, in the order a user
 // meets them: the printer is chosen one window further, behind "Adjust Margins...";
-// a file is chosen with the "..." button beside its box.
+// a file is chosen with the button beside its box, named as the window shows it
+// ("Select" in the GEDCOM and the text import, "..." in Kennora's).
 TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
 {
     CGuideText text;
@@ -237,8 +280,8 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
          {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
           "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
         {"import",
-         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
-          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
           "{b+}Import Layouts...{b-}", "{b+}New Layout...{b-}", "{b+}New Import Layout{b-}",
           "{b+}Get Columns From File...{b-}", "{b+}Import...{b-}"}},
         {"add-animal", {"{b+}General{b-}", "{b+}Ancestors{b-}", "{i+}Click here to select ~father~{i-}"}},
@@ -255,14 +298,14 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
           "{b+}Import Columns{b-}", "{b+}Import...{b-}", "{b+}Importing{b-}", "{b+}Add All{b-}"}},
         // The layout is made behind "Import Layouts...", one window further than the file.
         {"import-text",
-         {"{b+}Database > Import > Text File (CSV) > ~Animals~...{b-}", "{b+}In a file:{b-}", "{b+}...{b-}",
+         {"{b+}Database > Import > Text File (CSV) > ~Animals~...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
           "{b+}Import Layouts...{b-}", "{b+}Configure Import Layouts for ~Animals~{b-}", "{b+}New Layout...{b-}",
           "{b+}New Import Layout{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
         {"import-gedcom",
-         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}", "{b+}GEDCOM Tag:{b-}",
-          "{b+}Date format:{b-}", "{b+}Import...{b-}"}},
+         {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
+          "{b+}GEDCOM Tag:{b-}", "{b+}Date format:{b-}", "{b+}Import...{b-}"}},
         {"import-opsx",
-         {"{b+}Database > Import > From Kennora...{b-}", "{b+}Select file:{b-}", "{b+}Options...{b-}",
+         {"{b+}Database > Import > From Kennora...{b-}", "{b+}...{b-}", "{b+}Select file:{b-}", "{b+}Options...{b-}",
           "{b+}Import contacts table{b-}", "{b+}Automatic mode{b-}", "{b+}Import...{b-}"}},
     };
     for (const Case& c : cases) {
@@ -285,8 +328,10 @@ TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
     CString error;
     ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
     const std::string folder = ArtefactPath("guides");
+    CGuideWindowPictures windows;
+    AddPlainWindows(text, windows);
     CString failed;
-    ASSERT_TRUE(WriteProgramGuides(text, folder.c_str(), failed)) << failed.GetString();
+    ASSERT_TRUE(WriteProgramGuides(text, windows, folder.c_str(), failed)) << failed.GetString();
 
     struct Expected {
         const char* path;
@@ -509,8 +554,10 @@ TEST_F(Guides, TheGuidesNameTheirChaptersAndSectionsForTheHelp)
     CString error;
     ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
     const std::string folder = ArtefactPath("guides-places");
+    CGuideWindowPictures windows;
+    AddPlainWindows(text, windows);
     CString failed;
-    ASSERT_TRUE(WriteProgramGuides(text, folder.c_str(), failed)) << failed.GetString();
+    ASSERT_TRUE(WriteProgramGuides(text, windows, folder.c_str(), failed)) << failed.GetString();
 
     int count = 0;
     const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
@@ -583,6 +630,125 @@ TEST_F(Guides, TheWriterRefusesWhatItCannotSetAndCutsWhatDoesNotFitAPage)
     EXPECT_STREQ(error, "there is no figure \"unicorn\"");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ArtefactPath("guide_bad.pdf")))) << "nothing half written";
     EXPECT_FALSE(writer.WritePdf(ArtefactPath("guide_none.pdf").c_str(), "None", "", DMPAPER_A4, error));
+}
+
+// A window's picture stands below the step that opens it, framed, with the window's
+// caption in its title bar: at the size a screen shows it, or as wide as the step's
+// text at most, or as high as a page; a step stays on the page of its window when
+// both fit there. A window without a picture in the guide's wording is refused by
+// name.
+TEST_F(Guides, AWindowStandsBelowItsStepInAFrameWithItsCaption)
+{
+    std::string source = "@ windows Windows\n"
+                         "1. Open the window.\n"
+                         "%window small\n"
+                         "2. Then the wide one.\n"
+                         "%window wide\n"
+                         "A paragraph of its own.\n"
+                         "%window tall\n";
+    for (int i = 0; i < 30; ++i)
+        source += "\nA paragraph that fills the page, so that the next step has no room for its window.\n";
+    source += "\n## Kept Together\n3. The step kept with its window.\n%window small\n";
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
+    CGuideWindowPictures windows;
+    const QRgb inside = qRgb(200, 230, 200);
+    ASSERT_TRUE(windows.Add("small", FALSE, "Small Window", WindowPicture("small", 480, 300, inside).c_str(), error))
+        << error.GetString();
+    ASSERT_TRUE(windows.Add("wide", FALSE, "Wide Window", WindowPicture("wide", 1600, 200).c_str(), error));
+    ASSERT_TRUE(windows.Add("tall", FALSE, "Tall Window", WindowPicture("tall", 300, 3000).c_str(), error));
+    EXPECT_STREQ(windows.GetCaption("small", FALSE), "Small Window");
+    EXPECT_FALSE(windows.Has("small", TRUE)) << "the American wording has pictures of its own";
+
+    CGuideWriter writer(text, &windows);
+    const std::string path = ArtefactPath("guide_windows.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), "Windows", "windows", DMPAPER_A4, error)) << error.GetString();
+    EXPECT_EQ(writer.m_nCutBlocks, 0);
+    ASSERT_EQ(writer.m_windowPlaces.size(), 4u);
+    const std::vector<CPdfWord> words = ReadPdfWords(path);
+    ASSERT_FALSE(words.empty());
+
+    // Where each stands, in the printer's pixels: A4 at 600 dpi is 4961 wide, the text
+    // 22 mm in from each side; a step's text 7 mm further in.
+    const int dpi = 600;
+    const int margin = static_cast<int>(std::lround(22 * dpi / 25.4));
+    const int textWidth = 4961 - 2 * margin;
+    const int stepIndent = static_cast<int>(std::lround(7 * dpi / 25.4));
+    const CGuideWriter::WINDOW_PLACE& small = writer.m_windowPlaces[0];
+    EXPECT_STREQ(small.strName, "small");
+    EXPECT_EQ(small.nPage, 0);
+    EXPECT_NEAR(small.rect.left, margin + stepIndent, 2) << "below its step's text";
+    EXPECT_NEAR(small.rect.Width(), (480 + 2) * dpi / 96, 8) << "as a screen of 96 pixels an inch shows it";
+    const CGuideWriter::WINDOW_PLACE& wide = writer.m_windowPlaces[1];
+    EXPECT_NEAR(wide.rect.right, margin + textWidth, 8) << "as wide as the step's text";
+    EXPECT_GT(wide.rect.top, small.rect.bottom);
+    const CGuideWriter::WINDOW_PLACE& tall = writer.m_windowPlaces[2];
+    EXPECT_NEAR(tall.rect.left, margin, 2) << "below a paragraph: at the margin";
+    const int textHeight = 7016 - static_cast<int>(std::lround(44 * dpi / 25.4));
+    EXPECT_LE(tall.rect.Height(), textHeight) << "no higher than a page's text";
+    EXPECT_EQ(tall.nPage, 1) << "a new page, the window whole";
+    const CGuideWriter::WINDOW_PLACE& kept = writer.m_windowPlaces[3];
+    EXPECT_GT(kept.nPage, tall.nPage);
+    bool stepWithWindow = false, headingWithStep = false;
+    for (const CPdfWord& word : words) {
+        stepWithWindow |= word.text == "kept" && word.page == kept.nPage;
+        headingWithStep |= word.text == "Together" && word.page == kept.nPage;
+    }
+    EXPECT_TRUE(stepWithWindow) << "the step went to its window's page";
+    EXPECT_TRUE(headingWithStep) << "and its section's title with it";
+
+    // In the file: one image for each window, at the picture's own pixels, and each
+    // caption in the title bar at the top of its frame.
+    const std::vector<CPdfImage> images = ReadPdfImages(path);
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(images[0].page, 1);
+    EXPECT_EQ(images[0].width, 480);
+    EXPECT_EQ(images[0].height, 300);
+    EXPECT_EQ(images[1].width, 1600);
+    const double points = 72.0 / dpi;
+    int captions = 0;
+    for (const CGuideWriter::WINDOW_PLACE& place : writer.m_windowPlaces) {
+        const std::string first = windows.GetCaption(place.strName, FALSE).SpanExcluding(" ").GetString();
+        for (const CPdfWord& word : words)
+            if (word.page == place.nPage && word.text == first && word.top >= place.rect.top * points - 1 &&
+                word.bottom <= place.rect.top * points + 20 && word.left >= place.rect.left * points)
+                ++captions;
+    }
+    EXPECT_EQ(captions, 4);
+
+    // As a reader sees it: the title bar in the guides' ink, the window's inside below it.
+    QProcess tool;
+    const std::string stem = PicturePath("guide_windows_page1");
+    tool.start("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(path),
+                            QString::fromStdString(stem)});
+    tool.waitForFinished(60000);
+    const QImage page = QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const QPoint bar(static_cast<int>((small.rect.left + 20) * points),
+                     static_cast<int>((small.rect.top + 20) * points));
+    EXPECT_LT(ColourDistance(page.pixel(bar), qRgb(31, 78, 121)), 24);
+    const QPoint middle(static_cast<int>(small.rect.CenterPoint().x * points),
+                        static_cast<int>(small.rect.CenterPoint().y * points));
+    EXPECT_LT(ColourDistance(page.pixel(middle), inside), 8);
+
+    // A window that has no picture in the guide's wording, or no pictures at all.
+    writer.m_bAmerican = TRUE;
+    EXPECT_FALSE(
+        writer.WritePdf(ArtefactPath("guide_windows_us.pdf").c_str(), "Windows", "windows", DMPAPER_LETTER, error));
+    EXPECT_STREQ(error, "there is no picture of the window \"small\"");
+    CGuideWriter without(text);
+    EXPECT_FALSE(
+        without.WritePdf(ArtefactPath("guide_windows_none.pdf").c_str(), "Windows", "windows", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "there is no picture of the window \"small\"");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ArtefactPath("guide_windows_none.pdf"))));
+
+    // A picture that cannot be read is refused as it is handed over.
+    const std::string notPicture = ArtefactPath("window-not-a-picture.png");
+    std::ofstream(notPicture) << "not a picture";
+    EXPECT_FALSE(windows.Add("broken", FALSE, "Broken", notPicture.c_str(), error));
+    EXPECT_EQ(std::string(error.GetString()), "the picture of the window \"broken\" cannot be read from " + notPicture);
+    EXPECT_FALSE(windows.Has("broken", FALSE));
 }
 
 } // namespace

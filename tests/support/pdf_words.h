@@ -46,7 +46,14 @@ inline std::vector<CPdfWord> ReadPdfWords(const std::string& path)
         word.bottom = found.captured(6).toDouble();
         word.pageWidth = width;
         word.pageHeight = height;
-        word.text = found.captured(7).toStdString();
+        // pdftotext writes the word as XML: its marks as entities.
+        word.text = found.captured(7)
+                        .replace("&lt;", "<")
+                        .replace("&gt;", ">")
+                        .replace("&quot;", "\"")
+                        .replace("&apos;", "'")
+                        .replace("&amp;", "&")
+                        .toStdString();
         if (!words.empty()) {
             CPdfWord& last = words.back();
             // half a point of an A4 page's long side, in the page's width

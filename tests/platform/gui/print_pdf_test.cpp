@@ -8,12 +8,16 @@
 #include "platform/core/file_faults.h"
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
+#include "platform/gui/gdi_api.h"
+#include "tests/platform/gui/picture_samples.h"
+#include "tests/support/pdf_images.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,6 +152,72 @@ TEST(PrintPdf, APrintedPageHoldsItsTextOnTheChosenPaper)
     QString info = RunTool("pdfinfo", {path});
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+}
+
+// A picture of sharp edges on the PDF printer (a pattern of four colours): kept as JPEG
+// as a photograph is, or, once the device context is asked for exact pictures, pixel
+// for pixel, also drawn from a memory bitmap, and again after a SaveDC and RestoreDC
+// around a change.
+TEST(PrintPdf, PicturesAreKeptExactlyWhenTheDeviceContextAsksForIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pictures.pdf");
+    const int width = 40, height = 20;
+    HBITMAP pattern = MakePattern(width, height);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObject(pattern, sizeof section, &section), static_cast<int>(sizeof section));
+    BITMAPINFO info{};
+    info.bmiHeader = section.dsBmih;
+    const BYTE* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+
+    std::vector<BYTE> block = DefaultSettings();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, reinterpret_cast<DEVMODE*>(block.data())));
+    const std::string out = path.toStdString();
+    DOCINFO di{sizeof(DOCINFO), "Pictures", out.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&di), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    auto draw = [&](int y) {
+        EXPECT_EQ(
+            StretchDIBits(dc.GetSafeHdc(), 300, y, 400, 200, 0, 0, width, height, bits, &info, DIB_RGB_COLORS, SRCCOPY),
+            height);
+    };
+    draw(300);
+    EXPECT_FALSE(AfxSetExactPictures(dc.GetSafeHdc(), TRUE));
+    draw(600);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    HGDIOBJ oldBitmap = memory.SelectObject(static_cast<HGDIOBJ>(pattern));
+    EXPECT_TRUE(dc.StretchBlt(300, 900, 400, 200, &memory, 0, 0, width, height, SRCCOPY));
+    memory.SelectObject(oldBitmap);
+    const int saved = dc.SaveDC();
+    EXPECT_TRUE(AfxSetExactPictures(dc.GetSafeHdc(), FALSE));
+    dc.RestoreDC(saved);
+    draw(1200);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    const std::vector<CPdfImage> images = ReadPdfImages(out);
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(images[0].encoding, "jpeg") << "a picture as a photograph";
+    for (size_t i = 1; i < images.size(); ++i) {
+        EXPECT_EQ(images[i].encoding, "image") << i;
+        EXPECT_EQ(images[i].width, width);
+    }
+    // An exact one, pixel for pixel: quarters of red, green, blue and white.
+    RunTool("pdfimages", {"-png", "-f", "1", "-l", "1", path, dir.filePath("i")});
+    const QImage kept = QImage(dir.filePath("i-001.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept.size(), QSize(width, height));
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb expected = y < height / 2 ? (x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                                 : (x < width / 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+            differing += kept.pixel(x, y) != expected;
+        }
+    EXPECT_EQ(differing, 0);
+    DeleteObject(pattern);
+    EXPECT_FALSE(AfxSetExactPictures(nullptr, TRUE)) << "no device context";
 }
 
 TEST(PrintPdf, TwoPagesMakeTwoPages)
