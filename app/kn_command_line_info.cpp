@@ -47,6 +47,7 @@ void CKnCommandLineInfo::Reset()
     m_bResetPrinters = FALSE;
     m_bDisableCheck = FALSE;
     m_strGoto.Empty();
+    m_unkeptFileName = CNativePathText();
 }
 
 void CKnCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
@@ -112,6 +113,6 @@ void ParseProgramCommandLine(CCommandLineInfo& info, int argc, char** argv)
             flag = TRUE;
             parameter += 1;
         }
-        info.ParseParam(parameter, flag, i == argc - 1 ? TRUE : FALSE);
+        info.ParseNativeParam(parameter, flag, i == argc - 1 ? TRUE : FALSE);
     }
 }

@@ -79,38 +79,40 @@ BOOL IsSameFile(const CString& first, const CString& second)
            a.st_ino == b.st_ino;
 }
 
+// A name within a folder, both as the file system gives them.
+std::string NativeChild(const std::string& folder, const std::string& name)
+{
+    return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
+}
+
 // The sub-folders of a folder on the same file system, in the order of their
 // names; links to folders are not followed, so the walk cannot loop.
-void ListSubFolders(const CString& folder, dev_t device, CStringArray& subFolders)
+void ListSubFolders(const std::string& folder, dev_t device, std::vector<std::string>& subFolders)
 {
-    subFolders.RemoveAll();
-    DIR* dir = ::opendir(Native(folder).c_str());
+    subFolders.clear();
+    DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return;
-    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        const std::string path = Native(CombinePath(folder, CStringFromUtf8(name)));
+        const std::string path = NativeChild(folder, name);
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == device)
-            names.push_back(name);
+            subFolders.push_back(path);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        subFolders.Add(CombinePath(folder, CStringFromUtf8(name)));
+    std::sort(subFolders.begin(), subFolders.end());
 }
 
-// The regular files of a folder, in the order of their names.
-void ListFiles(const CString& folder, CStringArray& files)
+// The names in a folder, in their order.
+void ListFiles(const std::string& folder, std::vector<std::string>& names)
 {
-    files.RemoveAll();
-    DIR* dir = ::opendir(Native(folder).c_str());
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return;
-    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
@@ -118,8 +120,6 @@ void ListFiles(const CString& folder, CStringArray& files)
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        files.Add(CStringFromUtf8(name));
 }
 
 CString KindText(int nKind)
@@ -621,10 +621,15 @@ void CLocateDatabaseDlg::Search(int nLocation)
                    "file appears to be valid you should open it with ~AppName~.\r\n\r\nDo you wish to proceed?")
                 .GetString()))
         return;
-    CStringArray folders;
-    CollectStartFolders(nLocation, folders);
-    if (folders.GetSize() == 0)
+    CStringArray startFolders;
+    CollectStartFolders(nLocation, startFolders);
+    if (startFolders.GetSize() == 0)
         return;
+    // The walk goes by the file system's own names: a folder whose name the program
+    // cannot keep is searched too, so that the databases in it can be named to the user.
+    std::vector<std::string> folders;
+    for (INT_PTR i = 0; i < startFolders.GetSize(); ++i)
+        folders.push_back(Native(startFolders[i]));
     CProgressWnd progress;
     progress.Register();
     progress.Create(this, kSearchPictureId, "Searching - please wait", nullptr,
@@ -632,56 +637,63 @@ void CLocateDatabaseDlg::Search(int nLocation)
     // The folder walk: depth first, each folder's sub-folders added as found,
     // never leaving the file system the walk started on.
     if (nLocation != LOCATE_RECENT_FOLDERS) {
-        CStringArray stack;
+        std::vector<std::string> stack;
         std::vector<dev_t> stackDevices;
-        for (INT_PTR i = folders.GetSize() - 1; i >= 0; --i) {
+        for (auto start = folders.rbegin(); start != folders.rend(); ++start) {
             struct stat status {};
-            if (::stat(Native(folders[i]).c_str(), &status) != 0)
+            if (::stat(start->c_str(), &status) != 0)
                 continue;
-            stack.Add(folders[i]);
+            stack.push_back(*start);
             stackDevices.push_back(status.st_dev);
         }
         int nWalked = 0;
-        while (stack.GetSize() > 0 && !progress.m_bCancelled) {
-            const CString folder = stack[stack.GetSize() - 1];
+        while (!stack.empty() && !progress.m_bCancelled) {
+            const std::string folder = stack.back();
             const dev_t device = stackDevices.back();
-            stack.RemoveAt(stack.GetSize() - 1);
+            stack.pop_back();
             stackDevices.pop_back();
-            CStringArray subFolders;
+            std::vector<std::string> subFolders;
             ListSubFolders(folder, device, subFolders);
-            for (INT_PTR i = 0; i < subFolders.GetSize(); ++i)
-                folders.Add(subFolders[i]);
-            for (INT_PTR i = subFolders.GetSize() - 1; i >= 0; --i) {
-                stack.Add(subFolders[i]);
+            folders.insert(folders.end(), subFolders.begin(), subFolders.end());
+            for (auto sub = subFolders.rbegin(); sub != subFolders.rend(); ++sub) {
+                stack.push_back(*sub);
                 stackDevices.push_back(device);
             }
             progress.SetStatusTextF("Scanning for folders (%s found)...",
-                                    FormatCountAndTotal(0, static_cast<int>(folders.GetSize()), -1).GetString());
+                                    FormatCountAndTotal(0, static_cast<int>(folders.size()), -1).GetString());
             if (++nWalked % 10 == 0)
                 progress.PumpMessages();
         }
     }
     const CString databaseExtension = Expand("~ext~");
     m_grid.m_rows.RemoveAll();
-    const int nFolders = static_cast<int>(folders.GetSize());
+    std::vector<CNativePathText> unlisted;
+    const int nFolders = static_cast<int>(folders.size());
     progress.SetRange(0, nFolders);
     for (int i = 0; i < nFolders && !progress.m_bCancelled; ++i) {
-        progress.SetStatusTextF("Scanning %s", folders[i].GetString());
+        const CNativePathText folder = AfxPathFromNative(folders[static_cast<size_t>(i)]);
+        progress.SetStatusTextF("Scanning %s", folder.text.GetString());
         progress.SetPos(i);
         if (i % 10 == 0) {
             progress.PumpMessages();
             if (progress.m_bCancelled)
                 break;
         }
-        CStringArray names;
-        ListFiles(folders[i], names);
-        for (INT_PTR j = 0; j < names.GetSize(); ++j) {
+        std::vector<std::string> names;
+        ListFiles(folders[static_cast<size_t>(i)], names);
+        for (const std::string& native : names) {
+            const CString name = CStringFromUtf8(native);
             CString extension;
-            if (!SplitExtension(names[j], nullptr, &extension))
+            if (!SplitExtension(name, nullptr, &extension))
                 continue;
             const int nKind = GetLocatedFileKind(extension, databaseExtension);
-            if (nKind >= 0)
-                AddRow(NormaliseFolderPath(folders[i]), names[j], nKind);
+            if (nKind < 0)
+                continue;
+            const CNativePathText path = AfxPathFromNative(NativeChild(folders[static_cast<size_t>(i)], native));
+            if (path.IsWhole())
+                AddRow(NormaliseFolderPath(folder.text), name, nKind);
+            else
+                unlisted.push_back(path);
         }
     }
     progress.DestroyWindow();
@@ -690,6 +702,12 @@ void CLocateDatabaseDlg::Search(int nLocation)
     WidenForColumns();
     UpdateFoundLabel();
     UpdateSelectionDetails();
+    if (!unlisted.empty())
+        ShowWarning(nullptr, 0, "%s",
+                    AfxUnkeptNameMessage(unlisted, unlisted.size() == 1
+                                                       ? "The search found this database file, but cannot list it:"
+                                                       : "The search found these database files, but cannot list them:")
+                        .GetString());
 }
 
 void CLocateDatabaseDlg::WidenForColumns()

@@ -3,7 +3,9 @@
 // databases for files with the extension of a database, of a numbered previous
 // version or of a backup, reads each to make sure it is a database of this
 // program, and lists them newest first with their size, animals, kind, drive
-// and folder. A found database can be opened, tested, copied elsewhere or
+// and folder. Files whose paths hold characters that the program cannot keep
+// in a name are not listed but named in a message after the search, whatever
+// folder they are in. A found database can be opened, tested, copied elsewhere or
 // imported from; the recently used list can be checked and cleared of entries
 // that no longer open.
 #pragma once

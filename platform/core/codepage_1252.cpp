@@ -135,7 +135,16 @@ std::string Cp1252ToUtf8(LPCTSTR text)
 
 std::string CStringToUtf8(const CString& s) { return Cp1252ToUtf8(s.GetString()); }
 
-CString CStringFromUtf8(const char* utf8)
+namespace {
+
+// Notes a character that became '?': once, in the order first met.
+void NoteUnkept(std::u32string* unkept, char32_t character)
+{
+    if (unkept != nullptr && unkept->find(character) == std::u32string::npos)
+        *unkept += character;
+}
+
+CString FromUtf8(const char* utf8, std::u32string* unkept)
 {
     CString out;
     if (utf8 == nullptr)
@@ -164,6 +173,7 @@ CString CStringFromUtf8(const char* utf8)
             minimum = 0x10000;
         } else {
             out += '?';
+            NoteUnkept(unkept, kUnkeptByte + c);
             ++p;
             continue;
         }
@@ -180,14 +190,27 @@ CString CStringFromUtf8(const char* utf8)
             // A broken sequence is one unknown character; continue after its lead byte
             // unless the continuation bytes were valid.
             out += '?';
+            NoteUnkept(unkept, kUnkeptByte + c);
             p += ok ? taken : 1;
             continue;
         }
         const int b = UnicodeToCp1252(cp);
+        if (b < 0)
+            NoteUnkept(unkept, cp);
         out += b < 0 ? '?' : static_cast<TCHAR>(b);
         p += taken;
     }
     return out;
+}
+
+} // namespace
+
+CString CStringFromUtf8(const char* utf8) { return FromUtf8(utf8, nullptr); }
+
+CString CStringFromUtf8(const char* utf8, std::u32string& unkept)
+{
+    unkept.clear();
+    return FromUtf8(utf8, &unkept);
 }
 
 CString CStringFromUtf8(const std::string& utf8) { return CStringFromUtf8(utf8.c_str()); }

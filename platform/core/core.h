@@ -15,6 +15,7 @@
 #include "platform/core/global_memory.h"
 #include "platform/core/mem_file.h"
 #include "platform/core/mul_div.h"
+#include "platform/core/native_path_text.h"
 #include "platform/core/object.h"
 #include "platform/core/profile.h"
 #include "platform/core/registry.h"

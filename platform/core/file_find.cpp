@@ -1,6 +1,7 @@
 #include "platform/core/file_find.h"
 
 #include "platform/core/file.h"
+#include "platform/core/native_path_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -68,15 +69,16 @@ BOOL CFileFind::FindFile(LPCTSTR name, DWORD)
     if (dir == nullptr)
         return FALSE;
     while (const dirent* d = ::readdir(dir)) {
-        const CString entryName = CStringFromUtf8(d->d_name);
-        if (!AfxMatchWildcard(mask, entryName))
+        // A name the program cannot keep would lead to another file or to none.
+        const CNativePathText entryName = AfxPathFromNative(d->d_name);
+        if (!entryName.IsWhole() || !AfxMatchWildcard(mask, entryName.text))
             continue;
         const std::string full = folder + (folder.size() && folder.back() == '/' ? "" : "/") + d->d_name;
         struct stat st {};
         if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0)
             continue;
         Entry e;
-        e.name = entryName;
+        e.name = entryName.text;
         e.directory = S_ISDIR(st.st_mode);
         e.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
         e.size = e.directory ? 0 : static_cast<ULONGLONG>(st.st_size);

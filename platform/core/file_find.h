@@ -5,7 +5,8 @@
 // name order. As in the class library, FindNextFile must be called before the
 // first file can be looked at; it returns FALSE when it moved to the last
 // file, which can still be looked at. "." and ".." are found like any other
-// name; IsDots tells them apart.
+// name; IsDots tells them apart. A name with characters that the program cannot
+// keep (native_path_text.h) is not found: its text would name another file or none.
 #pragma once
 
 #include "platform/core/object.h"

@@ -1,6 +1,8 @@
 // CFile::GetStatus and SetStatus.
 #include "platform/core/file_status.h"
+
 #include "platform/core/file.h"
+#include "platform/core/native_path_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -31,7 +33,9 @@ BOOL StatusFrom(const std::string& path, LPCTSTR name, CFileStatus& status)
         attribute |= CFile::hidden;
     status.m_attribute = attribute;
     char full[PATH_MAX];
-    const CString fullName = ::realpath(path.c_str(), full) ? CStringFromUtf8(full) : CString(name);
+    // A full name the program cannot keep (a link into such a folder) would lead elsewhere.
+    const CNativePathText resolved = AfxPathFromNative(::realpath(path.c_str(), full) != nullptr ? full : "");
+    const CString fullName = resolved.IsWhole() && !resolved.text.IsEmpty() ? resolved.text : CString(name);
     std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "%s", fullName.GetString());
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "platform/core/file_system.h"
 
 #include "platform/core/file_faults.h"
+#include "platform/core/native_path_text.h"
 #include "platform/core/system_time.h"
 #include "platform/core/win_error.h"
 #include "platform/core/win_string.h"
@@ -20,10 +21,17 @@ namespace {
 std::string Native(LPCTSTR path) { return path != nullptr ? Cp1252ToUtf8(path) : std::string(); }
 
 // Copies `text` (UTF-8) as Windows-1252 into a caller's buffer the Win32 way:
-// the length on success, else the size needed with the NUL.
+// the length on success, else the size needed with the NUL; 0 (and
+// ERROR_NO_UNICODE_TRANSLATION) for a path that does not come over whole, whose
+// text would lead elsewhere.
 DWORD CopyOut(const std::string& utf8, DWORD bufferLength, LPTSTR buffer)
 {
-    const CString text = CStringFromUtf8(utf8);
+    const CNativePathText path = AfxPathFromNative(utf8);
+    if (!path.IsWhole()) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
+    const CString& text = path.text;
     const auto len = static_cast<DWORD>(text.GetLength());
     if (buffer == nullptr || bufferLength < len + 1)
         return len + 1;

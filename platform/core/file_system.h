@@ -2,7 +2,10 @@
 // names, the program's path and process id, moving, copying, deleting,
 // attributes, folders and the current folder. Path texts are Windows-1252 and
 // cross to the file system (UTF-8) here. Failures return FALSE (or the
-// documented failure value) and set GetLastError to the Win32 code.
+// documented failure value) and set GetLastError to the Win32 code. A path given
+// back (the temporary folder, the current folder, a full path) that the program
+// cannot carry whole (native_path_text.h) is a failure with
+// ERROR_NO_UNICODE_TRANSLATION: its text would lead elsewhere.
 #pragma once
 
 #include "platform/core/registry.h" // SECURITY_ATTRIBUTES

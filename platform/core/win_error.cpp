@@ -58,6 +58,7 @@ const ErrorText kErrorTexts[] = {
     {ERROR_NO_MORE_ITEMS, "No more data is available."},
     {ERROR_DIRECTORY, "The folder name is invalid."},
     {ERROR_NOT_OWNER, "Attempt to release a lock not owned by the caller."},
+    {ERROR_NO_UNICODE_TRANSLATION, "The name holds characters that the program cannot keep."},
     {ERROR_CANTOPEN, "The settings key could not be opened."},
     {ERROR_CANTREAD, "The settings key could not be read."},
     {ERROR_CANTWRITE, "The settings key could not be written."},

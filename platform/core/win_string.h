@@ -181,6 +181,11 @@ std::string CStringToUtf8(const CString& s);
 std::string Cp1252ToUtf8(LPCTSTR text);
 CString CStringFromUtf8(const std::string& utf8);
 CString CStringFromUtf8(const char* utf8);
+// As above, telling what became '?': `unkept` gets those characters, each once, in the
+// order they first come; a byte that is not UTF-8 as kUnkeptByte + the byte (surrogates
+// are never characters of UTF-8 text, so the two cannot be confused).
+CString CStringFromUtf8(const char* utf8, std::u32string& unkept);
+constexpr char32_t kUnkeptByte = 0xDC00;
 
 // ---- single Windows-1252 characters
 TCHAR CharUpper1252(TCHAR ch);

@@ -7,6 +7,9 @@
 #include "platform/gui/view.h"
 #include "platform/gui/win_app.h"
 
+#include <filesystem>
+#include <string>
+
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
@@ -256,5 +259,28 @@ void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
         m_strFileName = pszParam;
         if (m_nShellCommand == FileNew)
             m_nShellCommand = FileOpen;
+    }
+}
+
+void CCommandLineInfo::ParseNativeParam(const char* pszNative, BOOL bFlag, BOOL bLast)
+{
+    const std::string native = pszNative != nullptr ? pszNative : "";
+    const CNativePathText param = AfxPathFromNative(native);
+    const CString before = m_strFileName;
+    const BOOL bNamedBefore = !m_unkeptFileName.IsWhole();
+    ParseParam(param.text, bFlag, bLast);
+    if (m_strFileName == before)
+        return;
+    // The file is opened by its whole path: a name relative to the current folder by the
+    // folder's name too.
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::path(native).is_relative() ? std::filesystem::current_path(error) : std::filesystem::path();
+    const CNativePathText path = folder.empty() ? param : AfxPathFromNative((folder / native).string());
+    // What was taken is no name of the file meant, or comes after the file that was named.
+    if (!path.IsWhole() || bNamedBefore) {
+        m_strFileName = before;
+        if (!bNamedBefore)
+            m_unkeptFileName = path;
     }
 }

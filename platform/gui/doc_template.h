@@ -89,6 +89,11 @@ public:
     CCommandLineInfo();
     ~CCommandLineInfo() override = default;
     virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
+    // One parameter as the system gives it (UTF-8), handed to ParseParam as the program's
+    // text. A file named with characters that the program cannot keep is not taken as
+    // m_strFileName (nor any file after it): m_unkeptFileName holds it, and
+    // ProcessShellCommand refuses it.
+    void ParseNativeParam(const char* pszNative, BOOL bFlag, BOOL bLast);
 
     BOOL m_bShowSplash;
     BOOL m_bRunEmbedded;
@@ -98,4 +103,5 @@ public:
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
+    CNativePathText m_unkeptFileName;
 };

@@ -1,10 +1,13 @@
 // Files dropped on a window (WM_DROPFILES): the drop handle names a list of
-// paths kept here until DragFinish.
+// paths kept here until DragFinish. A file whose path the program cannot carry
+// whole is not passed on: the user is told which, once the drop has ended.
+#include "platform/gui/native_paths_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
@@ -42,14 +45,26 @@ protected:
             return false;
         auto* de = static_cast<QDropEvent*>(e);
         std::vector<CString> files;
-        for (const QUrl& u : de->mimeData()->urls())
-            if (u.isLocalFile())
-                files.push_back(AfxFromQString(u.toLocalFile()));
-        if (files.empty())
+        std::vector<CNativePathText> unkept;
+        for (const QUrl& u : de->mimeData()->urls()) {
+            if (!u.isLocalFile())
+                continue;
+            CNativePathText path = AfxPathFromQString(u.toLocalFile());
+            if (path.IsWhole())
+                files.push_back(path.text);
+            else
+                unkept.push_back(std::move(path));
+        }
+        if (files.empty() && unkept.empty())
             return false;
-        QPoint p = de->position().toPoint();
-        HDROP h = AfxCreateDropHandle(files, POINT{p.x(), p.y()});
-        ::PostMessage(m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
+        if (!files.empty()) {
+            QPoint p = de->position().toPoint();
+            HDROP h = AfxCreateDropHandle(files, POINT{p.x(), p.y()});
+            ::PostMessage(m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
+        }
+        // The drag's source waits for the drop to end: the message comes after it.
+        if (!unkept.empty())
+            QTimer::singleShot(0, this, [unkept] { AfxRefuseUnkeptPaths(nullptr, unkept); });
         de->acceptProposedAction();
         return true;
     }

@@ -4,7 +4,9 @@
 #include "platform/core/win_resource.h"
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/native_paths_qt.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/window_class.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QColorDialog>
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
@@ -37,6 +40,7 @@ struct CommonAnswer {
     std::function<void(COLORREF*)> customColourEdits;
     std::function<void(CFolderBrowserWindow&)> folderUser;
     std::function<void(CFileDialog&)> fileUser;
+    std::function<void()> folderDialogUser;
 };
 std::deque<CommonAnswer>& FileAnswers()
 {
@@ -141,6 +145,77 @@ QString DefaultFileDialogFolder()
 
 // The answer of an unscripted dialog in a headless run.
 bool Unanswered() { return QGuiApplication::platformName() == "offscreen"; }
+
+// A hidden window of the program's set into one of Qt's dialogs while it runs: what it
+// owns (a message box) shows over that dialog and takes the keys, where a box owned by a
+// window behind the dialog would wait unseen.
+class COwnerInQtDialog {
+public:
+    explicit COwnerInQtDialog(QDialog& dialog)
+    {
+        if (!m_wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr))
+            return;
+        if (WindowRecord* record = AfxFindWindowRecord(m_wnd.m_hWnd)) {
+            record->outer->setParent(&dialog);
+            record->outer->hide();
+        }
+    }
+    COwnerInQtDialog(const COwnerInQtDialog&) = delete;
+    COwnerInQtDialog& operator=(const COwnerInQtDialog&) = delete;
+    ~COwnerInQtDialog()
+    {
+        if (m_wnd.m_hWnd != nullptr)
+            m_wnd.DestroyWindow();
+    }
+    HWND Handle() const { return m_wnd.m_hWnd; }
+
+private:
+    CWnd m_wnd;
+};
+
+// Qt's file dialog, which takes no answer that the program cannot name: a file or folder
+// whose path does not come over whole is refused in a message box over the dialog, before
+// anything else is asked (a file to be replaced), and the dialog stays open for another
+// choice. A folder typed or chosen where a file is asked for is entered.
+class QtPathCheckingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        // Qt gives a folder's name typed in a dialog with a default extension that extension
+        // ("Dogs.gzk" for "Dogs"), and then finds no such file: the folder is entered.
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        const QFileInfo typed(directory(), name != nullptr ? name->text() : QString());
+        if (fileMode() != QFileDialog::Directory && name != nullptr && !name->text().isEmpty() && typed.isDir()) {
+            setDirectory(typed.absoluteFilePath());
+            name->clear();
+            return;
+        }
+        const QStringList chosen = selectedFiles();
+        const bool entersFolder =
+            fileMode() != QFileDialog::Directory && chosen.size() == 1 && QFileInfo(chosen.first()).isDir();
+        std::vector<CNativePathText> unkept;
+        for (const QString& path : chosen) {
+            CNativePathText text = AfxPathFromQString(path);
+            if (!text.IsWhole())
+                unkept.push_back(std::move(text));
+        }
+        if (entersFolder || unkept.empty()) {
+            QFileDialog::accept();
+            return;
+        }
+        {
+            COwnerInQtDialog owner(*this);
+            setEnabled(false);
+            AfxRefuseUnkeptPaths(owner.Handle(), unkept);
+            setEnabled(true);
+        }
+        activateWindow();
+        if (name != nullptr)
+            name->setFocus(Qt::OtherFocusReason);
+    }
+};
 } // namespace
 
 void AfxPushFileDialogAnswer(LPCTSTR lpszPath)
@@ -164,6 +239,13 @@ void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWi
     a.text = lpszFolder != nullptr ? lpszFolder : "";
     a.ok = !a.text.IsEmpty();
     a.folderUser = std::move(user);
+    FolderAnswers().push_back(a);
+}
+
+void AfxPushFolderDialogUser(std::function<void()> user)
+{
+    CommonAnswer a;
+    a.folderDialogUser = std::move(user);
     FolderAnswers().push_back(a);
 }
 
@@ -253,7 +335,7 @@ INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
         dir = DefaultFileDialogFolder();
     QString start = dir.isEmpty() ? name : dir + "/" + name;
     QString filter = QtFilter(m_ofn.lpstrFilter != nullptr ? CString(m_ofn.lpstrFilter) : m_strFilter);
-    QFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
+    QtPathCheckingFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpenFileDialog)
@@ -388,8 +470,11 @@ void CFileDialog::OnCancel()
 
 CString CFileDialog::GetPathName() const
 {
-    if (m_pRun != nullptr)
-        return AfxFromQString(m_pRun->current);
+    if (m_pRun != nullptr) {
+        // A file the program cannot name is no file it could look at.
+        const CNativePathText selected = AfxPathFromQString(m_pRun->current);
+        return selected.IsWhole() ? selected.text : CString();
+    }
     return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName);
 }
 
@@ -491,7 +576,11 @@ private:
 
 CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder, CFolderBrowserEvents* pEvents)
 {
-    if (!FolderAnswers().empty()) {
+    std::function<void()> user;
+    if (!FolderAnswers().empty() && FolderAnswers().front().folderDialogUser) {
+        user = std::move(FolderAnswers().front().folderDialogUser);
+        FolderAnswers().pop_front();
+    } else if (!FolderAnswers().empty()) {
         CommonAnswer a = FolderAnswers().front();
         FolderAnswers().pop_front();
         CQtFolderBrowser browser(pEvents, nullptr);
@@ -502,15 +591,21 @@ CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFol
         if (a.ok)
             browser.SetSelection(a.text);
         return a.ok ? a.text : CString();
-    }
-    if (Unanswered())
+    } else if (Unanswered()) {
         return CString();
-    QFileDialog dialog(ParentWidget(pParent), AfxToQString(lpszTitle), AfxToQString(lpszInitialFolder));
+    }
+    QtPathCheckingFileDialog dialog(ParentWidget(pParent), AfxToQString(lpszTitle), AfxToQString(lpszInitialFolder));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     CQtFolderBrowser browser(pEvents, &dialog);
     if (pEvents != nullptr)
         pEvents->OnInitialized(browser);
+    if (user)
+        QTimer::singleShot(0, &dialog, [&dialog, &user] {
+            user();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
     if (AfxExecQtDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return CString();
     return AfxFromQString(dialog.selectedFiles().first());

@@ -169,6 +169,9 @@ void AfxPushFileDialogUser(std::function<void(CFileDialog& dialog)> user);
 // A folder answer may first act as the user in the running chooser (select
 // folders, read its status line) before the folder is chosen.
 void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWindow& browser)> user = nullptr);
+// The next folder chooser really opens (headless too) and `user` acts in it as the user
+// would; the chooser then ends as the user left it, or with no folder when still open.
+void AfxPushFolderDialogUser(std::function<void()> user);
 // A colour answer may also change the custom colours the dialog shows, as the
 // user would: the function gets the 16 shown and may change them.
 void AfxPushColorAnswer(BOOL bOK, COLORREF color, std::function<void(COLORREF* customColours)> userEdits = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/gui/ole_drag_drop.h"
 
+#include "platform/gui/native_paths_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QApplication>
@@ -54,9 +55,13 @@ void FromMime(const QMimeData* mime, COleDataObject& object)
         CString t = AfxFromQString(mime->text());
         object.m_formats[CF_TEXT].assign(static_cast<LPCTSTR>(t), static_cast<LPCTSTR>(t) + t.GetLength() + 1);
     }
-    for (const QUrl& u : mime->urls())
-        if (u.isLocalFile())
-            object.m_files.push_back(AfxFromQString(u.toLocalFile()));
+    for (const QUrl& u : mime->urls()) {
+        if (!u.isLocalFile())
+            continue;
+        const CNativePathText path = AfxPathFromQString(u.toLocalFile());
+        if (path.IsWhole())
+            object.m_files.push_back(path.text);
+    }
     for (const QString& fmt : mime->formats()) {
         if (!fmt.startsWith("application/x-stirpex-format-"))
             continue;

@@ -36,7 +36,7 @@ public:
     BOOL IsDataAvailable(CLIPFORMAT cfFormat) const;
     // A new block with the data (the caller frees it), or nullptr.
     HGLOBAL GetGlobalData(CLIPFORMAT cfFormat) const;
-    // Files of CF_HDROP data.
+    // Files of CF_HDROP data: those whose paths the program can carry whole.
     std::vector<CString> GetFileNames() const;
 
     // The formats and their bytes (the platform fills them).

@@ -1,5 +1,6 @@
 #include "platform/gui/shell.h"
 
+#include "platform/gui/native_paths_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QCoreApplication>
@@ -131,11 +132,11 @@ BOOL SHGetSpecialFolderPath(HWND, LPTSTR lpszPath, int csidl, BOOL fCreate)
     }
     if (path.isEmpty())
         return FALSE;
+    const CNativePathText p = AfxPathFromQString(path);
+    if (!p.IsWhole() || p.text.GetLength() >= MAX_PATH)
+        return FALSE;
     if (create && !QDir().mkpath(path))
         return FALSE;
-    CString p = AfxFromQString(path);
-    if (p.GetLength() >= MAX_PATH)
-        return FALSE;
-    std::strcpy(lpszPath, p);
+    std::strcpy(lpszPath, p.text);
     return TRUE;
 }

@@ -24,7 +24,8 @@
 #define SE_ERR_NOASSOC 31
 HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters, LPCTSTR lpDirectory,
                        int nShowCmd);
-// The folder of a CSIDL_ kind; creates it when asked (CSIDL_FLAG_CREATE or fCreate).
+// The folder of a CSIDL_ kind; creates it when asked (CSIDL_FLAG_CREATE or fCreate). FALSE
+// for a folder whose path the program cannot carry whole (documents named in Cyrillic).
 BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPTSTR lpszPath, int csidl, BOOL fCreate);
 
 // The command the shell would run (tests): the program and its one argument.

@@ -332,7 +332,7 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
         const char* p = __argv[i];
         bool flag = p[0] == '-' || p[0] == '/';
         bool last = i == __argc - 1;
-        rCmdInfo.ParseParam(flag ? p + 1 : p, flag ? TRUE : FALSE, last ? TRUE : FALSE);
+        rCmdInfo.ParseNativeParam(flag ? p + 1 : p, flag ? TRUE : FALSE, last ? TRUE : FALSE);
     }
 }
 
@@ -340,7 +340,12 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
         case CCommandLineInfo::FileNew: OnFileNew(); return m_pMainWnd != nullptr;
-        case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+        case CCommandLineInfo::FileOpen:
+            if (!rCmdInfo.m_unkeptFileName.IsWhole()) {
+                AfxMessageBox(AfxUnkeptNameMessage(rCmdInfo.m_unkeptFileName), MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
+            return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
         default: return TRUE;
     }
 }

@@ -405,8 +405,10 @@ void AfxFollowOwner(WindowRecord& rec)
         return;
     QWindow* ownerWindow = nullptr;
     if (owner != nullptr && owner->outer != nullptr) {
-        owner->outer->winId();
-        ownerWindow = owner->outer->windowHandle();
+        // An owner set into one of Qt's own dialogs (a file dialog's part) stands for that dialog.
+        QWidget* ownerTop = owner->outer->window();
+        ownerTop->winId();
+        ownerWindow = ownerTop->windowHandle();
     }
     window->setTransientParent(ownerWindow);
 }

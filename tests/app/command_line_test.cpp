@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -140,8 +142,71 @@ INSTANTIATE_TEST_SUITE_P(
                         9},
         CommandLineCase{"GotoWithoutBlankReachesTheClassLibrary", {"-gotoRex"}, false, false, false, "", kNew, "", 9},
         CommandLineCase{"ResetPrinters", {"-ResetPrinters"}, false, false, true, "", kNew, "", 9},
-        CommandLineCase{"SecondFileIsIgnored", {"one.sbd", "two.sbd"}, false, false, false, "", kOpen, "one.sbd", 9}),
+        CommandLineCase{"SecondFileIsIgnored", {"one.sbd", "two.sbd"}, false, false, false, "", kOpen, "one.sbd", 9},
+        // The system gives the parameters in UTF-8; the program reads them in its own text.
+        CommandLineCase{"AFileNamedInTheCodePage",
+                        {"/home/k\xC3\xA4the/caf\xC3\xA9 \xE2\x82\xAC.sbd"},
+                        false,
+                        false,
+                        false,
+                        "",
+                        kOpen,
+                        "/home/k\xE4the/caf\xE9 \x80.sbd",
+                        9},
+        CommandLineCase{"GotoInTheCodePage", {"-goto B\xC3\xA4rli"}, false, false, false, "B\xE4rli", kNew, "", 9},
+        // A file named with characters the program cannot keep is not taken (it is refused
+        // when the program opens its first database), nor is its text.
+        CommandLineCase{"AFileTheProgramCannotKeep",
+                        {"/home/kim/\xE7\x8A\xAC/Dogs.sbd", "-disablecheck"},
+                        true,
+                        false,
+                        false,
+                        "",
+                        kOpen,
+                        "",
+                        9},
+        CommandLineCase{"AFirstFileTheProgramCannotKeepIsTheOneNamed",
+                        {"\xC5\x81\xC3\xB3"
+                         "d\xC5\xBA.sbd",
+                         "two.sbd"},
+                        false,
+                        false,
+                        false,
+                        "",
+                        kOpen,
+                        "",
+                        9}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineFlags, AFileTheProgramCannotKeepIsHeldForItsRefusal)
+{
+    CKnCommandLineInfo info;
+    Parse(info, {"-disablecheck", "/home/kim/\xE7\x8A\xAC/Dogs.sbd", "two.sbd"});
+    EXPECT_STREQ(info.m_strFileName, "");
+    EXPECT_STREQ(info.m_unkeptFileName.text, "/home/kim/?/Dogs.sbd");
+    EXPECT_EQ(info.m_unkeptFileName.unkept, std::u32string(U"\u72AC"));
+    EXPECT_FALSE(info.m_bDisableCheck) << "a file after the switch turns the check on again, as any file does";
+    info.Reset();
+    EXPECT_TRUE(info.m_unkeptFileName.IsWhole());
+    Parse(info, {"caf\xC3\xA9.sbd"});
+    EXPECT_TRUE(info.m_unkeptFileName.IsWhole());
+
+    // A name relative to a current folder named in Chinese is that folder's.
+    char pattern[] = "/tmp/stirpex-command-line-XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    const std::string dog = root + "/\xE7\x8A\xAC";
+    ASSERT_EQ(::mkdir(dog.c_str(), 0700), 0);
+    char* working = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dog.c_str()), 0);
+    info.Reset();
+    Parse(info, {"Dogs.sbd"});
+    EXPECT_EQ(::chdir(working), 0);
+    std::free(working);
+    EXPECT_STREQ(info.m_strFileName, "");
+    EXPECT_STREQ(info.m_unkeptFileName.text, (root + "/?/Dogs.sbd").c_str());
+    ::rmdir(dog.c_str());
+    ::rmdir(root.c_str());
+}
 
 TEST(CommandLineFlags, ForceMainWindowSizeAndBreedsSetTheirFlags)
 {

@@ -485,6 +485,86 @@ TEST(StartUp, WhatIsNoDatabaseFileOnTheCommandLineGivesANewDatabaseWithNothingTo
     rmdir(folder.c_str());
 }
 
+// The command line as the system gives it (UTF-8): a database named in the code page
+// (accents, the euro) opens under its own name and goes into the recently used list, from
+// which it opens again; one whose name or folder holds characters that the program cannot
+// keep is refused at once, with those characters named and the path as far as it can be
+// shown, a new database takes its place, and the list stays as it was.
+TEST(StartUp, NamesOnTheCommandLineOpenWholeOrAreRefusedWithTheirCharacters)
+{
+    CKnApp& program = StartedProgram();
+    const std::vector<char> database = ReadBytes(WriteDatabase("names.sbd"));
+    const std::string folder = Scratch("names.sbd").substr(0, Scratch("names.sbd").rfind('/'));
+    std::filesystem::create_directory(folder + "/\xE7\x8A\xAC");
+    const struct {
+        const char* trace;
+        std::string native; // as the shell passes it
+        std::string shown;  // as the program holds it
+        const char* named;  // nullptr: it opens
+    } cases[] = {
+        {"accents", "caf\xC3\xA9 M\xC3\xBCller.sbd", "caf\xE9 M\xFCller.sbd", nullptr},
+        {"signs",
+         "\xE2\x82\xAC Stra\xC3\x9F"
+         "e \xC5\x92.sbd",
+         "\x80 Stra\xDF"
+         "e \x8C.sbd",
+         nullptr},
+        {"a Polish name",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA.sbd",
+         "?\xF3"
+         "d?.sbd",
+         "U+0141, U+017A"},
+        {"a folder named in Chinese", "\xE7\x8A\xAC/Dogs.sbd", "?/Dogs.sbd", "U+72AC"},
+    };
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::string native = folder + "/" + c.native;
+        WriteBytes(native, database);
+        const std::vector<char> before = ReadBytes(native);
+        const std::string shown = folder + "/" + c.shown;
+        const CString recentBefore = (*program.m_pRecentFileList)[0];
+        commandLine.Reset();
+        char programName[] = "stirpex";
+        char* argv[] = {programName, native.data()};
+        ParseProgramCommandLine(commandLine, 2, argv);
+        BoxTexts boxes;
+        if (c.named != nullptr)
+            AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+        ASSERT_TRUE(program.OpenFirstDatabase());
+        commandLine.Reset();
+        CDocument* document = CurrentDocument(program);
+        ASSERT_NE(document, nullptr);
+        if (c.named == nullptr) {
+            EXPECT_EQ(boxes.All(), "");
+            EXPECT_STREQ(document->GetPathName(), shown.c_str());
+            EXPECT_STREQ((*program.m_pRecentFileList)[0], shown.c_str());
+            // What the settings keep of the list reads back as the same name.
+            CRecentFileList kept(0, "Recent File List", "File%d", 4);
+            kept.ReadList();
+            EXPECT_STREQ(kept[0], shown.c_str());
+            // And the entry opens the database again.
+            CloseMainWindow(program);
+            EXPECT_TRUE(program.OnOpenRecentFile(ID_FILE_MRU_FILE1));
+            ASSERT_NE(CurrentDocument(program), nullptr);
+            EXPECT_STREQ(CurrentDocument(program)->GetPathName(), shown.c_str());
+            EXPECT_STREQ((*program.m_pRecentFileList)[0], shown.c_str());
+        } else {
+            const std::string all = boxes.All();
+            EXPECT_NE(all.find("\n" + shown + "\n"), std::string::npos) << all;
+            EXPECT_NE(all.find(std::string("in a name: ") + c.named + " (each"), std::string::npos) << all;
+            EXPECT_EQ(all.find("Cannot find"), std::string::npos) << all;
+            EXPECT_STREQ(document->GetPathName(), "");
+            EXPECT_STREQ((*program.m_pRecentFileList)[0], recentBefore) << "the list is as it was";
+            EXPECT_FALSE(std::filesystem::exists(shown)) << "nothing is written under the name shown";
+        }
+        EXPECT_EQ(ReadBytes(native), before) << "the database is as it was";
+        CloseMainWindow(program);
+    }
+    std::filesystem::remove_all(folder + "/\xE7\x8A\xAC");
+}
+
 // A path too long for one line of the box is broken over several lines at its "/"
 // separators, and the box grows to show all of them: none of it is cut off.
 TEST(StartUp, AVeryLongPathIsShownWholeInTheBox)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sys/time.h>
@@ -318,6 +319,40 @@ TEST_F(LocateDatabaseDialog, AFileNamedAsAVersionIsOneOnlyWhereASaveKeptIt)
         }
         EXPECT_NE(row.find("|" + std::to_string(bWrittenInto ? 6 : 5) + "|Database|"), std::string::npos) << row;
     }
+}
+
+// A database file whose path holds characters that the program cannot keep is not
+// listed, since nothing could be done with it by that path; the search still goes through
+// a folder so named, and after it one message names each such file as far as it can be
+// shown and the characters. Names of the code page are listed as any other.
+TEST_F(LocateDatabaseDialog, DatabasesTheProgramCannotNameAreNamedAfterTheSearchNotListed)
+{
+    std::filesystem::create_directories(m_folder + "/\xE7\x8A\xAC/deeper");
+    WriteFileBytes(m_folder + "/\xE7\x8A\xAC/deeper/Dogs.gzk", DatabaseBytes(2));
+    WriteFileBytes(m_folder + "/\xE7\x8A\xAC/notes.txt", {'x'});
+    WriteFileBytes(m_folder + "/\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA.gz1",
+                   DatabaseBytes(2));
+    WriteFileBytes(m_folder + "/caf\xC3\xA9.gzk", DatabaseBytes(5));
+    std::vector<std::string> rows;
+    CBoxScript boxes;
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        rows = Rows(locator);
+    });
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) { return row.rfind("caf\xE9.gzk|", 0) == 0; }),
+              1);
+    ASSERT_EQ(boxes.texts.size(), 2u) << "the question before the search, and the message after it";
+    const std::string& message = boxes.texts[1];
+    EXPECT_EQ(message.find("The search found these database files, but cannot list them:\n\n" + m_folder +
+                           "/?\xF3"
+                           "d?.gz1\n" +
+                           m_folder + "/?/deeper/Dogs.gzk\n"),
+              0u)
+        << message;
+    EXPECT_NE(message.find("in a name: U+0141, U+017A, U+72AC (each"), std::string::npos) << message;
 }
 
 // A message box that comes while the search runs (a report posted to the main window)

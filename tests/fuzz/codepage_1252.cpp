@@ -3,6 +3,7 @@
 // must convert without harm, and a Windows-1252 text must come back unchanged.
 #include "platform/core/win_string.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -77,6 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // Well-formed input that Windows-1252 can hold comes through unchanged.
     if (IsWellFormedUtf8(bytes) && text.Find('?') < 0 && CStringToUtf8(text) != bytes)
+        std::abort();
+
+    // What the conversion tells it lost: the same text, and nothing lost exactly when
+    // the text names the same bytes again (a path that converts whole leads to its file).
+    std::u32string unkept;
+    if (CStringFromUtf8(bytes.c_str(), unkept) != text)
+        std::abort();
+    if (unkept.empty() != (CStringToUtf8(text) == bytes))
+        std::abort();
+    // Each character lost stands as one '?' at least.
+    if (unkept.size() > static_cast<size_t>(std::count(text.GetString(), text.GetString() + text.GetLength(), '?')))
         std::abort();
     return 0;
 }

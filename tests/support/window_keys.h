@@ -128,6 +128,24 @@ inline bool TypeAtTheFocus(const char* text)
     return true;
 }
 
+// Text in any script typed where the keyboard is: each character as the window system
+// gives it from a key of another layout or an input method, with no key code of its own.
+inline bool TypeTextAtTheFocus(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return false;
+    for (const char32_t character : text.toUcs4()) {
+        const QString typed = QString::fromUcs4(&character, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // The text typed over everything in the focused field of the window (Ctrl+A first), as a
 // user replaces a suggested name; false when there is no such window.
 inline bool TypeOverIn(const char* windowTitle, const char* text)

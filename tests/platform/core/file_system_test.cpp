@@ -192,6 +192,29 @@ TEST_F(FileSystemTest, FullPathsAreMadeFromTheCurrentFolderByText)
     ASSERT_TRUE(SetCurrentDirectory(old));
 }
 
+// In a current folder whose name the program cannot keep, it cannot name the folder nor a
+// path made from it: each such answer fails, rather than give a text that leads elsewhere.
+TEST_F(FileSystemTest, AFolderTheProgramCannotKeepIsNoCurrentFolderOrFullPath)
+{
+    char old[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectory(MAX_PATH, old), 0u);
+    const std::string dog = Path("\xE7\x8A\xAC");
+    ASSERT_TRUE(fs::create_directory(dog));
+    ASSERT_EQ(::chdir(dog.c_str()), 0);
+    char text[MAX_PATH] = "unchanged";
+    SetLastError(0);
+    EXPECT_EQ(GetCurrentDirectory(MAX_PATH, text), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    SetLastError(0);
+    EXPECT_EQ(GetFullPathName("kennel.sbd", MAX_PATH, text, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_STREQ(text, "unchanged");
+    // A whole path needs no current folder.
+    EXPECT_EQ(GetFullPathName("/home/k\xE4the/kennel.sbd", MAX_PATH, text, nullptr), 22u);
+    EXPECT_STREQ(text, "/home/k\xE4the/kennel.sbd");
+    ASSERT_TRUE(SetCurrentDirectory(old));
+}
+
 TEST_F(FileSystemTest, TempNamesProgramPathAndProcess)
 {
     char name[MAX_PATH];

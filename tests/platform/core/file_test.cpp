@@ -230,4 +230,42 @@ TEST_F(FileTest, FindWithWildcards)
     EXPECT_FALSE(finder.FindFile(CStringFromUtf8(m_dir) + "/nowhere/*"));
 }
 
+// A name that the program cannot keep is not found: its text ("?\xF3" "d?.bak") would name
+// another file, here one whose name holds question marks of its own, or none at all.
+TEST_F(FileTest, FindLeavesOutNamesTheProgramCannotKeep)
+{
+    const struct {
+        const char* native;
+        const char* found; // nullptr: not found
+    } names[] = {
+        {"caf\xC3\xA9.bak", "caf\xE9.bak"},
+        {"\xE2\x82\xAC.bak", "\x80.bak"},
+        {"?\xC3\xB3"
+         "d?.bak",
+         "?\xF3"
+         "d?.bak"},
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA.bak",
+         nullptr},
+        {"\xE7\x8A\xAC.bak", nullptr},
+        {"latin\xE9.bak", nullptr},
+    };
+    std::set<std::string> expected;
+    for (const auto& name : names) {
+        std::ofstream(m_dir + "/" + name.native) << "x";
+        if (name.found != nullptr)
+            expected.insert(name.found);
+    }
+    std::set<std::string> found;
+    CFileFind finder;
+    BOOL more = finder.FindFile(CStringFromUtf8(m_dir) + "/*.bak");
+    while (more) {
+        more = finder.FindNextFile();
+        found.insert(finder.GetFileName().GetString());
+        std::ifstream named(CStringToUtf8(finder.GetFilePath()));
+        EXPECT_TRUE(named.good()) << "each name found names its file";
+    }
+    EXPECT_EQ(found, expected);
+}
+
 } // namespace

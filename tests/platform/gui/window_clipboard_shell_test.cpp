@@ -1,13 +1,21 @@
-// Clipboard text through the desktop clipboard, and the shell's opening of
-// files and links.
+// Clipboard text through the desktop clipboard, the shell's opening of files and
+// links and its special folders, and what is dropped on the program's windows.
 #include "window_test_support.h"
 
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/shell.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QUrl>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -214,6 +222,129 @@ TEST_F(ClipboardShellTest, DroppedDataCannotPoseAsTheText)
     }
     target.Revoke();
     wnd.DestroyWindow();
+}
+
+// A window that files are dropped on, as the desktop's file manager drops them.
+class CFileDropWnd : public CWnd {
+public:
+    std::vector<std::string> m_dropped;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_DROPFILES)
+            return CWnd::WindowProc(message, wParam, lParam);
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char path[4096];
+            ::DragQueryFile(drop, i, path, sizeof path);
+            m_dropped.emplace_back(path);
+        }
+        ::DragFinish(drop);
+        return 0;
+    }
+};
+
+// Files whose names the program can keep are passed on to the window; the others are
+// named to the user, once the drop has ended, with the characters the program cannot keep.
+TEST_F(ClipboardShellTest, DroppedFilesTheProgramCannotNameAreRefusedWithTheirCharacters)
+{
+    const struct {
+        const char* trace;
+        std::vector<const char*> files;  // UTF-8
+        std::vector<std::string> passed; // Windows-1252
+        const char* named;               // nullptr: no box
+    } cases[] = {
+        {"names of the code page",
+         {"/k/caf\xC3\xA9.gzk", "/k/\xE2\x82\xAC.gzk"},
+         {"/k/caf\xE9.gzk", "/k/\x80.gzk"},
+         nullptr},
+        {"one of each", {"/k/\xE7\x8A\xAC/Dogs.gzk", "/k/caf\xC3\xA9.gzk"}, {"/k/caf\xE9.gzk"}, "U+72AC (each"},
+        {"none the program can keep",
+         {"/k/\xC5\x81\xC3\xB3"
+          "d\xC5\xBA.gzk",
+          "/k/\xE7\x8A\xAC/Dogs.gzk"},
+         {},
+         "U+0141, U+017A, U+72AC (each"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        CFileDropWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+        ::DragAcceptFiles(wnd.m_hWnd, TRUE);
+        QList<QUrl> urls;
+        for (const char* file : c.files)
+            urls << QUrl::fromLocalFile(QString::fromUtf8(file));
+        QMimeData mime;
+        mime.setUrls(urls);
+        AfxGetAnsweredModalTexts().RemoveAll();
+        if (c.named != nullptr)
+            AfxPushModalAnswer("cannot keep", IDOK);
+        // The drag comes in over the window, then drops there.
+        QWidget* client = AfxFindWindowRecord(wnd.m_hWnd)->client;
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(client, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(client, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize(), 0) << "no box while the drop runs";
+        for (int round = 0; round < 20; ++round)
+            AfxPumpUntilIdle();
+        EXPECT_EQ(wnd.m_dropped, c.passed);
+        const CStringArray& boxes = AfxGetAnsweredModalTexts();
+        if (c.named == nullptr) {
+            EXPECT_EQ(boxes.GetSize(), 0);
+        } else {
+            ASSERT_EQ(boxes.GetSize(), 1);
+            const std::string text = boxes[0].GetString();
+            EXPECT_NE(text.find(c.named), std::string::npos) << text;
+            EXPECT_NE(text.find("\n/k/?/Dogs.gzk\n"), std::string::npos) << text;
+        }
+        wnd.DestroyWindow();
+    }
+}
+
+// A special folder whose path the program cannot keep (documents named in Cyrillic, as a
+// Russian desktop names them) is none: the program never starts from a text that names
+// another folder or none. One named in the code page is given whole.
+TEST_F(ClipboardShellTest, ASpecialFolderTheProgramCannotNameIsNone)
+{
+    char pattern[] = "/tmp/stirpex-special-XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    const char* configBefore = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = configBefore != nullptr ? configBefore : "";
+    ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    const struct {
+        const char* folder; // UTF-8
+        const char* given;  // Windows-1252; nullptr: none
+    } cases[] = {
+        {"Dokumente", "Dokumente"},
+        {"Documents \xC3\xA0 moi", "Documents \xE0 moi"},
+        {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B", nullptr},
+        {"\xE6\x96\x87\xE6\xA1\xA3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = root + "/" + c.folder;
+        std::ofstream(root + "/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << folder << "\"\n";
+        char path[MAX_PATH] = "unchanged";
+        const BOOL found = ::SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE);
+        if (c.given == nullptr) {
+            EXPECT_FALSE(found);
+            EXPECT_FALSE(std::filesystem::exists(folder)) << "nor is it made";
+        } else {
+            EXPECT_TRUE(found);
+            EXPECT_STREQ(path, (root + "/" + c.given).c_str());
+            EXPECT_TRUE(std::filesystem::is_directory(folder));
+        }
+    }
+    if (configBefore != nullptr)
+        ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // a dialog that is given no folder starting in the folder last used, or in the
 // user's documents before any was used, never in the process's working folder; a
 // dialog over a disabled owner taking the user's keys and clicks; and a dialog that
-// ends when the program is asked to end; the size and date of every file shown in full.
+// ends when the program is asked to end; the size and date of every file shown in full;
+// names the program cannot keep refused by the file dialogs and the folder chooser.
 #include "window_test_support.h"
 
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/window_qt.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
@@ -18,12 +20,18 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -330,6 +338,191 @@ TEST_F(FileDialogTest, ASaveBoxOpenedAsItsDialogComesUpKeepsTheKeyboard)
     }
     AfxGetApp()->m_pMainWnd = mainBefore;
     owner->DestroyWindow();
+}
+
+// Names in any script (UTF-8), and the same as the program holds them (Windows-1252).
+const char kDog[] = "\xE7\x8A\xAC"; // a folder named in Chinese
+const char kLodz[] = "\xC5\x81\xC3\xB3"
+                     "d\xC5\xBA";                     // a Polish name
+const char kCafe[] = "caf\xC3\xA9";                   // a name of the code page
+const char kMueller[] = "M\xC3\xBCller \xE2\x82\xAC"; // and another
+
+// One step of the user in a file dialog: a name typed over the name field and Enter. A
+// refused step shows the program's box naming the characters and the path as far as it
+// can be shown, and the dialog stays open.
+struct NameStep {
+    std::string typed;
+    std::string refusedPath; // "" when the dialog takes the name
+    const char* named;
+};
+
+// The box of a refusal, answered as the user would after a look at it: whether it stood
+// over the dialog (so that it takes the keys while the dialog runs), and its text.
+struct Refusal {
+    bool overTheDialog = false;
+    std::string text;
+};
+
+void ExpectRefusal(QWidget* dialog, const std::string& picture, Refusal& refusal)
+{
+    AfxPushModalAnswer("cannot keep", [dialog, picture, &refusal](CWnd* box) {
+        QWidget* shown = QtWidgetFromHwnd(box->m_hWnd);
+        QWindow* window = shown != nullptr ? shown->window()->windowHandle() : nullptr;
+        refusal.overTheDialog = window != nullptr && window->transientParent() == dialog->windowHandle();
+        GrabPicture(*box, picture);
+        return IDOK;
+    });
+}
+
+// Works the steps in the running dialog; after each the dialog is open (a refusal) or not.
+void WorkSteps(QWidget* dialog, const std::vector<NameStep>& steps, const std::string& picture)
+{
+    for (const NameStep& step : steps) {
+        SCOPED_TRACE(step.typed);
+        ASSERT_TRUE(dialog->isVisible()) << "the dialog is open for this step";
+        ASSERT_TRUE(PressKeyIn(dialog->windowTitle().toUtf8().constData(), Qt::Key_A, Qt::ControlModifier));
+        ASSERT_TRUE(TypeTextAtTheFocus(QString::fromStdString(step.typed)));
+        Refusal refusal;
+        const int answeredBefore = static_cast<int>(AfxGetAnsweredModalTexts().GetSize());
+        if (!step.refusedPath.empty())
+            ExpectRefusal(dialog, picture, refusal);
+        // A box of Qt's own (a file not found) would wait for a user: it is closed and told.
+        std::string qtBox;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&qtBox] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+                    qtBox = box->text().toStdString();
+                    box->reject();
+                }
+        });
+        watch.start(50);
+        // The list of names the field offers as they are typed has the keyboard: Esc closes
+        // it, and Enter is the name field's.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            PressKeyOn(popup, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+        watch.stop();
+        EXPECT_EQ(qtBox, "") << "no box of Qt's own";
+        const CStringArray& answered = AfxGetAnsweredModalTexts();
+        if (step.refusedPath.empty()) {
+            EXPECT_EQ(static_cast<int>(answered.GetSize()), answeredBefore) << "no box";
+            continue;
+        }
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the program's box refused the name";
+        ASSERT_GT(static_cast<int>(answered.GetSize()), answeredBefore);
+        const std::string text = answered[answered.GetSize() - 1].GetString();
+        EXPECT_NE(text.find("\n" + step.refusedPath + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("in a name: ") + step.named + " (each"), std::string::npos) << text;
+        EXPECT_TRUE(refusal.overTheDialog) << "the box is the dialog's own";
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another name";
+        EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QLineEdit*>("fileNameEdit"))
+            << "the keys are back in the name field";
+    }
+    EXPECT_FALSE(dialog->isVisible()) << "the last name ends the dialog";
+}
+
+class NamesFileDialogTest : public FileDialogTest {
+protected:
+    void SetUp() override
+    {
+        FileDialogTest::SetUp();
+        std::filesystem::create_directory(m_folder + "/" + kDog);
+        for (const std::string& name :
+             {std::string(kDog) + "/Dogs.gzk", std::string(kLodz) + ".gzk", std::string(kCafe) + ".gzk"})
+            std::ofstream(m_folder + "/" + name) << "x";
+        m_before = Listing();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Listing(), m_before) << "no dialog writes a file";
+        for (const std::string& name : {std::string(kDog), std::string(kLodz) + ".gzk", std::string(kCafe) + ".gzk"})
+            std::filesystem::remove_all(m_folder + "/" + name);
+        FileDialogTest::TearDown();
+    }
+    std::vector<std::string> Listing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<std::string> m_before;
+};
+
+// Open and Save As refuse a file whose name, or whose folder's name, holds characters that
+// the program cannot keep, before anything else (the name would lead to another file or to
+// none), and stay open for another; names of the code page come through whole.
+TEST_F(NamesFileDialogTest, ANameTheProgramCannotKeepIsRefusedAndTheDialogStaysOpen)
+{
+    const std::string lodzShown = m_folder + "/?\xF3"
+                                             "d?.gzk";
+    const struct {
+        const char* trace;
+        BOOL open;
+        std::vector<NameStep> steps;
+        std::string answer;
+    } cases[] = {
+        {"open, a name of the code page",
+         TRUE,
+         {{std::string(kCafe) + ".gzk", "", nullptr}},
+         m_folder + "/caf\xE9.gzk"},
+        {"open, a Polish name",
+         TRUE,
+         {{std::string(kLodz) + ".gzk", lodzShown, "U+0141, U+017A"}, {std::string(kCafe) + ".gzk", "", nullptr}},
+         m_folder + "/caf\xE9.gzk"},
+        {"open, in a folder named in Chinese",
+         TRUE,
+         {{kDog, "", nullptr},
+          {"Dogs.gzk", m_folder + "/?/Dogs.gzk", "U+72AC"},
+          {m_folder + "/" + kCafe + ".gzk", "", nullptr}},
+         m_folder + "/caf\xE9.gzk"},
+        {"save, a Polish name",
+         FALSE,
+         {{kLodz, lodzShown, "U+0141, U+017A"}, {kMueller, "", nullptr}},
+         m_folder + "/M\xFCller \x80.gzk"},
+        {"save, in a folder named in Chinese",
+         FALSE,
+         {{kDog, "", nullptr}, {"Litter", m_folder + "/?/Litter.gzk", "U+72AC"}, {m_folder + "/Litter", "", nullptr}},
+         m_folder + "/Litter.gzk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const char* title = c.open ? "Open Database" : "Save Database";
+        // A name that is there already is no question here: the refusal comes first.
+        CFileDialog dialog(c.open, "gzk", nullptr, c.open ? OFN_FILEMUSTEXIST : OFN_HIDEREADONLY, kDatabases, nullptr);
+        dialog.m_ofn.lpstrTitle = title;
+        dialog.m_ofn.lpstrInitialDir = m_folder.c_str();
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            QWidget* shown = VisibleWindowTitled(title);
+            ASSERT_NE(shown, nullptr);
+            WorkSteps(shown, c.steps, c.open ? "file_dialog_open_refuses_a_name" : "file_dialog_save_refuses_a_name");
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_STREQ(dialog.GetPathName(), c.answer.c_str());
+    }
+}
+
+// The folder chooser (backup and restore folders, the places of pictures) refuses a folder
+// named in another script, and takes one named in the code page.
+TEST_F(NamesFileDialogTest, AFolderTheProgramCannotKeepIsRefusedByTheFolderChooser)
+{
+    const std::string zurich = m_folder + "/Z\xC3\xBCrich";
+    std::filesystem::create_directory(zurich);
+    m_before = Listing();
+    AfxPushFolderDialogUser([&] {
+        QWidget* shown = VisibleWindowTitled("Backup Folder");
+        ASSERT_NE(shown, nullptr);
+        WorkSteps(shown, {{kDog, m_folder + "/?", "U+72AC"}, {"Z\xC3\xBCrich", "", nullptr}},
+                  "folder_chooser_refuses_a_name");
+    });
+    const CString chosen = AfxChooseFolder(nullptr, "Backup Folder", m_folder.c_str());
+    EXPECT_STREQ(chosen, (m_folder + "/Z\xFCrich").c_str());
+    std::filesystem::remove(zurich);
+    m_before = Listing();
 }
 
 } // namespace
