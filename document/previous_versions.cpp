@@ -7,6 +7,7 @@
 #include "platform/core/file.h"
 #include "platform/core/file_identity.h"
 #include "platform/core/file_system.h"
+#include "platform/core/native_path_text.h"
 #include "platform/core/win_error.h"
 #include "ui/message_box.h"
 
@@ -64,7 +65,11 @@ std::vector<CString> NamesWithoutTheDigit(const CString& strPath)
     if (pFolder == nullptr)
         return names;
     while (const dirent* pEntry = ::readdir(pFolder)) {
-        const CString strEntry = CStringFromUtf8(pEntry->d_name);
+        // A name the program's text cannot carry whole is another file's name.
+        const CNativePathText entry = AfxPathFromNative(pEntry->d_name);
+        if (!entry.IsWhole())
+            continue;
+        const CString& strEntry = entry.text;
         if (strEntry.GetLength() == strName.GetLength() && strEntry != strName &&
             strEntry.Left(strEntry.GetLength() - 1) == strName.Left(strName.GetLength() - 1) &&
             !IsDigit(strEntry[strEntry.GetLength() - 1]))

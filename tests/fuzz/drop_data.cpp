@@ -3,11 +3,13 @@
 // They reach a control's drag-and-drop helper and a plain drop target through
 // Qt's drag events, and the clipboard readers through the clipboard. Whatever
 // arrives must do no harm: the text read is the text offered, file names are
-// the local files offered, and a format's bytes come through unchanged.
+// the local files offered that the program can name, and a format's bytes come
+// through unchanged.
 //
 // An input is split at the byte 0x1E: the text (UTF-8), a text/uri-list, then
 // pairs of a format number (as text) and that format's bytes.
 #include "platform/gui/clipboard.h"
+#include "platform/gui/native_paths_qt.h"
 #include "platform/gui/window_table_qt.h"
 #include "tests/fuzz/fuzz_hosts.h"
 #include "ui/clipboard_text.h"
@@ -157,9 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<QMimeData> mime(makeMime());
     const CString expected = ExpectedText(*mime);
     std::vector<CString> expectedFiles;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            expectedFiles.push_back(AfxFromQString(url.toLocalFile()));
+    // A file whose path the program's text cannot carry whole is not passed on.
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const CNativePathText path = AfxPathFromQString(url.toLocalFile());
+        if (path.IsWhole())
+            expectedFiles.push_back(path.text);
+    }
 
     // Dropped on an edit control: it is given the text offered.
     Hosts& hosts = TheHosts();
