@@ -106,8 +106,8 @@ EAnimalParentsCheck SetAnimalParents(CReg& animals, CEnt& animal, const CAnimalP
         if (!parent.chosen.has_value())
             continue;
         if (change.bAsGiven) {
-            // A record never links to itself; the parent it had is kept, as for any
-            // value of a source that cannot be taken.
+            // A record never links to itself; the parent it had is kept, so that the
+            // source's slip does not cost the record a parent it had.
             if (*parent.chosen != NO_RECORD && *parent.chosen == nAnimal) {
                 parent.chosen.reset();
                 nResult = ANIMAL_PARENTS_OWN_PARENT;
