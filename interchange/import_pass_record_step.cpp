@@ -574,6 +574,13 @@ CImportPass::EStepResult CImportPass::WriteLinks(CRecordStep& step)
     const int nResolve = step.nResolve;
     for (const CLinkDecision& decision : step.links) {
         const EField nLink = decision.nLink;
+        // A link the row gives to the record itself is never made, whatever the clash
+        // choice: the record keeps the link it has, and the run lists the one left out.
+        if (decision.pTarget == step.pReg && decision.nResolve == IMPORT_RESOLVE_OVERWRITE &&
+            decision.nTarget == step.nRecord) {
+            step.ownLinks.push_back(nLink);
+            continue;
+        }
         const DWORD nCurrent = pEnt->GetRefField(nLink);
         const BOOL bCurrentSet = nCurrent != NO_RECORD;
         if (bCurrentSet && nResolve == IMPORT_RESOLVE_MERGE_EXISTING)

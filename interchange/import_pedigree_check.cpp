@@ -1,6 +1,7 @@
 #include "interchange/import_pedigree_check.h"
 
 #include "fields/ent_config.h"
+#include "records/animal_parents.h"
 #include "records/animal_reg_transient_state.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -100,14 +101,14 @@ std::vector<std::vector<BYTE>> CImportPedigreeCheck::ReadParentSexes(CRegDocBase
 void CImportPedigreeCheck::Report(CRegDocBase& doc, CStringArray& lines) const
 {
     for (const COwnLink& own : m_ownLinks) {
-        CAnimalRegTransientState* pPedigree = PedigreeOf(doc, own.nRegister, own.nRecord);
-        if (pPedigree == nullptr)
+        if (PedigreeOf(doc, own.nRegister, own.nRecord) == nullptr)
             continue;
         CReg& reg = *doc.GetReg(own.nRegister);
+        const CString strLink = LinkWord(reg, own.nLink);
         CString strLine;
-        strLine.Format("E'%s' %s. The %s link to itself was not imported.", reg.GetRecordName(own.nRecord).GetString(),
-                       Tidied(pPedigree->DescribeOwnParent(own.nRecord)).GetString(),
-                       LinkWord(reg, own.nLink).GetString());
+        strLine.Format("E'%s' refers to itself as %s. %s The %s link to itself was not imported.",
+                       reg.GetRecordName(own.nRecord).GetString(), strLink.GetString(),
+                       DescribeAnimalParentsCheck(ANIMAL_PARENTS_OWN_PARENT).GetString(), strLink.GetString());
         lines.Add(strLine);
     }
     const std::vector<std::vector<BYTE>> sexes = ReadParentSexes(doc);

@@ -1,7 +1,10 @@
 // CImportPedigreeCheck: the pedigree faults an import run brings into a register of
 // animals, listed with the run's errors and warnings in the words of the database's own
 // pedigree checks, naming the animals:
-// - an animal named as its own sire or dam: the import never makes that link, and says so;
+// - an animal named as its own sire or dam: the import never makes that link (the animal
+//   keeps the parent it had), and says so in the words that refuse such a parent when one
+//   is chosen by hand, "An animal cannot be its own sire or dam.", also when the run
+//   changed nothing else;
 // - one animal named as both the sire and the dam of another (the parent sex check's
 //   finding, "refers to it as sire and dam");
 // - a female named as sire, or a male as dam (the same check's finding, "refers to it as
@@ -29,7 +32,8 @@ public:
     void Clear();
     // The run set a link of the record.
     void NoteLinked(int nRegister, DWORD nRecord);
-    // The run left out the record's link to itself.
+    // The run left out the record's link to itself (listed whether or not the record
+    // changed).
     void NoteOwnLink(int nRegister, DWORD nRecord, EField nLink);
     // The faults, each as a line marked "E" for the errors and warnings list; called once
     // the run's changes are committed.

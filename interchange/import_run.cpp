@@ -149,6 +149,10 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
         m_pDecisions->Warn("EmptyImportError", kNothingImported);
         m_pSource->CloseSource(pszSource);
         m_pSource->AddClosingRunMessages();
+        // A completed run that changed nothing may still have left out a link of an
+        // animal to itself.
+        if (bGoOn)
+            m_pedigreeCheck.Report(*m_pDocument, m_runMessages);
         ReportRunMessages();
         return m_nRunOutcome;
     }

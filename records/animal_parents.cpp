@@ -106,9 +106,10 @@ EAnimalParentsCheck SetAnimalParents(CReg& animals, CEnt& animal, const CAnimalP
         if (!parent.chosen.has_value())
             continue;
         if (change.bAsGiven) {
-            // A record never links to itself.
+            // A record never links to itself; the parent it had is kept, so that the
+            // source's slip does not cost the record a parent it had.
             if (*parent.chosen != NO_RECORD && *parent.chosen == nAnimal) {
-                parent.chosen = NO_RECORD;
+                parent.chosen.reset();
                 nResult = ANIMAL_PARENTS_OWN_PARENT;
             }
             continue;

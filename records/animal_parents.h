@@ -44,8 +44,8 @@ struct CAnimalParentsChange {
     std::optional<DWORD> father;
     std::optional<DWORD> mother;
     // The parents as an outside source gives them (an import): each is written as given,
-    // but for a parent that is the animal itself, which is cleared instead and answered
-    // as ANIMAL_PARENTS_OWN_PARENT. Sex and ancestry are not checked: the import keeps
+    // but for a parent that is the animal itself, which leaves that parent as it was and
+    // is answered as ANIMAL_PARENTS_OWN_PARENT. Sex and ancestry are not checked: the import keeps
     // its source's pedigree and lists its faults once its run is committed.
     BOOL bAsGiven = FALSE;
 };

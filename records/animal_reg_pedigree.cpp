@@ -46,15 +46,6 @@ BOOL CAnimalRegTransientState::IsKnownLoopFree(DWORD nRecord)
                              CICKey{nRecord, GetMother(nRecord), GetFather(nRecord), 0});
 }
 
-CString CAnimalRegTransientState::DescribeOwnParent(DWORD nRecord)
-{
-    const DWORD path[2] = {nRecord, nRecord};
-    CString strReport = CPedigreeWalk::DescribeCircularity(
-        path, 0, 1, [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
-    strReport.Replace('\n', ' ');
-    return strReport;
-}
-
 CICData CAnimalRegTransientState::GetInbreeding(DWORD nRecord, int nGenerations)
 {
     if (m_bModified || nRecord >= NO_RECORD)

@@ -75,8 +75,6 @@ public:
     // The record is neither its own ancestor nor descended from one in the committed
     // links, which the circularity walk reads: no walk from it meets a loop.
     BOOL IsKnownLoopFree(DWORD nRecord);
-    // What GetCircularityReport would say of the record were it its own sire or dam.
-    CString DescribeOwnParent(DWORD nRecord);
     // All zero inside a change period and for NO_RECORD; else cached per key.
     CICData GetInbreeding(DWORD nRecord, int nGenerations);
     int GetCachedResultCount() const { return m_inbreedingCache.GetCount(); }

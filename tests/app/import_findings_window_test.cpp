@@ -81,8 +81,8 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     EXPECT_EQ(nAnimalsBefore + 4, doc->GetAnimals().GetAllocationMap().GetCount());
     const std::vector<std::string> expected = {
         "Warning:\t1 byte that is not valid UTF-8 was replaced by \"?\".",
-        "Error:\t'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not "
-        "imported.",
+        "Error:\t'Narcissus' refers to itself as sire. An animal cannot be its own sire or dam. The sire link to "
+        "itself was not imported.",
         "Error:\t'Ben Loop\xE9' Circularity detected, G0-2: Ben Loop\xE9-> Ann Loop\xE9-> Ben Loop\xE9",
         "Error:\t'Ann Loop\xE9' is female, but animal 'Cub Loop\xE9' refers to it as sire and dam",
     };

@@ -126,8 +126,8 @@ struct PedigreeCase {
 };
 
 const char kAnnBenLoop[] = "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben";
-const char kNarcissus[] =
-    "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+const char kNarcissus[] = "E'Narcissus' refers to itself as sire. An animal cannot be its own sire or dam. The sire "
+                          "link to itself was not imported.";
 const char kAnnBoth[] = "E'Ann' is female, but animal 'Cub' refers to it as sire and dam";
 const char kAnnAsSire[] = "E'Ann' is female, but animal 'Cub' refers to it as sire";
 std::string AnnAsSireOf(const char* pszOffspring)
@@ -143,7 +143,8 @@ TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
         {"its own sire", {AnimalRow("Narcissus", "M", "Narcissus")}, {kNarcissus}},
         {"its own dam, after it",
          {AnimalRow("Echo", "F"), AnimalRow("Echo", "F", "", "Echo")},
-         {"E'Echo' Circularity detected, G0-1: Echo-> Echo. The dam link to itself was not imported."}},
+         {"E'Echo' refers to itself as dam. An animal cannot be its own sire or dam. The dam link to itself was not "
+          "imported."}},
         {"both parents", {AnimalRow("Ann", "F"), AnimalRow("Cub", "M", "Ann", "Ann")}, {kAnnBoth}},
         {"both parents, of unknown sex",
          {AnimalRow("Pat"), AnimalRow("Cub", "M", "Pat", "Pat")},
@@ -348,6 +349,170 @@ TEST_F(ImportFindings, TextAndInterchangeFilesWithPedigreeFaultsAreListed)
                                                     "</record>"));
     const std::vector<std::string> expectedOpsx = {kNarcissus, kAnnBenLoop};
     EXPECT_EQ(expectedOpsx, g_listedFindings);
+}
+
+// The line that lists an animal an import row names as its own sire or dam.
+std::string OwnParentLine(const char* pszAnimal, const char* pszLink)
+{
+    return std::string("E'") + pszAnimal + "' refers to itself as " + pszLink +
+           ". An animal cannot be its own sire or dam. The " + pszLink + " link to itself was not imported.";
+}
+
+// The sire and dam stored for the animal of that name, by their names ("" for none);
+// "<none>" when there is no such animal.
+std::pair<std::string, std::string> StoredParents(CKnDoc& doc, const char* pszAnimal)
+{
+    CReg& animals = doc.GetAnimals();
+    const DWORD nAnimal = FindRecordByText(animals, a_str_name, pszAnimal);
+    if (nAnimal == NO_RECORD)
+        return {"<none>", "<none>"};
+    return {LinkedRecordName(animals, nAnimal, a_refanimal_father),
+            LinkedRecordName(animals, nAnimal, a_refanimal_mother)};
+}
+
+// A row that names its animal as its own sire or dam never links the animal to itself,
+// whether the animal is new or on file and whatever the clash is resolved to: the
+// animal's sire and dam stay as they were (none for a new one), in the database and in
+// its saved file, and the run's list names the animal and the link left out, also when
+// the run changes nothing else.
+TEST_F(ImportFindings, AnAnimalIsNeverLinkedToItselfAndTheListSaysWhichLinkWasLeftOut)
+{
+    struct Case {
+        const char* pszName;
+        bool bOnFile;      // "Old" is on file before the run
+        bool bWithParents; // ... with Rex and Bella as its sire and dam
+        int nClashChoice;  // 0: an automatic run; else a manual one, the clash answered so for all
+        bool bPrompt;      // the option to prompt to resolve ambiguities
+        std::vector<TestRow> rows;
+        std::pair<std::string, std::string> parents; // of "Old" after the run
+        std::vector<std::string> expected;
+    };
+    const std::string strSire = OwnParentLine("Old", "sire");
+    const std::string strDam = OwnParentLine("Old", "dam");
+    const TestRow bothOwn = AnimalRow("Old", "M", "Old", "Old");
+    const Case cases[] = {
+        {"a new animal, its own sire", false, false, 0, false, {AnimalRow("Old", "M", "Old")}, {"", ""}, {strSire}},
+        {"a new animal, its own dam beside a sire that comes later",
+         false,
+         false,
+         0,
+         false,
+         {AnimalRow("Old", "F", "Rex", "Old"), AnimalRow("Rex", "M")},
+         {"Rex", ""},
+         {strDam}},
+        {"on file without parents, automatic", true, false, 0, false, {bothOwn}, {"", ""}, {strSire, strDam}},
+        {"on file with parents, automatic", true, true, 0, false, {bothOwn}, {"Rex", "Bella"}, {strSire, strDam}},
+        {"on file with parents, priority to the imported data",
+         true,
+         true,
+         IMPORT_RESOLVE_MERGE_IMPORTED,
+         false,
+         {bothOwn},
+         {"Rex", "Bella"},
+         {strSire, strDam}},
+        {"on file with parents, priority to the existing data",
+         true,
+         true,
+         IMPORT_RESOLVE_MERGE_EXISTING,
+         false,
+         {bothOwn},
+         {"Rex", "Bella"},
+         {strSire, strDam}},
+        {"on file with parents, overwritten",
+         true,
+         true,
+         IMPORT_RESOLVE_OVERWRITE,
+         false,
+         {bothOwn},
+         {"Rex", "Bella"},
+         {strSire, strDam}},
+        {"on file with parents, overwritten, asking about ambiguities",
+         true,
+         true,
+         IMPORT_RESOLVE_OVERWRITE,
+         true,
+         {bothOwn},
+         {"Rex", "Bella"},
+         {strSire, strDam}},
+        {"on file without parents, overwritten with a sire of its own",
+         true,
+         false,
+         IMPORT_RESOLVE_OVERWRITE,
+         false,
+         {AnimalRow("Old", "M", "Rex", "Old")},
+         {"Rex", ""},
+         {strDam}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        if (c.bOnFile) {
+            const DWORD nRex = AddAnimal(Doc(), "Rex", 1);
+            const DWORD nBella = AddAnimal(Doc(), "Bella", 0);
+            AddAnimal(Doc(), "Old", 1, c.bWithParents ? nRex : NO_RECORD, c.bWithParents ? nBella : NO_RECORD);
+        }
+        CTestRowsSource source({AnimalPass(c.rows)});
+        CScriptedImportDecisions decisions;
+        if (c.nClashChoice != 0)
+            decisions.AnswerClash(c.nClashChoice, TRUE);
+        CImportOptions options;
+        options.m_bPromptToResolveAmbiguities = c.bPrompt;
+        CImportRun run(&Doc(), &source, &decisions);
+        source.m_pRun = &run;
+        run.m_pOptions = &options;
+        run.m_nRegisterIndex = 1;
+        run.m_bAutomatic = c.nClashChoice == 0;
+        run.Run(nullptr);
+
+        EXPECT_EQ(0, decisions.AskedCount(CScriptedImportDecisions::QUESTION_AMBIGUOUS_LINK));
+        EXPECT_EQ(c.parents, StoredParents(Doc(), "Old"));
+        std::vector<std::string> listed;
+        for (INT_PTR i = 0; i < decisions.m_runMessages.GetSize(); ++i)
+            listed.emplace_back(decisions.m_runMessages[i].GetString());
+        EXPECT_EQ(c.expected, listed);
+        auto pReopened = Reopen(Doc());
+        EXPECT_EQ(c.parents, StoredParents(*pReopened, "Old"));
+    }
+}
+
+// The same through each format's own reading, a new animal and one on file alike (the
+// sample database's "Larkspur Teasel" keeps its sire and dam).
+TEST_F(ImportFindings, NoFormatLinksAnAnimalToItself)
+{
+    for (const char* pszFormat : {"text", "GEDCOM", "interchange"}) {
+        SCOPED_TRACE(pszFormat);
+        Restart();
+        Doc().AddSampleData();
+        const std::pair<std::string, std::string> teasel = StoredParents(Doc(), "Larkspur Teasel");
+        ASSERT_EQ(std::make_pair(std::string("Larkspur Quince"), std::string("Larkspur Alder")), teasel);
+        CBoxScript boxes;
+        if (pszFormat == std::string("text"))
+            EXPECT_EQ(CImportRun::RUN_COMPLETED, ImportCsv("Name,Sex,Sire,Dam\r\n"
+                                                           "Wintergreen,M,Wintergreen,\r\n"
+                                                           "Larkspur Teasel,F,Larkspur Teasel,Larkspur Teasel\r\n"));
+        else if (pszFormat == std::string("GEDCOM"))
+            ImportGedcom("0 HEAD\n1 CHAR UTF-8\n0 @W@ INDI\n1 NAME Wintergreen\n1 SEX M\n"
+                         "0 @T@ INDI\n1 NAME Larkspur Teasel\n1 SEX F\n"
+                         "0 @F1@ FAM\n1 HUSB @W@\n1 CHIL @W@\n"
+                         "0 @F2@ FAM\n1 HUSB @T@\n1 WIFE @T@\n1 CHIL @T@\n0 TRLR\n");
+        else
+            EXPECT_EQ(CImportRun::RUN_COMPLETED,
+                      ImportOpsx("<record><f fid='500'>Wintergreen</f><f fid='506'>Wintergreen</f></record>"
+                                 "<record><f fid='500'>Larkspur Teasel</f><f fid='506'>Larkspur Teasel</f>"
+                                 "<f fid='507'>Larkspur Teasel</f></record>"));
+        const std::pair<std::string, std::string> none("", "");
+        EXPECT_EQ(none, StoredParents(Doc(), "Wintergreen"));
+        EXPECT_EQ(teasel, StoredParents(Doc(), "Larkspur Teasel"));
+        // Teasel, on file, is listed as its row is imported; the new Wintergreen as the
+        // pass links the animals that came later.
+        const std::vector<std::string> expected = {OwnParentLine("Larkspur Teasel", "sire"),
+                                                   OwnParentLine("Larkspur Teasel", "dam"),
+                                                   OwnParentLine("Wintergreen", "sire")};
+        EXPECT_EQ(expected, g_listedFindings);
+        auto pReopened = Reopen(Doc());
+        EXPECT_EQ(none, StoredParents(*pReopened, "Wintergreen"));
+        EXPECT_EQ(teasel, StoredParents(*pReopened, "Larkspur Teasel"));
+    }
 }
 
 TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)

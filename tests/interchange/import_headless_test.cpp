@@ -434,8 +434,8 @@ TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
     EXPECT_EQ("", LinkedName(Animal("Horst"), a_refanimal_father));
     EXPECT_EQ("Kevin", LinkedName(Animal("Iffes"), a_refanimal_father));
     EXPECT_EQ("Chantalle", LinkedName(Animal("Iffes"), a_refanimal_mother));
-    EXPECT_EQ((std::vector<std::string>{"E'Horst' Circularity detected, G0-1: Horst-> Horst. The sire link to itself "
-                                        "was not imported.",
+    EXPECT_EQ((std::vector<std::string>{"E'Horst' refers to itself as sire. An animal cannot be its own sire or dam. "
+                                        "The sire link to itself was not imported.",
                                         "E'NA' is male, but animal 'Horst' refers to it as dam"}),
               m_runMessages);
     EXPECT_EQ("Text Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
@@ -672,7 +672,8 @@ TEST_F(HeadlessImport, ACircularPedigreeRowIsImportedAndListed)
          {AnimalRow("Ben", "M", "", "Ben")},
          1,
          "",
-         "E'Ben' Circularity detected, G0-1: Ben-> Ben. The dam link to itself was not imported."},
+         "E'Ben' refers to itself as dam. An animal cannot be its own sire or dam. The dam link to itself was not "
+         "imported."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

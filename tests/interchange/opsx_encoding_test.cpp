@@ -289,8 +289,8 @@ TEST_F(OpsxEncoding, ACharacterTheCodePageCannotHoldIsReplacedAndListed)
     const std::string one = "W1 character that the database cannot hold was replaced by \"?\".";
     const std::string two = "W2 characters that the database cannot hold were replaced by \"?\".";
     const std::string three = "W3 characters that the database cannot hold were replaced by \"?\".";
-    const std::string ownSire =
-        "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+    const std::string ownSire = "E'Narcissus' refers to itself as sire. An animal cannot be its own sire or dam. The "
+                                "sire link to itself was not imported.";
     struct Case {
         const char* pszWhat;
         const char* pszEncoding;

@@ -157,7 +157,7 @@ TEST_F(AnimalParentsTest, AParentAlreadyStoredIsNotCheckedAgain)
 
 // As an outside source gives them (an import): written without the checks of sex and
 // ancestry, whose faults the import lists; only the animal itself as its parent is left
-// out, the parent cleared.
+// out, the parent left as it was.
 TEST_F(AnimalParentsTest, AsGivenWritesAllButTheAnimalItself)
 {
     m_pDoc->BeginTransaction(0);
@@ -187,6 +187,45 @@ TEST_F(AnimalParentsTest, AsGivenWritesAllButTheAnimalItself)
     EXPECT_FALSE(bChanged);
     m_pDoc->EndTransaction(TRUE);
     EXPECT_EQ(m_nDam, StoredParent(m_nGrandfoal, a_refanimal_father));
+}
+
+// An animal given itself as a parent keeps the parent it had, on file or being edited,
+// and the other parent given beside it is written.
+TEST_F(AnimalParentsTest, AsGivenKeepsTheParentThatTheAnimalItselfWouldReplace)
+{
+    struct Case {
+        const char* pszName;
+        bool bItselfAsFather; // else as mother
+        bool bOnFile;         // through the record on file, else the one being edited
+    };
+    const Case cases[] = {
+        {"itself as father, on file", true, true},
+        {"itself as mother, on file", false, true},
+        {"itself as father, being edited", true, false},
+        {"itself as mother, being edited", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetUp();
+        CAnimalParentsChange change;
+        change.bAsGiven = TRUE;
+        change.father = c.bItselfAsFather ? m_nFoal : m_nGrandsire;
+        change.mother = c.bItselfAsFather ? m_nUnknownSex : m_nFoal;
+        BOOL bChanged = FALSE;
+        m_pDoc->BeginTransaction(0);
+        if (c.bOnFile)
+            EXPECT_EQ(ANIMAL_PARENTS_OWN_PARENT, SetAnimalParents(Animals(), m_nFoal, change, &bChanged));
+        else {
+            CEnt* pFoal = Animals().LoadEntForEdit(m_nFoal);
+            ASSERT_NE(nullptr, pFoal);
+            EXPECT_EQ(ANIMAL_PARENTS_OWN_PARENT, SetAnimalParents(Animals(), *pFoal, change, &bChanged));
+            Animals().StoreOrReleaseEditedEnt(pFoal, bChanged);
+        }
+        m_pDoc->EndTransaction(TRUE);
+        EXPECT_TRUE(bChanged);
+        EXPECT_EQ(c.bItselfAsFather ? m_nSire : m_nGrandsire, StoredParent(m_nFoal, a_refanimal_father));
+        EXPECT_EQ(c.bItselfAsFather ? m_nUnknownSex : m_nDam, StoredParent(m_nFoal, a_refanimal_mother));
+    }
 }
 
 } // namespace
