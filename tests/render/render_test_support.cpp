@@ -12,12 +12,15 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::string ArtefactPath(const char* fileName)
 {
     const char* tmp = getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/stirpex-render-artefacts";
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/stirpex-render-artefacts-" +
+                         std::to_string(getpid()); // test processes run side by side
     mkdir(folder.c_str(), 0755);
     return folder + "/" + fileName;
 }

@@ -8,7 +8,8 @@
 
 class CPrinterConfig;
 
-// $TMPDIR/stirpex-render-artefacts/<fileName> (the folder is made).
+// $TMPDIR/stirpex-render-artefacts-<pid>/<fileName> (the folder is made): each
+// test process writes to files of its own.
 std::string ArtefactPath(const char* fileName);
 // A Qt key (with Qt modifiers) pressed and released where the focus of the
 // visible window with that title is; false when there is no such window.
