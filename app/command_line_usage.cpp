@@ -48,8 +48,6 @@ BOOL IsHelpSwitch(const char* argument)
 
 } // namespace
 
-const char* CommandLineUsageText() { return kUsage; }
-
 BOOL AnswerWithoutStarting(int argc, char** argv, FILE* out)
 {
     for (int i = 1; i < argc; ++i) {

@@ -8,9 +8,6 @@
 
 #include <cstdio>
 
-// The text "--help" prints.
-const char* CommandLineUsageText();
-
 // TRUE when the command line asks for the version or the usage, which is then
 // printed to `out`: the program ends there, with status 0.
 BOOL AnswerWithoutStarting(int argc, char** argv, FILE* out);

@@ -20,6 +20,35 @@
 
 namespace {
 
+// What the program prints, and whether it ends there, for a command line given after
+// the program's name.
+bool Answer(std::vector<std::string> args, std::string& printed)
+{
+    std::vector<char*> argv;
+    static char program[] = "stirpex";
+    argv.push_back(program);
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buffer, &size);
+    if (out == nullptr)
+        return false;
+    const BOOL answered = AnswerWithoutStarting(static_cast<int>(argv.size()), argv.data(), out);
+    std::fclose(out);
+    printed.assign(buffer, size);
+    std::free(buffer);
+    return answered != FALSE;
+}
+
+// The text "--help" prints.
+std::string UsageText()
+{
+    std::string usage;
+    Answer({"--help"}, usage);
+    return usage;
+}
+
 struct CommandLineCase {
     const char* name;
     std::vector<std::string> args;
@@ -288,7 +317,7 @@ TEST_F(CommandLineTest, TheUsageShowsEachSwitchAsItIsRead)
         {"-sx421breeds", "-sx421breeds", [](const CKnCommandLineInfo&) { return g_bBreeds != FALSE; }},
         {"-winver=<1..9>", "-winver=3", [](const CKnCommandLineInfo&) { return g_nWindowsVersionCode == 3; }},
     };
-    const std::string usage = CommandLineUsageText();
+    const std::string usage = UsageText();
     for (const auto& one : switches) {
         SCOPED_TRACE(one.shown);
         EXPECT_NE(usage.find(std::string("  ") + one.shown + " "), std::string::npos) << usage;
@@ -303,7 +332,8 @@ TEST_F(CommandLineTest, TheUsageShowsEachSwitchAsItIsRead)
 // holds; any other line starts it, and nothing is printed.
 TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
 {
-    const std::string usage = CommandLineUsageText();
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Usage: stirpex [switch ...] [database]\n", 0), 0u) << usage;
     const std::string version = std::string(StirpexVersionText()) + "\n";
     const struct {
         std::vector<std::string> args;
@@ -331,21 +361,8 @@ TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
         for (const std::string& arg : c.args)
             line += arg + " ";
         SCOPED_TRACE(line);
-        std::vector<std::string> copies = c.args;
-        std::vector<char*> argv;
-        static char program[] = "stirpex";
-        argv.push_back(program);
-        for (std::string& arg : copies)
-            argv.push_back(arg.data());
-        char* buffer = nullptr;
-        size_t size = 0;
-        FILE* out = open_memstream(&buffer, &size);
-        ASSERT_NE(out, nullptr);
-        const BOOL answered = AnswerWithoutStarting(static_cast<int>(argv.size()), argv.data(), out);
-        std::fclose(out);
-        const std::string printed(buffer, size);
-        std::free(buffer);
-        EXPECT_EQ(answered != FALSE, c.answered);
+        std::string printed;
+        EXPECT_EQ(Answer(c.args, printed), c.answered);
         EXPECT_EQ(printed, c.printed);
     }
     EXPECT_EQ(usage.rfind("Usage: stirpex ", 0), 0u);

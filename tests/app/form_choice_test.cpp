@@ -58,12 +58,6 @@ CEntViewManager* LowerPane(CMainFrame& frame)
     return lower != nullptr ? dynamic_cast<CEntViewManager*>(lower->GetActiveView()) : nullptr;
 }
 
-CRegView* UpperPane(CMainFrame& frame)
-{
-    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
-    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
-}
-
 // The Form menu as the program holds it.
 CMyMenu* FormMenuOf(CMainFrame& frame)
 {
@@ -147,7 +141,7 @@ protected:
         ASSERT_NE(m_frame, nullptr);
         m_frame->MoveWindow(0, 0, 1000, 760);
         AfxPumpUntilIdle();
-        m_records = UpperPane(*m_frame);
+        m_records = RecordListOf(*m_frame);
         ASSERT_NE(m_records, nullptr);
         m_records->m_wndList.SetFocus();
         m_records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);

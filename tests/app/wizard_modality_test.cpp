@@ -27,12 +27,6 @@
 
 namespace {
 
-CRegView* RecordsOf(CMainFrame& frame)
-{
-    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
-    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
-}
-
 QWidget* WidgetOf(CWnd& window)
 {
     WindowRecord* record = AfxFindWindowRecord(window.GetSafeHwnd());
@@ -91,7 +85,7 @@ protected:
         ASSERT_NE(m_frame, nullptr);
         m_frame->MoveWindow(0, 0, 1000, 760);
         AfxPumpUntilIdle();
-        m_records = RecordsOf(*m_frame);
+        m_records = RecordListOf(*m_frame);
         ASSERT_NE(m_records, nullptr);
         m_records->m_wndList.SetFocus();
         m_records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
