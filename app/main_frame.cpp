@@ -58,7 +58,7 @@ const MYTBBUTTON kToolbarButtons[] = {
     {ID_RECENT_EMAIL_ADDRESSES, TBSTYLE_DROPDOWN, ID_RECENT_EMAIL_ADDRESSES_MENU}, // Email, recent addresses
     {ID_RECENT_WEB_SITES, TBSTYLE_DROPDOWN, ID_RECENT_WEB_SITES_MENU},             // Website, recent sites
     {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},                                             // Save Database
-    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},                                           // Help Reference
+    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},                                           // Help: the guide's index
     {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},                                    // Tutorial
 };
 const int kToolbarButtonCount = sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0]);
@@ -218,12 +218,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
     m_wndToolBar.SetButtons(kToolbarButtons, kToolbarButtonCount);
-    // The Help button is hidden, also from an arrangement saved before: it promises a help
-    // index there is none of, and its command, which opens the user guide, is F1's, reached
-    // from every window and from Help > Reference > Index. Its entry stays in the table, so
-    // the buttons after it keep their pictures.
-    const UINT hidden[] = {ID_HELP_FINDER};
-    m_wndToolBar.SetHiddenCommands(hidden, static_cast<int>(std::size(hidden)));
     const CString stateKey = GetAppRegistryPath() + SETTINGS_SECTION;
     m_wndToolBar.SetStateKey(GetAppRegistryRootKey(), stateKey, "Toolbar");
     if (!m_wndToolBar.RestoreButtonState()) {
@@ -232,7 +226,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
             ids.push_back(button.idCommand);
         m_wndToolBar.SetButtonsFromIds(ids);
     }
-    m_wndToolBar.RemoveHiddenButtons();
+    m_wndToolBar.RemoveRedundantSeparators();
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))

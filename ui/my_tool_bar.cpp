@@ -2,6 +2,7 @@
 
 #include "ui/my_menu.h"
 
+#include "foundation/term_expansion.h"
 #include "platform/core/registry.h"
 
 #include <algorithm>
@@ -49,14 +50,6 @@ void CMyToolBar::SetButtons(const MYTBBUTTON* entries, int count)
         }
         m_buttonTable.push_back(button);
     }
-}
-
-void CMyToolBar::SetHiddenCommands(const UINT* ids, int count)
-{
-    m_hiddenCommands.clear();
-    if (ids == nullptr)
-        return;
-    m_hiddenCommands.assign(ids, ids + count);
 }
 
 void CMyToolBar::SetStateKey(HKEY root, const char* keyPath, const char* valueName)
@@ -151,17 +144,6 @@ void CMyToolBar::RemoveRedundantSeparators()
     }
 }
 
-void CMyToolBar::RemoveHiddenButtons()
-{
-    CToolBarCtrl& bar = GetToolBarCtrl();
-    for (UINT id : m_hiddenCommands) {
-        int index = static_cast<int>(bar.CommandToIndex(id));
-        if (index >= 0)
-            bar.DeleteButton(index);
-    }
-    RemoveRedundantSeparators();
-}
-
 void CMyToolBar::Relayout()
 {
     CFrameWnd* frame = GetParentFrame();
@@ -194,8 +176,16 @@ BOOL CMyToolBar::OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult)
         return TRUE;
     }
     info->tbButton = m_buttonTable[static_cast<size_t>(info->iItem)];
+    // The button's name as its tooltip gives it (the command's prompt after its line
+    // break), else the command's menu text: a button whose command is in no menu (Go
+    // Back) has a name all the same.
     CString text;
-    GetCommandText(static_cast<UINT>(info->tbButton.idCommand), text);
+    CString prompt;
+    const int lineBreak = prompt.LoadString(static_cast<UINT>(info->tbButton.idCommand)) ? prompt.Find('\n') : -1;
+    if (lineBreak >= 0 && lineBreak + 1 < prompt.GetLength())
+        text = ExpandTermsText(prompt.Mid(lineBreak + 1));
+    else
+        GetCommandText(static_cast<UINT>(info->tbButton.idCommand), text);
     int tab = text.Find('\t');
     if (tab >= 0)
         text = text.Left(tab);
@@ -222,7 +212,7 @@ BOOL CMyToolBar::OnReset(NMHDR*, LRESULT* pResult)
         bar.DeleteButton(0);
     if (!m_buttonTable.empty())
         bar.AddButtons(static_cast<int>(m_buttonTable.size()), m_buttonTable.data());
-    RemoveHiddenButtons();
+    RemoveRedundantSeparators();
     Relayout();
     *pResult = 0;
     return TRUE;

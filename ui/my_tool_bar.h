@@ -1,5 +1,5 @@
-// The program's toolbar: a table of all buttons, drop-down buttons, hidden
-// commands, customisation by the user and the arrangement kept in the registry.
+// The program's toolbar: a table of all buttons, drop-down buttons,
+// customisation by the user and the arrangement kept in the registry.
 #pragma once
 
 #include "platform/gui/control_bar.h"
@@ -21,13 +21,12 @@ public:
     ~CMyToolBar() override;
 
     void SetButtons(const MYTBBUTTON* entries, int count);
-    void SetHiddenCommands(const UINT* ids, int count);
     void SetStateKey(HKEY root, const char* keyPath, const char* valueName);
     // The arrangement (the command ids in button order, 0 for a separator)
     // under the state key, as a binary value.
     BOOL RestoreButtonState();
     BOOL SaveButtonState();
-    void RemoveHiddenButtons();
+    // Separators at the start, or one after another, go.
     void RemoveRedundantSeparators();
     // The buttons of the table whose commands are in `ids`, in that order
     // (0: a separator); ids not in the table are left out.
@@ -37,7 +36,6 @@ public:
     HKEY m_hStateRoot;
     CString m_strStateKey;
     CString m_strStateValue;
-    std::vector<UINT> m_hiddenCommands;
 
 protected:
     afx_msg void OnDestroy();

@@ -92,8 +92,12 @@ private:
             if (!Notify(m_hBar, TBN_GETBUTTONINFO, i, &b, text, static_cast<int>(sizeof text)))
                 break;
             text[sizeof text - 1] = '\0';
+            // A button its owner gives no name is named by its command, never a blank line.
+            CString name = text;
+            if (name.IsEmpty())
+                name.Format("Command %d", b.idCommand);
             if (!(b.fsStyle & TBSTYLE_SEP))
-                m_offered.push_back(OfferedButton{b, text});
+                m_offered.push_back(OfferedButton{b, name});
         }
     }
 
@@ -109,8 +113,8 @@ private:
         return t;
     }
 
-    // Both lists from the toolbar as it is now; the current list keeps a
-    // blank last line that stands for "at the end".
+    // Both lists from the toolbar as it is now: a line for each of its buttons and
+    // separators, and a line for each button it has not.
     void Refill(int currentSelection)
     {
         AskOffered();
@@ -122,8 +126,8 @@ private:
         int n = Count();
         for (int i = 0; i < n; ++i)
             pCurrent->AddString(TextOf(ButtonAt(i)));
-        pCurrent->AddString("");
-        pCurrent->SetCurSel(std::min(std::max(currentSelection, 0), n));
+        if (n > 0)
+            pCurrent->SetCurSel(std::min(std::max(currentSelection, 0), n - 1));
         pAvailable->ResetContent();
         pAvailable->SetItemData(pAvailable->AddString("Separator"), kSeparatorItem);
         for (size_t k = 0; k < m_offered.size(); ++k) {
@@ -134,7 +138,8 @@ private:
         pAvailable->SetCurSel(0);
     }
 
-    // The chosen available button goes in front of the chosen current line.
+    // The chosen available button goes after the chosen current line (first on an
+    // empty bar, last when no line is chosen); Move Up takes it further forward.
     void Add()
     {
         CListBox* pAvailable = List(IDC_TBCUSTOM_AVAILABLE);
@@ -153,14 +158,13 @@ private:
         } else {
             return;
         }
-        int at = pCurrent->GetCurSel();
-        if (at == LB_ERR || at > Count())
-            at = Count();
+        const int chosen = pCurrent->GetCurSel();
+        const int at = chosen == LB_ERR || chosen >= Count() ? Count() : chosen + 1;
         if (!Notify(m_hBar, TBN_QUERYINSERT, at, &b))
             return;
         ::SendMessage(m_hBar, TB_INSERTBUTTON, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&b));
         Notify(m_hBar, TBN_TOOLBARCHANGE, -1);
-        Refill(at + 1);
+        Refill(at);
     }
 
     void Remove()

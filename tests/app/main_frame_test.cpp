@@ -177,12 +177,13 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_EQ(splitter.left, bar.right) << "the panes fill the rest";
     EXPECT_EQ(splitter.right, client.right);
 
-    // The default buttons, the two history buttons with their drop-down commands, and the
-    // buttons of the contacts' e-mail and web addresses with theirs; not the Help button.
+    // The default buttons, the two history buttons with their drop-down commands, the
+    // buttons of the contacts' e-mail and web addresses with theirs, and the Help button,
+    // which opens the user guide's index.
     CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
-    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300};
-    ASSERT_EQ(buttons.GetButtonCount(), 12);
-    for (int i = 0; i < 12; ++i) {
+    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667, 34300};
+    ASSERT_EQ(buttons.GetButtonCount(), 13);
+    for (int i = 0; i < 13; ++i) {
         TBBUTTON button = {};
         buttons.GetButton(i, &button);
         EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand, expected[i]) << "button " << i;
@@ -239,20 +240,21 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
 }
 
-// The Help button's command (57667) is hidden from the large toolbar: its button goes from
-// every arrangement, the one saved by an earlier run too, with a separator it leaves first
-// or doubled.
-TEST_F(MainFrame, TheHiddenCommandHasNoButtonWhateverArrangementWasSaved)
+// The large toolbar shows the arrangement saved by an earlier run as it was saved, the Help
+// button (57667) where it stood; a separator first or doubled goes.
+TEST_F(MainFrame, TheToolbarShowsTheArrangementSavedWithTheHelpButtonWhereItStood)
 {
     const struct {
         const char* name;
         std::vector<DWORD> saved; // empty: none saved
         std::vector<UINT> shown;
     } cases[] = {
-        {"none saved", {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 34300}},
-        {"saved last", {33212, 33218, 0, 33211, 57603, 57667}, {33212, 33218, 0, 33211, 57603}},
-        {"saved between separators", {33212, 0, 57667, 0, 33211}, {33212, 0, 33211}},
-        {"saved first", {57667, 0, 33211, 34300}, {33211, 34300}},
+        {"none saved", {}, {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667, 34300}},
+        {"saved last", {33212, 33218, 0, 33211, 57603, 57667}, {33212, 33218, 0, 33211, 57603, 57667}},
+        {"saved between separators", {33212, 0, 57667, 0, 33211}, {33212, 0, 57667, 0, 33211}},
+        {"saved first", {57667, 0, 33211, 34300}, {57667, 0, 33211, 34300}},
+        {"saved without it", {33212, 0, 33211}, {33212, 0, 33211}},
+        {"separators first and doubled", {0, 33212, 0, 0, 57667}, {33212, 0, 57667}},
     };
     const CString root = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (const auto& c : cases) {
@@ -275,7 +277,7 @@ TEST_F(MainFrame, TheHiddenCommandHasNoButtonWhateverArrangementWasSaved)
         }
         EXPECT_EQ(shown, c.shown);
         CloseFrame();
-        // The arrangement kept at the end holds no button of it either.
+        // The arrangement kept at the end is the one shown.
         CRegistryKey key;
         ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
         std::vector<DWORD> kept(64);

@@ -6,6 +6,7 @@
 #include "ui/recently_used_items.h"
 #include "ui/system_colours.h"
 
+#include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
@@ -26,6 +27,7 @@
 
 #include "tests/support/window_pictures.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -302,7 +304,10 @@ TEST(MyMenu, AnOpenMenuShowsLabelAndShortcutApart)
     frame->DestroyWindow();
 }
 
-TEST(MyToolBar, CustomisationListShowsMenuTexts)
+// A button is named in the customisation list as its tooltip names it (the command's
+// prompt after its line break, terms put in), else by its menu text: also a button whose
+// command is in no menu has a name there.
+TEST(MyToolBar, CustomisationListShowsTooltipNamesElseMenuTexts)
 {
     std::vector<BYTE> resource = MenuTemplate({
         {MF_POPUP | MF_END, 0, "&Record"},
@@ -314,8 +319,11 @@ TEST(MyToolBar, CustomisationListShowsMenuTexts)
     ASSERT_TRUE(frame->Create(nullptr, "Toolbar"));
     CMyToolBar bar;
     ASSERT_TRUE(bar.CreateEx(frame));
-    const MYTBBUTTON table[] = {{61401, 0, 0}, {0, 0, 0}};
-    bar.SetButtons(table, 2);
+    AfxRegisterString(61402, "Go back to the previous record\nGo Back");
+    AfxRegisterString(61403, "Add a ~litter~ of ~animals~\nAdd ~Litter~");
+    AfxRegisterString(61404, "A prompt without a name");
+    const MYTBBUTTON table[] = {{61401, 0, 0}, {0, 0, 0}, {61402, 0, 0}, {61403, 0, 0}, {61404, 0, 0}};
+    bar.SetButtons(table, 5);
     char buffer[64] = "";
     NMTOOLBAR info = {};
     info.hdr.hwndFrom = bar.GetSafeHwnd();
@@ -327,6 +335,16 @@ TEST(MyToolBar, CustomisationListShowsMenuTexts)
     EXPECT_TRUE(frame->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info));
     EXPECT_EQ(61401, info.tbButton.idCommand);
     EXPECT_STREQ("Print Record", buffer);
+    const struct {
+        int item;
+        std::string name;
+    } named[] = {{2, "Go Back"}, {3, ExpandTermsText("Add ~Litter~").GetString()}, {4, ""}};
+    for (const auto& button : named) {
+        info.iItem = button.item;
+        buffer[0] = '\0';
+        EXPECT_TRUE(frame->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info));
+        EXPECT_EQ(button.name, buffer) << button.item;
+    }
     info.iItem = 5;
     EXPECT_FALSE(frame->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info));
     frame->DestroyWindow();

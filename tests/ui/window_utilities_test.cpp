@@ -140,10 +140,7 @@ TEST_F(FrameTest, ToolbarArrangementSavedRestoredAndReset)
     EXPECT_EQ(0, bar.m_buttonTable[1].iBitmap);
     EXPECT_EQ(2, bar.m_buttonTable[5].iBitmap);
     EXPECT_EQ(7u, bar.m_buttonTable[5].dwData);
-    const UINT hidden[] = {61204};
-    bar.SetHiddenCommands(hidden, 1);
-    // Reset: the whole table, without the hidden command and the doubled
-    // or leading separators.
+    // Reset: the whole table, without the doubled or leading separators.
     bar.SetButtonsFromIds({61204});
     NMHDR header = {};
     header.hwndFrom = bar.GetSafeHwnd();
@@ -157,14 +154,14 @@ TEST_F(FrameTest, ToolbarArrangementSavedRestoredAndReset)
         ctrl.GetButton(i, &button);
         ids.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand);
     }
-    EXPECT_EQ((std::vector<int>{61201, 61202, 0, 61203}), ids);
+    EXPECT_EQ((std::vector<int>{61201, 61202, 0, 61203, 61204}), ids);
 
     CString keyPath = GetAppRegistryPath() + "TestToolbar";
     bar.SetStateKey(HKEY_CURRENT_USER, keyPath, "Toolbar");
     ASSERT_TRUE(bar.SaveButtonState());
     bar.SetButtonsFromIds({61204});
     ASSERT_TRUE(bar.RestoreButtonState());
-    EXPECT_EQ(4, ctrl.GetButtonCount());
+    EXPECT_EQ(5, ctrl.GetButtonCount());
     TBBUTTON last = {};
     ctrl.GetButton(3, &last);
     EXPECT_EQ(61203, last.idCommand);

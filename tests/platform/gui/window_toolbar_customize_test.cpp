@@ -121,20 +121,23 @@ protected:
 
 TEST_F(ToolBarCustomizeTest, ButtonsAreAddedRemovedAndMovedThroughTheDialog)
 {
-    std::vector<CString> available, current;
+    std::vector<CString> available, current, afterAdd;
+    int chosenAfterAdd = -1;
     AfxPushModalAnswer("Customize Toolbar", [&](CWnd* pDlg) {
         available = Lines(pDlg, IDC_TBCUSTOM_AVAILABLE);
         current = Lines(pDlg, IDC_TBCUSTOM_CURRENT);
-        // "Find" goes in front of "Open".
+        // "Find" goes after "New", and stays chosen.
         List(pDlg, IDC_TBCUSTOM_AVAILABLE)->SetCurSel(1);
-        List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(1);
+        List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(0);
         Click(pDlg, IDC_TBCUSTOM_ADD);
+        afterAdd = Lines(pDlg, IDC_TBCUSTOM_CURRENT);
+        chosenAfterAdd = List(pDlg, IDC_TBCUSTOM_CURRENT)->GetCurSel();
         // The separator goes away, "New" moves down one place.
         List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(3);
         Click(pDlg, IDC_TBCUSTOM_REMOVE);
         List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(0);
         Click(pDlg, IDC_TBCUSTOM_DOWN);
-        // A separator at the end (the blank last line).
+        // A separator at the end: after the last line.
         List(pDlg, IDC_TBCUSTOM_AVAILABLE)->SetCurSel(0);
         List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(List(pDlg, IDC_TBCUSTOM_CURRENT)->GetCount() - 1);
         Click(pDlg, IDC_TBCUSTOM_ADD);
@@ -142,7 +145,9 @@ TEST_F(ToolBarCustomizeTest, ButtonsAreAddedRemovedAndMovedThroughTheDialog)
     });
     m_owner.m_bar.Customize();
     EXPECT_EQ(available, (std::vector<CString>{"Separator", "Find"}));
-    EXPECT_EQ(current, (std::vector<CString>{"New", "Open", "Separator", "Print", ""}));
+    EXPECT_EQ(current, (std::vector<CString>{"New", "Open", "Separator", "Print"})) << "a line a button, none blank";
+    EXPECT_EQ(afterAdd, (std::vector<CString>{"New", "Find", "Open", "Separator", "Print"}));
+    EXPECT_EQ(chosenAfterAdd, 1);
     EXPECT_EQ(m_owner.Arrangement(), CString("103 100 101 102 |"));
     ASSERT_FALSE(m_owner.m_codes.empty());
     EXPECT_EQ(m_owner.m_codes.front(), TBN_BEGINADJUST);
