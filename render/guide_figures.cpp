@@ -206,13 +206,10 @@ void DrawSpreadsheet(const CFigureCanvas& canvas)
     FilledBox(dc, file, GUIDE_FAINT_FILL);
     CFigureFont font(canvas, 9, FALSE, "Courier New");
     dc->SetTextColor(RGB(0, 0, 0));
+    CStringArray lines;
+    GetGuideSpreadsheetLines(american, lines);
     for (int row = 0; row < kCsvLines; ++row) {
-        CString line;
-        for (int column = 0; column < columns; ++column) {
-            if (column > 0)
-                line += ',';
-            line += SpreadsheetCell(row, column, american);
-        }
+        const CString& line = lines[row];
         CRect lineRect(file.left + canvas.Mm(2), file.top + canvas.Mm(1.5) + row * lineHeight, file.right,
                        file.top + canvas.Mm(1.5) + (row + 1) * lineHeight);
         dc->DrawText(line, &lineRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -220,6 +217,24 @@ void DrawSpreadsheet(const CFigureCanvas& canvas)
     dc->SelectObject(oldPen);
     dc->SetTextColor(RGB(0, 0, 0));
 }
+
+} // namespace
+
+void GetGuideSpreadsheetLines(BOOL american, CStringArray& lines)
+{
+    lines.RemoveAll();
+    for (int row = 0; row < kCsvLines; ++row) {
+        CString line;
+        for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
+            if (column > 0)
+                line += ',';
+            line += SpreadsheetCell(row, column, american);
+        }
+        lines.Add(line);
+    }
+}
+
+namespace {
 
 struct GUIDE_FIGURE {
     const char* pszName;

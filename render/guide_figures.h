@@ -23,6 +23,12 @@ struct GUIDE_FIGURE_PLACE {
     BOOL bAmerican = FALSE;
 };
 
+// The lines of the CSV file that the "spreadsheet" figure shows, saved from the herd's
+// spreadsheet: the column names, then an animal a line, with the terms of the wording
+// in use and the dates in its order. The guides' builder imports this file where the
+// guide does.
+void GetGuideSpreadsheetLines(BOOL american, CStringArray& lines);
+
 // The height in device pixels at `dpi` of the figure of that name; 0 when there is none.
 int GetGuideFigureHeight(const char* name, int dpi);
 // Draws the figure of that name; FALSE when there is none.

@@ -7,6 +7,7 @@
 #include "render/image.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -30,9 +31,41 @@ int Scaled(int pixels, double scale) { return std::max(1, static_cast<int>(std::
 CGuideWindowPictures::CGuideWindowPictures() = default;
 CGuideWindowPictures::~CGuideWindowPictures() = default;
 
-BOOL CGuideWindowPictures::Add(const char* name, BOOL american, const char* caption, const char* pngPath,
-                               CString& error)
+void CGuideWindowPictures::SetPrivateFolders(const std::vector<CString>& folders)
 {
+    m_privateFolders.clear();
+    for (CString folder : folders) {
+        // "/build/" and "/build" alike; never "/", which every path starts with.
+        while (folder.GetLength() > 1 && folder.Right(1) == "/")
+            folder = folder.Left(folder.GetLength() - 1);
+        if (folder.GetLength() > 1)
+            m_privateFolders.push_back(folder);
+    }
+}
+
+BOOL CGuideWindowPictures::Add(const char* name, BOOL american, const char* caption, const std::vector<CString>& texts,
+                               const char* pngPath, CString& error)
+{
+    std::vector<CString> shown = texts;
+    shown.emplace_back(caption);
+    // A folder named whole: "/work/build" is in "/work/build/x", not in "/work/buildings".
+    auto names = [](const CString& text, const CString& folder) {
+        for (int at = text.Find(folder); at >= 0; at = text.Find(folder, at + 1)) {
+            const int after = at + folder.GetLength();
+            const char next = after < text.GetLength() ? text[after] : '\0';
+            if (next == '\0' || next == '/' ||
+                !(std::isalnum(static_cast<unsigned char>(next)) || next == '.' || next == '-' || next == '_'))
+                return TRUE;
+        }
+        return FALSE;
+    };
+    for (const CString& text : shown)
+        for (const CString& folder : m_privateFolders)
+            if (names(text, folder)) {
+                error.Format("the window \"%s\" shows the folder %s, which is the build's, not a user's: \"%s\"", name,
+                             folder.GetString(), text.GetString());
+                return FALSE;
+            }
     WINDOW window;
     window.strCaption = caption;
     window.picture = std::make_unique<CImage>();

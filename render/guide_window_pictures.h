@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDC;
 class CImage;
@@ -21,10 +22,15 @@ public:
     CGuideWindowPictures(const CGuideWindowPictures&) = delete;
     CGuideWindowPictures& operator=(const CGuideWindowPictures&) = delete;
 
-    // The window of that name in one wording: its caption and its picture (a PNG
+    // The folders of the computer that draws the windows (the build's), which no
+    // picture may show: a guide names a user's folders, never the build's.
+    void SetPrivateFolders(const std::vector<CString>& folders);
+    // The window of that name in one wording: its caption, the texts it shows (its
+    // caption, its controls' texts and its lists' items) and its picture (a PNG
     // file of its inside, one pixel a screen pixel). FALSE with the reason in
-    // `error` when the file cannot be read.
-    BOOL Add(const char* name, BOOL american, const char* caption, const char* pngPath, CString& error);
+    // `error` when the file cannot be read, or when a text names a private folder.
+    BOOL Add(const char* name, BOOL american, const char* caption, const std::vector<CString>& texts,
+             const char* pngPath, CString& error);
     BOOL Has(const char* name, BOOL american) const;
     CString GetCaption(const char* name, BOOL american) const;
 
@@ -54,4 +60,5 @@ private:
     static LAYOUT Lay(const WINDOW& window, int dpi, int maxWidth, int maxHeight);
 
     std::map<std::string, WINDOW> m_windows;
+    std::vector<CString> m_privateFolders;
 };

@@ -24,6 +24,7 @@
 #include "platform/core/system_profile.h"
 #include "platform/core/win_string.h"
 #include "platform/gui/command_ids.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
@@ -32,6 +33,7 @@
 #include "records/add_litter_dlg.h"
 #include "records/animal_ent_pages.h"
 #include "records/ents_dlg.h"
+#include "render/guide_figures.h"
 #include "render/guide_window_pictures.h"
 #include "render/printer_config_dlg.h"
 #include "storage/reg.h"
@@ -42,12 +44,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
 const char kNewDatabaseQuestion[] = "How would you like to start?";
+// The second answer of the question, "By adding some sample data" (the question's text
+// stands between the first answer's number and the others').
+const int kSampleDataAnswer = 40031;
 
 void Press(CWnd* window, int id) { window->SendDlgItemMessage(id, BM_CLICK, 0, 0); }
+
+// An option chosen as a user clicks it: the focus goes to it, and the window hears the
+// click (and enables what goes with the choice).
+void Choose(CWnd* window, int id)
+{
+    if (auto* dialog = dynamic_cast<CDialog*>(window))
+        dialog->GotoDlgCtrl(window->GetDlgItem(id));
+    Press(window, id);
+}
 
 // OK pressed as a user presses it: the window checks what it holds and ends itself.
 int PressOk(CWnd* window)
@@ -135,6 +151,76 @@ void CollectTexts(CWnd* window, std::vector<std::string>& texts)
     }
 }
 
+// The state of the visible controls of a window, by their texts: the buttons ticked or
+// chosen and the controls greyed.
+void CollectStates(CWnd* window, std::vector<std::string>& checked, std::vector<std::string>& disabled)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsWindowVisible())
+            continue;
+        const std::string text = ShownText(child);
+        char kind[64] = {};
+        ::GetClassName(child->GetSafeHwnd(), kind, sizeof kind);
+        if (!text.empty() && strcasecmp(kind, "Button") == 0 && child->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED)
+            checked.push_back(text);
+        if (!text.empty() && !child->IsWindowEnabled())
+            disabled.push_back(text);
+        CollectStates(child, checked, disabled);
+    }
+}
+
+// Every text a window shows: its caption, each control's text whole, and the items of
+// its lists.
+void CollectEveryText(CWnd* window, CStringArray& texts)
+{
+    CString text;
+    window->GetWindowText(text);
+    if (!text.IsEmpty())
+        texts.Add(text);
+    for (CWnd* child = window->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsWindowVisible())
+            continue;
+        char kind[64] = {};
+        ::GetClassName(child->GetSafeHwnd(), kind, sizeof kind);
+        const BOOL list = strcasecmp(kind, "ListBox") == 0;
+        const BOOL combo = strcasecmp(kind, "ComboBox") == 0;
+        // The items of a list or a drop list, by its messages of count, length and text.
+        auto addItems = [&](UINT count, UINT length, UINT get) {
+            const int items = static_cast<int>(child->SendMessage(count, 0, 0));
+            for (int i = 0; i < items; ++i) {
+                const int size = static_cast<int>(child->SendMessage(length, i, 0));
+                if (size <= 0)
+                    continue;
+                std::vector<char> item(static_cast<size_t>(size) + 1, '\0');
+                child->SendMessage(get, i, reinterpret_cast<LPARAM>(item.data()));
+                texts.Add(item.data());
+            }
+        };
+        if (list)
+            addItems(LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+        if (combo)
+            addItems(CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+        CollectEveryText(child, texts);
+    }
+}
+
+// The session's documents' folder is shown as a user's own: each control that names it
+// names "/home/ann/Documents" instead.
+const char kShownDocuments[] = "/home/ann/Documents";
+
+void ShowDocumentsAsAUsers(CWnd* window, const CString& documents)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        if (!documents.IsEmpty() && text.Find(documents) >= 0) {
+            text.Replace(documents, kShownDocuments);
+            child->SetWindowText(text);
+        }
+        ShowDocumentsAsAUsers(child, documents);
+    }
+}
+
 CKnDoc* OpenDatabase()
 {
     CWnd* frame = AfxGetMainWnd();
@@ -149,6 +235,13 @@ void CGuideWindowSession::Keep(CWnd* window, const char* name)
     const char* wording = m_bAmerican ? "AmericanEnglish" : "BritishEnglish";
     const std::string relative = std::string(wording) + "/" + name + ".png";
     const CString path = CombinePath(m_strFolder, relative.c_str());
+    ShowDocumentsAsAUsers(window, m_strDocuments);
+    // The window as a user who works in it sees it: the active one, its focus shown. The
+    // desktop hands the activation over in an event of its own, which may still be on
+    // its way (the Importing window is kept as soon as it shows a record): it is taken
+    // before the picture, so that every build draws the window alike.
+    window->SetActiveWindow();
+    AfxPumpUntilIdle();
     window->UpdateWindow();
     if (!window->SaveImageToFile(path)) {
         m_strFault.Format("the picture of the window \"%s\" cannot be written to %s", name, path.GetString());
@@ -161,12 +254,27 @@ void CGuideWindowSession::Keep(CWnd* window, const char* name)
     shown.caption = caption.GetString();
     shown.picture = relative;
     CollectTexts(window, shown.controls);
-    // The main window's large toolbar shows its buttons' names in their pictures.
-    if (window == AfxGetMainWnd()) {
+    CollectStates(window, shown.checked, shown.disabled);
+    if (CWnd* focus = CWnd::GetFocus(); focus != nullptr && window->IsChild(focus))
+        shown.focus = ShownText(focus);
+    CStringArray texts;
+    CollectEveryText(window, texts);
+    for (int i = 0; i < texts.GetSize(); ++i)
+        shown.texts.push_back(texts[i]);
+    // The main window's large toolbar shows its buttons' names in their pictures: the
+    // names of the buttons it has.
+    if (auto* frame = dynamic_cast<CMainFrame*>(window)) {
         CStringArray labels;
         GetMainToolbarLabels(labels);
-        for (int i = 0; i < labels.GetSize(); ++i)
-            shown.controls.emplace_back(labels[i].GetString());
+        CToolBarCtrl& bar = frame->m_wndToolBar.GetToolBarCtrl();
+        for (int i = 0; i < bar.GetButtonCount(); ++i) {
+            TBBUTTON button = {};
+            if (bar.GetButton(i, &button) && !(button.fsStyle & TBSTYLE_SEP) && button.iBitmap >= 0 &&
+                button.iBitmap < labels.GetSize()) {
+                shown.controls.emplace_back(labels[button.iBitmap].GetString());
+                shown.texts.push_back(labels[button.iBitmap]);
+            }
+        }
     }
     m_shown.push_back(shown);
 }
@@ -224,8 +332,20 @@ BOOL CGuideWindowSession::DrawWindows(CGuideWindowPictures& pictures, CString& e
                     << "picture=" << shown.picture << "\n";
             for (const std::string& control : shown.controls)
                 listing << "control=" << control << "\n";
+            if (!shown.focus.empty())
+                listing << "focus=" << shown.focus << "\n";
+            for (const std::string& control : shown.checked)
+                listing << "checked=" << control << "\n";
+            for (const std::string& control : shown.disabled)
+                listing << "disabled=" << control << "\n";
+            for (const CString& text : shown.texts) {
+                CString line = text;
+                line.Replace("\r", "");
+                line.Replace("\n", " ");
+                listing << "text=" << line.GetString() << "\n";
+            }
             listing << "\n";
-            if (!pictures.Add(shown.name.c_str(), american, shown.caption.c_str(),
+            if (!pictures.Add(shown.name.c_str(), american, shown.caption.c_str(), shown.texts,
                               CombinePath(m_strFolder, shown.picture.c_str()), error))
                 return FALSE;
         }
@@ -352,8 +472,9 @@ BOOL CGuideWindowSession::RunInWording(BOOL american, CString& error)
 
 BOOL CGuideWindowSession::StartWithSampleData(CString& error)
 {
-    // "How would you like to start?" opens with the sample data chosen.
-    Expect(kNewDatabaseQuestion, "new-database", nullptr, PressOk);
+    // "How would you like to start?": the sample data.
+    Expect(
+        kNewDatabaseQuestion, "new-database", [](CWnd* question) { Choose(question, kSampleDataAnswer); }, PressOk);
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
         if (CDocument* database = frame->GetActiveDocument())
             database->SetModifiedFlag(FALSE);
@@ -372,7 +493,8 @@ BOOL CGuideWindowSession::StartWithSampleData(CString& error)
     frame->ShowWindow(SW_SHOW);
     AfxPumpUntilIdle();
     frame->ShowWindow(SW_RESTORE);
-    frame->MoveWindow(0, 0, 1000, 700);
+    // Tall enough for every button of the toolbar down its left edge.
+    frame->MoveWindow(0, 0, 1000, 800);
     AfxPumpUntilIdle();
     Keep(frame, "main-window");
     return TRUE;
@@ -546,9 +668,8 @@ void CGuideWindowSession::ImportTextWithLayout()
             import->CheckRadioButton(IDC_IMPORT_AUTOMATIC, IDC_IMPORT_MANUAL, IDC_IMPORT_MANUAL);
             WhenImportingShows([this](CWnd* importing) {
                 Keep(importing, "importing-existing");
-                Expect("Importing Clash", "importing-clash", [](CWnd* clash) {
-                    clash->CheckRadioButton(IDC_IMPORT_CLASH_FIRST, IDC_IMPORT_CLASH_LAST, IDC_IMPORT_CLASH_FIRST + 1);
-                });
+                Expect("Importing Clash", "importing-clash",
+                       [](CWnd* clash) { Choose(clash, IDC_IMPORT_CLASH_FIRST + 1); });
                 importing->SendMessage(WM_COMMAND, IDOK, 0);
                 // Cancel takes everything back: the import brought nothing.
                 Expect("No data was imported", "import-nothing", nullptr, Answer(IDOK));
@@ -573,8 +694,8 @@ void CGuideWindowSession::ImportWithFieldError()
         },
         [this](CWnd* import) {
             Expect(
-                "Import Field Error", "import-field-error",
-                [](CWnd* question) { question->CheckRadioButton(IDC_RADIOQ_FIRST, 40033, IDC_RADIOQ_FIRST); }, PressOk);
+                "Import Field Error", "import-field-error", [](CWnd* question) { Choose(question, IDC_RADIOQ_FIRST); },
+                PressOk);
             Expect("No data was imported", nullptr, nullptr, Answer(IDOK));
             return PressOkThenClose(import);
         });
@@ -612,12 +733,15 @@ void CGuideWindowSession::StartByImporting()
     CKnDoc::s_bImportingTutorialShown = FALSE;
     CKnDoc::s_bTutorialOffered = FALSE;
     CImportDlg::s_bLegalWarningShown = FALSE;
-    const CString file =
-        WriteSpreadsheet("herd.csv", {"Name,Sex,DOB,Sire,Dam,Breeder", "Larkspur Hazel,F,{12/03/2019},,,",
-                                      "Larkspur Fennel,M,{02/05/2018},,,",
-                                      "Larkspur Willow,F,{09/04/2022},Larkspur Fennel,Larkspur Hazel,"});
+    // The rows the guide's spreadsheet shows, as the CSV file saved from it.
+    CStringArray lines;
+    GetGuideSpreadsheetLines(m_bAmerican, lines);
+    std::vector<std::string> rows;
+    for (int i = 0; i < lines.GetSize(); ++i)
+        rows.emplace_back(lines[i].GetString());
+    const CString file = WriteSpreadsheet("herd.csv", rows);
     Expect(
-        kNewDatabaseQuestion, "new-database-import", [](CWnd* question) { Press(question, IDC_RADIOQ_FIRST); },
+        kNewDatabaseQuestion, "new-database-import", [](CWnd* question) { Choose(question, IDC_RADIOQ_FIRST); },
         PressOk);
     Expect("Would you like to read a tutorial", "importing-tutorial-question", nullptr, Answer(IDNO));
     Expect("Record Types To Import", "record-types", nullptr, PressOk);

@@ -12,10 +12,17 @@
 //     control=Select file:
 //     control=Select
 //     ...
+//     focus=Select
+//     checked=Automatic mode
+//     disabled=Import...
+//     text=...
 //
 // (the texts as the window shows them, without the mnemonics' marks; a control
-// that shows a picture instead of a text is not listed). The session runs once
-// in British and once in American wording, with the dates in each one's order.
+// that shows a picture instead of a text is not listed): its controls, the one
+// that has the focus, the buttons ticked or chosen, the controls greyed, and
+// every text it shows, its lists' items too. The session runs once in British
+// and once in American wording, with the dates in each one's order. The
+// session's documents are shown as a user's, "/home/ann/Documents".
 #pragma once
 
 #include "platform/core/core.h"
@@ -44,6 +51,10 @@ private:
         std::string caption;
         std::string picture; // relative to the folder
         std::vector<std::string> controls;
+        std::string focus;
+        std::vector<std::string> checked;
+        std::vector<std::string> disabled;
+        std::vector<CString> texts; // every text it shows, whole
     };
 
     BOOL RunInWording(BOOL american, CString& error);

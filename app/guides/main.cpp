@@ -21,9 +21,11 @@
 #include "render/guide_writer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,17 @@ public:
         AddDatabaseTemplate();
 
         CGuideWindowPictures pictures;
+        // The build's folders (the session's documents are in them) stay out of the
+        // pictures, by the names given and by the names they resolve to.
+        std::vector<CString> buildFolders;
+        for (const CString& folder : {programFolder, documentsFolder}) {
+            std::error_code failed;
+            const std::filesystem::path resolved = std::filesystem::weakly_canonical(CStringToUtf8(folder), failed);
+            buildFolders.push_back(folder);
+            if (!failed)
+                buildFolders.push_back(CStringFromUtf8(resolved.string().c_str()));
+        }
+        pictures.SetPrivateFolders(buildFolders);
         CGuideWindowSession session(picturesFolder, documentsFolder);
         const BOOL drawn = session.DrawWindows(pictures, error);
         if (!drawn)

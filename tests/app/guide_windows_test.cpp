@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -38,6 +40,10 @@ struct ListedWindow {
     std::string caption;
     std::string picture; // the PNG file's path
     std::vector<std::string> controls;
+    std::string focus;
+    std::vector<std::string> checked;
+    std::vector<std::string> disabled;
+    std::vector<std::string> texts; // every text it shows
 };
 
 std::string PicturesFolder() { return TestProgramFolder() + "/generated/guide-windows"; }
@@ -64,6 +70,14 @@ std::map<std::string, ListedWindow> ReadListedWindows()
             current->picture = PicturesFolder() + "/" + value;
         else if (key == "control")
             current->controls.push_back(value);
+        else if (key == "focus")
+            current->focus = value;
+        else if (key == "checked")
+            current->checked.push_back(value);
+        else if (key == "disabled")
+            current->disabled.push_back(value);
+        else if (key == "text")
+            current->texts.push_back(value);
     }
     return windows;
 }
@@ -248,6 +262,88 @@ TEST_F(GuideWindows, TheStepsNameOnlyWindowsAndButtonsThatTheGuidesShow)
     }
     EXPECT_GT(windowsNamed, 20);
     EXPECT_GT(buttonsNamed, 10);
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& part)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
+}
+
+// No picture shows the folders of the computer that built the guides (the build fails
+// when one would); the backup windows show a user's documents folder instead of the
+// session's, and a user's folder is all the guides name.
+TEST_F(GuideWindows, NoPictureShowsTheBuildsFolderAndTheBackupsShowAUsersDocuments)
+{
+    const std::map<std::string, ListedWindow> listed = ReadListedWindows();
+    ASSERT_FALSE(listed.empty());
+    const std::string build = TestProgramFolder();
+    for (const auto& [name, window] : listed) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(window.texts.empty()) << "every text of the window is listed";
+        EXPECT_FALSE(Holds(window.texts, build));
+        EXPECT_EQ(window.caption.find(build), std::string::npos);
+    }
+    for (const BOOL american : {FALSE, TRUE})
+        for (const char* name : {"test-backup", "restore"}) {
+            const auto found = listed.find(std::string(WordingFolder(american)) + " " + name);
+            ASSERT_NE(found, listed.end()) << name;
+            EXPECT_TRUE(Holds(found->second.controls, "/home/ann/Documents")) << name;
+        }
+}
+
+// The Importing picture shows the first row of the spreadsheet the guide works through,
+// with its parents and breeder, as the guide's text reads it.
+TEST_F(GuideWindows, TheImportingPictureShowsTheRowTheGuideWorksThrough)
+{
+    const std::map<std::string, ListedWindow> listed = ReadListedWindows();
+    for (const BOOL american : {FALSE, TRUE}) {
+        const auto importing = listed.find(std::string(WordingFolder(american)) + " importing");
+        ASSERT_NE(importing, listed.end());
+        // The date as the window shows dates; the breeder's name in its two parts.
+        for (const char* value : {"Bramble Star", "12-Mar-2019", "Oakhill Duke", "Meadow Rose", "Jane", "Smith"})
+            EXPECT_TRUE(Holds(importing->second.texts, value)) << value;
+        EXPECT_FALSE(Holds(importing->second.texts, "Larkspur")) << "the sample herd's names are not in the file";
+    }
+    // The guide's text names that row, and the count of rows the picture after it shows.
+    const CGuideText text = ProgramGuidesText();
+    std::string importing;
+    for (const GUIDE_BLOCK& block : text.FindChapter("importing-data")->blocks)
+        importing += std::string(block.strText.GetString()) + "\n";
+    EXPECT_NE(importing.find("3 import records processed."), std::string::npos);
+    const auto count = listed.find("BritishEnglish import-count");
+    ASSERT_NE(count, listed.end());
+    EXPECT_TRUE(Holds(count->second.texts, "3 import records processed.")) << "three rows under their names";
+}
+
+// A window whose step chooses an option shows that option chosen with the focus on it,
+// as a click leaves it, and what the choice enables enabled: "Same for all" goes with
+// any answer of the clash but examining.
+TEST_F(GuideWindows, TheChosenOptionHasTheFocusAndWhatItEnablesIsEnabled)
+{
+    const std::map<std::string, ListedWindow> listed = ReadListedWindows();
+    SetWordingTerms(FALSE);
+    const struct {
+        const char* name;
+        std::string chosen;
+    } cases[] = {
+        {"new-database", ExpandTermsText("By adding some sample data (artificial ~animals~ etc).").GetString()},
+        {"new-database-import", ExpandTermsText("By importing text/CSV data (e.g. to import ~animal~ records from a "
+                                                "spreadsheet or some other external data source).")
+                                    .GetString()},
+        {"importing-clash", "Merge, with priority to the existing data, or"},
+        {"import-field-error", "Cancel the import entirely"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = listed.find(std::string("BritishEnglish ") + c.name);
+        ASSERT_NE(found, listed.end());
+        EXPECT_EQ(found->second.focus, c.chosen);
+        EXPECT_EQ(found->second.checked, std::vector<std::string>{c.chosen});
+    }
+    const ListedWindow& clash = listed.at("BritishEnglish importing-clash");
+    EXPECT_TRUE(Holds(clash.controls, "Same for all"));
+    EXPECT_FALSE(Holds(clash.disabled, "Same for all")) << "the guide says to tick it";
 }
 
 } // namespace

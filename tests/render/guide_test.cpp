@@ -10,6 +10,7 @@
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/devmode.h"
+#include "render/guide_figures.h"
 #include "render/guide_text.h"
 #include "render/guide_window_pictures.h"
 #include "render/guide_writer.h"
@@ -80,7 +81,7 @@ void AddPlainWindows(const CGuideText& text, CGuideWindowPictures& windows)
             if (block.kind == GUIDE_WINDOW)
                 for (const BOOL american : {FALSE, TRUE}) {
                     CString error;
-                    ASSERT_TRUE(windows.Add(block.strText, american, block.strText,
+                    ASSERT_TRUE(windows.Add(block.strText, american, block.strText, {},
                                             WindowPicture(block.strText.GetString(), 480, 300).c_str(), error))
                         << error.GetString();
                 }
@@ -654,10 +655,11 @@ TEST_F(Guides, AWindowStandsBelowItsStepInAFrameWithItsCaption)
     ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
     CGuideWindowPictures windows;
     const QRgb inside = qRgb(200, 230, 200);
-    ASSERT_TRUE(windows.Add("small", FALSE, "Small Window", WindowPicture("small", 480, 300, inside).c_str(), error))
+    ASSERT_TRUE(
+        windows.Add("small", FALSE, "Small Window", {}, WindowPicture("small", 480, 300, inside).c_str(), error))
         << error.GetString();
-    ASSERT_TRUE(windows.Add("wide", FALSE, "Wide Window", WindowPicture("wide", 1600, 200).c_str(), error));
-    ASSERT_TRUE(windows.Add("tall", FALSE, "Tall Window", WindowPicture("tall", 300, 3000).c_str(), error));
+    ASSERT_TRUE(windows.Add("wide", FALSE, "Wide Window", {}, WindowPicture("wide", 1600, 200).c_str(), error));
+    ASSERT_TRUE(windows.Add("tall", FALSE, "Tall Window", {}, WindowPicture("tall", 300, 3000).c_str(), error));
     EXPECT_STREQ(windows.GetCaption("small", FALSE), "Small Window");
     EXPECT_FALSE(windows.Has("small", TRUE)) << "the American wording has pictures of its own";
 
@@ -746,9 +748,67 @@ TEST_F(Guides, AWindowStandsBelowItsStepInAFrameWithItsCaption)
     // A picture that cannot be read is refused as it is handed over.
     const std::string notPicture = ArtefactPath("window-not-a-picture.png");
     std::ofstream(notPicture) << "not a picture";
-    EXPECT_FALSE(windows.Add("broken", FALSE, "Broken", notPicture.c_str(), error));
+    EXPECT_FALSE(windows.Add("broken", FALSE, "Broken", {}, notPicture.c_str(), error));
     EXPECT_EQ(std::string(error.GetString()), "the picture of the window \"broken\" cannot be read from " + notPicture);
     EXPECT_FALSE(windows.Has("broken", FALSE));
+}
+
+// A window whose texts name the build's folders is refused by name: a guide shows a
+// user's folders, never those of the computer that built it.
+TEST_F(Guides, AWindowThatShowsTheBuildsFolderIsRefused)
+{
+    CGuideWindowPictures windows;
+    windows.SetPrivateFolders({"/work/wt/guides/build/dbg/", "/"});
+    const std::string picture = WindowPicture("restore", 300, 200);
+    struct Case {
+        const char* name;
+        const char* caption;
+        std::vector<CString> texts;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a user's folder", "Restore Database", {"Restore to folder:", "/home/ann/Documents"}, true},
+        {"the build's folder in a control",
+         "Restore Database",
+         {"Restore to folder:", "/work/wt/guides/build/dbg/generated/guides-run/Documents"},
+         false},
+        {"the build's folder itself", "Test Backup", {"/work/wt/guides/build/dbg"}, false},
+        {"the build's folder in the caption", "Import /work/wt/guides/build/dbg/herd.csv", {}, false},
+        {"a folder whose name only starts alike",
+         "Restore Database",
+         {"/work/wt/guides/build/dbg-old/Documents"},
+         true},
+        {"no folder at all", "Restore Database", {"", "OK"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString error;
+        EXPECT_EQ(windows.Add("restore", FALSE, c.caption, c.texts, picture.c_str(), error) != FALSE, c.kept);
+        if (!c.kept) {
+            EXPECT_NE(std::string(error.GetString())
+                          .find("the window \"restore\" shows the folder /work/wt/guides/build/dbg, which is the "
+                                "build's, not a user's"),
+                      std::string::npos)
+                << error.GetString();
+        }
+    }
+}
+
+// The spreadsheet the importing guide shows is the file its pictures import: the same
+// lines, the dates in each wording's order.
+TEST_F(Guides, TheSpreadsheetsLinesAreTheCsvFileTheGuideShows)
+{
+    for (const BOOL american : {FALSE, TRUE}) {
+        SCOPED_TRACE(american ? "American" : "British");
+        SetWordingTerms(american);
+        CStringArray lines;
+        GetGuideSpreadsheetLines(american, lines);
+        ASSERT_EQ(lines.GetSize(), 4);
+        EXPECT_STREQ(lines[0], "Name,Sex,DOB,Sire,Dam,Breeder");
+        EXPECT_STREQ(lines[1], american ? "Bramble Star,F,03/12/2019,Oakhill Duke,Meadow Rose,Jane Smith"
+                                        : "Bramble Star,F,12/03/2019,Oakhill Duke,Meadow Rose,Jane Smith");
+        EXPECT_STREQ(lines[2], american ? "Oakhill Duke,M,05/02/2015,,," : "Oakhill Duke,M,02/05/2015,,,");
+    }
 }
 
 } // namespace
