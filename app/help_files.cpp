@@ -135,6 +135,25 @@ const GUIDE_SECTION_OF_DIALOG kGuideSections[] = {
     {IDD_SAVED_SEARCHES, "finding"},
 };
 
+// The Help menu's topics, each at its chapter of the user guide.
+struct GUIDE_SECTION_OF_TOPIC {
+    DWORD nContext;
+    const char* pszSection;
+};
+
+const GUIDE_SECTION_OF_TOPIC kGuideTopics[] = {
+    {HELP_CONTEXT_FAQ, "faq"},
+    {HELP_CONTEXT_PREFERENCES, "preferences-reference"},
+    {HELP_CONTEXT_FIELDS, "fields-reference"},
+    {HELP_CONTEXT_TEXT_STYLES, "text-styles-reference"},
+    {HELP_CONTEXT_PROCEDURES, "procedures"},
+    {HELP_CONTEXT_GLOSSARY, "glossary"},
+};
+
+// The help index (F1, Help > Reference > Index and the toolbar's Help button): the user
+// guide's index.
+const char kIndexSection[] = "index";
+
 // A dialog's help context is its template's number above the resource contexts'
 // base; a few dialogs give the number itself.
 const DWORD kDialogContextBase = 0x20000;
@@ -143,6 +162,9 @@ const DWORD kDialogContextBase = 0x20000;
 
 const char* GetGuideSectionOfHelpContext(DWORD context)
 {
+    for (const GUIDE_SECTION_OF_TOPIC& topic : kGuideTopics)
+        if (topic.nContext == context)
+            return topic.pszSection;
     const DWORD dialog =
         context >= kDialogContextBase && context < 2 * kDialogContextBase ? context - kDialogContextBase : context;
     for (const GUIDE_SECTION_OF_DIALOG& section : kGuideSections)
@@ -295,7 +317,7 @@ void ShowHelp(DWORD context, UINT command)
             return;
         if (!g_strUserGuidePdf.IsEmpty())
             OpenGuideAt(g_strUserGuidePdf,
-                        command == HELP_COMMAND_CONTEXT ? GetGuideSectionOfHelpContext(context) : nullptr);
+                        command == HELP_COMMAND_CONTEXT ? GetGuideSectionOfHelpContext(context) : kIndexSection);
         else if (g_aTutorials.GetSize() > 0)
             OpenDocumentWithProgram(g_aTutorials[0]);
         else

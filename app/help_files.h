@@ -30,8 +30,8 @@ void FindHelpFiles();
 void GetHelpFolders(CStringArray& folders);
 // The alias of a help context (any other context unchanged).
 DWORD MapHelpContext(DWORD context);
-// The section of the user guide about the dialog of a help context (the name it
-// has in the guide's PDF), nullptr when the guide has none.
+// The section of the user guide about the dialog or the Help menu's topic of a help
+// context (the name it has in the guide's PDF), nullptr when the guide has none.
 const char* GetGuideSectionOfHelpContext(DWORD context);
 // Opens the guide at the section with the desktop's PDF viewer, when the viewer
 // can be told a place; else, or without a section, at its first page.
@@ -43,8 +43,8 @@ void ShowNoHelpViewer();
 // "Cannot locate tutorial help files", with the folders looked in.
 CString GetNoTutorialsText();
 // A help request: the help file at the context's topic or its default topic;
-// without it the user guide, else the first tutorial, else the program's own
-// message.
+// without it the user guide (at the context's section, the help index at the
+// guide's index), else the first tutorial, else the program's own message.
 void ShowHelp(DWORD context, UINT command);
 // The tutorial command: the chooser, or one tutorial (34301 + i: the i-th);
 // without tutorials the message naming the folders looked in.

@@ -114,7 +114,7 @@ BOOL CGuideText::Parse(const char* text, CString& error)
                 error = LineError(lineNumber, "a section needs a title");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{GUIDE_HEADING, 0, title.c_str(), key.c_str()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_HEADING, 0, title.c_str(), key.c_str(), CString()});
             continue;
         }
         if (line[0] == '%') {
@@ -123,26 +123,51 @@ BOOL CGuideText::Parse(const char* text, CString& error)
             const size_t blank = directive.find(' ');
             const std::string word = directive.substr(0, blank);
             const std::string name = blank == std::string::npos ? std::string() : Trimmed(directive.substr(blank));
-            if ((word != "figure" && word != "window") || name.empty()) {
-                error = LineError(lineNumber, "the directives are \"%figure name\" and \"%window name\"");
+            EGuideBlock kind = GUIDE_FIGURE;
+            if (word == "window")
+                kind = GUIDE_WINDOW;
+            else if (word == "table")
+                kind = GUIDE_TABLE;
+            else if (word == "index")
+                kind = GUIDE_INDEX;
+            else if (word == "contents")
+                kind = GUIDE_CONTENTS;
+            else if (word != "figure")
+                kind = GUIDE_PARAGRAPH;
+            if (kind == GUIDE_PARAGRAPH || name.empty() != (kind == GUIDE_INDEX || kind == GUIDE_CONTENTS)) {
+                error = LineError(lineNumber, "the directives are \"%figure name\", \"%window name\", \"%table "
+                                              "name\", \"%contents\" and \"%index\"");
                 return FALSE;
             }
-            blocks.push_back(GUIDE_BLOCK{word == "figure" ? GUIDE_FIGURE : GUIDE_WINDOW, 0, name.c_str(), CString()});
+            blocks.push_back(GUIDE_BLOCK{kind, 0, name.c_str(), CString(), CString()});
+            continue;
+        }
+        if (line[0] == '=' || line[0] == '?') {
+            // A term or a question; the lines after it explain it.
+            const std::string term = Trimmed(line.substr(1));
+            if (term.empty()) {
+                error = LineError(lineNumber, line[0] == '=' ? "a term needs its words" : "a question needs its words");
+                return FALSE;
+            }
+            blocks.push_back(
+                GUIDE_BLOCK{line[0] == '=' ? GUIDE_TERM : GUIDE_QUESTION, 0, CString(), CString(), term.c_str()});
+            open = &blocks.back();
             continue;
         }
         int number = 0;
         std::string rest;
         if (ReadStepStart(trimmed, number, rest)) {
-            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str(), CString()});
+            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str(), CString(), CString()});
             open = &blocks.back();
             continue;
         }
         if (open != nullptr) {
-            open->strText += ' ';
+            if (!open->strText.IsEmpty())
+                open->strText += ' ';
             open->strText += trimmed.c_str();
             continue;
         }
-        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str(), CString()});
+        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str(), CString(), CString()});
         open = &blocks.back();
     }
     if (chapterIsEmpty()) {
@@ -169,4 +194,14 @@ BOOL CGuideText::FindPlace(const char* key) const
             if (block.kind == GUIDE_HEADING && !block.strKey.IsEmpty() && block.strKey == key)
                 return TRUE;
     return FALSE;
+}
+
+CString GetGuideSortKey(const CString& text)
+{
+    CString key = text;
+    key.MakeUpper();
+    int first = 0;
+    while (first < key.GetLength() && !std::isalnum(static_cast<unsigned char>(key[first])))
+        ++first;
+    return key.Mid(first);
 }

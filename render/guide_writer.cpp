@@ -12,14 +12,19 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/printers.h"
 #include "render/guide_figures.h"
+#include "render/guide_tables.h"
 #include "render/guide_text.h"
 #include "render/guide_window_pictures.h"
 #include "render/pdf_named_destinations.h"
 #include "render/typesetter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -27,7 +32,9 @@ namespace {
 
 const GUIDE_DOCUMENT s_guides[] = {
     {"Tutorial/%s/1-First-Steps.pdf", "First Steps", "first-steps"},
-    {"User-Guide-%s.pdf", "User Guide", "first-steps importing-data where-things-are settings-and-files"},
+    {"User-Guide-%s.pdf", "User Guide",
+     "first-steps importing-data where-things-are settings-and-files faq procedures preferences-reference "
+     "fields-reference text-styles-reference glossary index"},
     {"Tutorial/%s/2-Importing-Data.pdf", "Importing Data", "importing-data"},
 };
 
@@ -116,6 +123,9 @@ public:
     }
     void Advance(int height) { m_nY = std::min(m_rectText.bottom, m_nY + height); }
     int Top() const { return m_nY; }
+    int Bottom() const { return m_rectText.bottom; }
+    // The next block goes at y (text set beside the flow, as the index's columns).
+    void MoveTo(int y) { m_nY = std::min(m_rectText.bottom, std::max(m_rectText.top, y)); }
 
     void Rule()
     {
@@ -163,6 +173,69 @@ CString HeadingMarkup(const CString& text, int sizeChange)
     return markup;
 }
 
+// The index: what the pages before it hold, in alphabetical order, each line with
+// its pages, under the letters they start with, in two columns a page.
+BOOL PlaceIndex(CDC* dc, CGuidePages& pages, const std::map<CString, std::set<int>>& indexed,
+                std::vector<CGuideWriter::INDEX_ENTRY>& lines)
+{
+    for (const auto& [text, onPages] : indexed)
+        lines.push_back(CGuideWriter::INDEX_ENTRY{text, std::vector<int>(onPages.begin(), onPages.end())});
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        const int order = GetGuideSortKey(a.strText).Compare(GetGuideSortKey(b.strText));
+        return order != 0 ? order < 0 : a.strText.Compare(b.strText) < 0;
+    });
+    const int gap = pages.Mm(8);
+    const int columnWidth = (pages.TextWidth() - gap) / 2;
+    const int letterSpace = pages.Mm(2);
+    int column = 0;
+    int top = pages.Top();
+    int y = top;
+    int lowest = top;
+    char letter = 0;
+    for (const CGuideWriter::INDEX_ENTRY& line : lines) {
+        CString markup = line.strText + "   ";
+        for (size_t p = 0; p < line.pages.size(); ++p) {
+            CString number;
+            number.Format(p == 0 ? "%d" : ", %d", line.pages[p]);
+            markup += number;
+        }
+        CLaidText text(dc, columnWidth, markup);
+        const CString key = GetGuideSortKey(line.strText);
+        const char first = key.IsEmpty() ? '#' : (std::isalpha(static_cast<unsigned char>(key[0])) ? key[0] : '#');
+        std::unique_ptr<CLaidText> heading;
+        int height = text.Height();
+        if (first != letter) {
+            heading = std::make_unique<CLaidText>(dc, columnWidth, HeadingMarkup(CString(first), 2));
+            height += heading->Height() + (y > top ? letterSpace : 0);
+        }
+        if (height > pages.Bottom() - y && y > top) {
+            if (column == 0) {
+                column = 1;
+            } else {
+                if (!pages.NewPage())
+                    return FALSE;
+                column = 0;
+                top = pages.Top();
+                lowest = top;
+            }
+            y = top;
+        }
+        const int left = pages.Left() + column * (columnWidth + gap);
+        if (heading != nullptr) {
+            if (y > top)
+                y += letterSpace;
+            heading->Draw(dc, left, y, CRect(0, 0, 0x7FFF, 0x7FFF), 0);
+            y += heading->Height();
+            letter = first;
+        }
+        text.Draw(dc, left, y, CRect(0, 0, 0x7FFF, 0x7FFF), 0);
+        y += text.Height();
+        lowest = std::max(lowest, y);
+    }
+    pages.MoveTo(lowest);
+    return TRUE;
+}
+
 } // namespace
 
 const GUIDE_DOCUMENT* GetProgramGuides(int& count)
@@ -178,14 +251,22 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     m_nCutBlocks = 0;
     m_places.clear();
     m_windowPlaces.clear();
+    m_index.clear();
+    m_contents.clear();
     error.Empty();
-    std::vector<const GUIDE_CHAPTER*> parts;
+    // Each chapter's blocks, the tables written out from the program's tables.
+    struct PART {
+        const GUIDE_CHAPTER* chapter;
+        std::vector<GUIDE_BLOCK> blocks;
+    };
+    std::vector<PART> parts;
     for (const CString& key : SplitKeys(chapters)) {
         const GUIDE_CHAPTER* chapter = m_text.FindChapter(key);
         if (chapter == nullptr) {
             error.Format("the guides' text has no chapter \"%s\"", static_cast<LPCTSTR>(key));
             return FALSE;
         }
+        PART part{chapter, {}};
         for (const GUIDE_BLOCK& block : chapter->blocks) {
             if (block.kind == GUIDE_FIGURE && GetGuideFigureHeight(block.strText, 600) == 0) {
                 error.Format("there is no figure \"%s\"", static_cast<LPCTSTR>(block.strText));
@@ -195,8 +276,16 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                 error.Format("there is no picture of the window \"%s\"", static_cast<LPCTSTR>(block.strText));
                 return FALSE;
             }
+            if (block.kind == GUIDE_TABLE) {
+                if (!GetGuideTable(block.strText, part.blocks)) {
+                    error.Format("there is no table \"%s\"", static_cast<LPCTSTR>(block.strText));
+                    return FALSE;
+                }
+                continue;
+            }
+            part.blocks.push_back(block);
         }
-        parts.push_back(chapter);
+        parts.push_back(std::move(part));
     }
     if (parts.empty()) {
         error = "the guide has no chapters";
@@ -218,6 +307,19 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
         if (cut)
             ++m_nCutBlocks;
     };
+    // What the contents list: the chapters and sections in their order.
+    std::vector<CGuideWriter::INDEX_ENTRY> contents;
+    auto listed = [&](const CString& text, BOOL section) {
+        contents.push_back(CGuideWriter::INDEX_ENTRY{(section ? "  " : "") + ExpandTermsText(text), {pages.Pages()}});
+    };
+    // What the index lists, by its text as the guide writes it.
+    std::map<CString, std::set<int>> indexed;
+    auto index = [&](const CString& text) {
+        CString shown = ExpandTermsText(text);
+        shown.Trim();
+        if (!shown.IsEmpty())
+            indexed[shown].insert(pages.Pages());
+    };
 
     // The guide's title above its first chapter.
     CLaidText program(dc, width, "{r#7F7F7F}{h+2}~FullAppName~");
@@ -227,7 +329,8 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     pages.Rule();
 
     for (size_t c = 0; c < parts.size(); ++c) {
-        const GUIDE_CHAPTER& chapter = *parts[c];
+        const GUIDE_CHAPTER& chapter = *parts[c].chapter;
+        const std::vector<GUIDE_BLOCK>& blocks = parts[c].blocks;
         // Each chapter starts a page; a guide of one chapter of its own title does
         // not name it twice.
         if (c > 0 && !pages.NewPage())
@@ -238,28 +341,44 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             CLaidText chapterTitle(dc, width, HeadingMarkup(chapter.strTitle, 8));
             place(chapterTitle, 0, pages.Mm(4));
         }
+        index(chapter.strTitle);
+        listed(chapter.strTitle, FALSE);
         const int stepIndent = pages.Mm(7);
         // A window's picture stands under the step that opens it, as wide as the
         // step's text at most.
-        auto windowIndent = [&](size_t b) {
-            return b > 0 && chapter.blocks[b - 1].kind == GUIDE_STEP ? stepIndent : 0;
-        };
+        auto windowIndent = [&](size_t b) { return b > 0 && blocks[b - 1].kind == GUIDE_STEP ? stepIndent : 0; };
         auto windowSize = [&](size_t b) {
-            return m_pWindows->Measure(chapter.blocks[b].strText, m_bAmerican, pages.Dpi(), width - windowIndent(b),
+            return m_pWindows->Measure(blocks[b].strText, m_bAmerican, pages.Dpi(), width - windowIndent(b),
                                        pages.TextHeight());
+        };
+        // A term or a question in bold, what explains it indented below.
+        auto termMarkup = [](const GUIDE_BLOCK& block) {
+            return block.bRunIn ? "{b+}" + block.strTerm + "{b-}   " + block.strText : "{b+}" + block.strTerm;
+        };
+        auto explained = [](const GUIDE_BLOCK& block) {
+            return block.kind == GUIDE_TERM || block.kind == GUIDE_QUESTION;
+        };
+        // The height of a block's text as it is set.
+        auto textHeight = [&](const GUIDE_BLOCK& block) {
+            if (explained(block) && block.bRunIn)
+                return CLaidText(dc, width, termMarkup(block)).Height();
+            if (explained(block))
+                return CLaidText(dc, width, termMarkup(block)).Height() +
+                       (block.strText.IsEmpty() ? 0 : CLaidText(dc, width - stepIndent, block.strText).Height());
+            return CLaidText(dc, block.kind == GUIDE_STEP ? width - stepIndent : width, block.strText).Height();
         };
         // The height a text block keeps on its page: with the window that follows it
         // (the window its step opens) when both fit on one.
-        auto keptHeight = [&](size_t b, int textHeight) {
-            if (b + 1 < chapter.blocks.size() && chapter.blocks[b + 1].kind == GUIDE_WINDOW) {
-                const int withWindow = textHeight + paragraphSpace + windowSize(b + 1).cy;
+        auto keptHeight = [&](size_t b, int height) {
+            if (b + 1 < blocks.size() && blocks[b + 1].kind == GUIDE_WINDOW) {
+                const int withWindow = height + paragraphSpace + windowSize(b + 1).cy;
                 if (withWindow <= pages.TextHeight())
                     return withWindow;
             }
-            return textHeight;
+            return height;
         };
-        for (size_t b = 0; b < chapter.blocks.size(); ++b) {
-            const GUIDE_BLOCK& block = chapter.blocks[b];
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            const GUIDE_BLOCK& block = blocks[b];
             if (block.kind == GUIDE_WINDOW) {
                 const CSize size = windowSize(b);
                 if (!pages.MakeRoom(size.cy))
@@ -270,6 +389,11 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                     return failed();
                 m_windowPlaces.push_back(WINDOW_PLACE{block.strText, pages.Pages() - 1,
                                                       CRect(left, pages.Top(), left + size.cx, pages.Top() + size.cy)});
+                // A window by its caption; not the program's own name, which the main
+                // window and the messages bear.
+                const CString caption = m_pWindows->GetCaption(block.strText, m_bAmerican);
+                if (caption.Find(ExpandTermsText("~AppName~")) != 0)
+                    index(caption + " window");
                 pages.Advance(size.cy + paragraphSpace);
                 continue;
             }
@@ -287,20 +411,40 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                 pages.Advance(height + paragraphSpace);
                 continue;
             }
+            if (block.kind == GUIDE_INDEX) {
+                if (!PlaceIndex(dc, pages, indexed, m_index))
+                    return failed();
+                continue;
+            }
+            if (block.kind == GUIDE_CONTENTS) {
+                // Up to the chapter that holds the contents.
+                m_contents.assign(contents.begin(), contents.end() - 1);
+                for (const CGuideWriter::INDEX_ENTRY& line : m_contents) {
+                    const BOOL section = line.strText.Left(2) == "  ";
+                    CString markup;
+                    markup.Format("%s%s   %d", section ? "" : "{b+}", line.strText.Mid(section ? 2 : 0).GetString(),
+                                  line.pages[0]);
+                    CLaidText text(dc, width - (section ? stepIndent : 0), markup);
+                    if (!section && !pages.AtTop())
+                        pages.Advance(pages.Mm(2));
+                    if (!pages.MakeRoom(text.Height()))
+                        return failed();
+                    place(text, section ? stepIndent : 0, pages.Mm(0.5));
+                }
+                continue;
+            }
             if (block.kind == GUIDE_HEADING) {
                 CLaidText text(dc, width, HeadingMarkup(block.strText, 3));
                 // A section's title stays with the start of its text.
                 int keep = text.Height() + pages.Mm(5);
-                if (b + 1 < chapter.blocks.size()) {
-                    const GUIDE_BLOCK& next = chapter.blocks[b + 1];
+                if (b + 1 < blocks.size()) {
+                    const GUIDE_BLOCK& next = blocks[b + 1];
                     if (next.kind == GUIDE_FIGURE)
                         keep += GetGuideFigureHeight(next.strText, pages.Dpi());
                     else if (next.kind == GUIDE_WINDOW)
                         keep += windowSize(b + 1).cy;
-                    else
-                        keep += keptHeight(
-                            b + 1,
-                            CLaidText(dc, next.kind == GUIDE_STEP ? width - stepIndent : width, next.strText).Height());
+                    else if (next.kind != GUIDE_INDEX && next.kind != GUIDE_CONTENTS)
+                        keep += keptHeight(b + 1, textHeight(next));
                 }
                 if (!pages.AtTop())
                     pages.Advance(pages.Mm(3));
@@ -308,7 +452,22 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                     return failed();
                 if (!block.strKey.IsEmpty())
                     m_places.push_back(PLACE{block.strKey, pages.Pages() - 1, pages.Top()});
+                index(block.strText);
+                listed(block.strText, TRUE);
                 place(text, 0, pages.Mm(1.5));
+                continue;
+            }
+            if (explained(block)) {
+                if (!pages.MakeRoom(keptHeight(b, textHeight(block))))
+                    return failed();
+                if (block.kind == GUIDE_TERM)
+                    index(block.strTerm);
+                CLaidText term(dc, width, termMarkup(block));
+                place(term, 0, block.strText.IsEmpty() || block.bRunIn ? paragraphSpace : 0);
+                if (!block.strText.IsEmpty() && !block.bRunIn) {
+                    CLaidText text(dc, width - stepIndent, block.strText);
+                    place(text, stepIndent, paragraphSpace);
+                }
                 continue;
             }
             const int indent = block.kind == GUIDE_STEP ? stepIndent : 0;

@@ -35,8 +35,8 @@ public:
     // The chapters typeset from the top of a page of `pageWidth` x `pageHeight`
     // device pixels: on a printer's DC (each page started and ended) when
     // `printing`, else drawn one over another on the DC, as a measure. FALSE with
-    // `error` when a chapter is not in the text, a figure or a window it places is
-    // not there, or the device fails.
+    // `error` when a chapter is not in the text, a figure, a window or a table it
+    // places is not there, or the device fails.
     BOOL Typeset(CDC* dc, int pageWidth, int pageHeight, const char* title, const char* chapters, BOOL printing,
                  CString& error);
     // The guide as a PDF file on paper of that DMPAPER_ size.
@@ -50,6 +50,13 @@ public:
         int nTop = 0;
     };
 
+    // A line of the index: what it names (a chapter, a section, a term or a window,
+    // as the guide writes it) and the pages it is on (from 1, as their feet number them).
+    struct INDEX_ENTRY {
+        CString strText;
+        std::vector<int> pages;
+    };
+
     // Where a window's picture was set: its name, its page (from 0) and its frame,
     // title bar and all, in device pixels.
     struct WINDOW_PLACE {
@@ -60,12 +67,17 @@ public:
 
     // Of the last Typeset: the pages, the text blocks that did not fit on a page
     // and were cut, the places of its chapters and named sections (each PDF
-    // written names them, so that the help opens the guide at one) and of its
-    // windows' pictures.
+    // written names them, so that the help opens the guide at one), of its
+    // windows' pictures, and the lines of its index in their order ("%index": what
+    // the pages before it hold).
     int m_nPages = 0;
     int m_nCutBlocks = 0;
     std::vector<PLACE> m_places;
     std::vector<WINDOW_PLACE> m_windowPlaces;
+    std::vector<INDEX_ENTRY> m_index;
+    // The lines of its contents ("%contents"): each chapter and section before it
+    // with its page, a section's text after two blanks.
+    std::vector<INDEX_ENTRY> m_contents;
 
     // The guide is in American wording: the dates of its figures read month first,
     // and its windows are the pictures drawn in American wording.

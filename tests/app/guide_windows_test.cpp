@@ -346,4 +346,55 @@ TEST_F(GuideWindows, TheChosenOptionHasTheFocusAndWhatItEnablesIsEnabled)
     EXPECT_FALSE(Holds(clash.disabled, "Same for all")) << "the guide says to tick it";
 }
 
+// The built user guide holds what the Help menu's index, references and questions open:
+// each chapter they name starts its page with its title, and the index lists the
+// guide's sections with their pages.
+TEST_F(GuideWindows, TheBuiltUserGuideHoldsEachChapterTheHelpMenuOpens)
+{
+    const struct {
+        const char* chapter;
+        const char* title;
+    } chapters[] = {
+        {"index", "Index"},
+        {"preferences-reference", "Preferences And Configuration Reference"},
+        {"fields-reference", "Fields And Field Codes Reference"},
+        {"text-styles-reference", "Text Styles Reference"},
+        {"procedures", "Procedures By Subject"},
+        {"glossary", "Glossary"},
+        {"faq", "Frequently Asked Questions"},
+    };
+    for (const BOOL american : {FALSE, TRUE}) {
+        const std::string path = TestProgramFolder() + "/User-Guide-" + WordingFolder(american) + ".pdf";
+        SCOPED_TRACE(path);
+        const auto destinations = ReadPdfDestinations(path);
+        const std::vector<CPdfWord> words = ReadPdfWords(path);
+        ASSERT_FALSE(words.empty());
+        std::set<int> pages;
+        for (const auto& c : chapters) {
+            SCOPED_TRACE(c.chapter);
+            const auto found = destinations.find(c.chapter);
+            ASSERT_NE(found, destinations.end());
+            pages.insert(found->second.page);
+            EXPECT_GT(found->second.page, 1) << "not the guide's first page";
+            // The title's words on one line just below the place.
+            const std::vector<std::string> title = Words(c.title);
+            bool there = false;
+            for (const CPdfWord& word : words)
+                if (word.page + 1 == found->second.page && word.text == title[0] &&
+                    std::abs(word.top - (word.pageHeight - found->second.top)) < 30)
+                    there = LineOnPage(words, word.page, title) || there;
+            EXPECT_TRUE(there);
+        }
+        EXPECT_EQ(pages.size(), std::size(chapters)) << "each on a page of its own";
+        // The index names the sections of the guide, each with its page.
+        const int indexPage = destinations.at("index").page - 1;
+        std::string index;
+        for (const CPdfWord& word : words)
+            if (word.page >= indexPage)
+                index += word.text + " ";
+        for (const char* entry : {"Glossary", "Keep backups", "Importing Clash window", "Default Logo"})
+            EXPECT_NE(index.find(entry), std::string::npos) << entry;
+    }
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include "render/guide_text.h"
 #include "render/printer_config_dlg.h"
 #include "tests/app/found_help_files.h"
+#include "tests/app/guide_in_evince.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
@@ -363,7 +364,13 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_IMPORT_OPSX_OPTIONS, "import-opsx"},
         {IDH_IMPORT_REPORT, "import-report"},
         {base + IDD_PRINTER_CONFIGS, nullptr},
-        {HELP_CONTEXT_FAQ, nullptr},
+        // The Help menu's topics, each at its chapter.
+        {HELP_CONTEXT_FAQ, "faq"},
+        {HELP_CONTEXT_PREFERENCES, "preferences-reference"},
+        {HELP_CONTEXT_FIELDS, "fields-reference"},
+        {HELP_CONTEXT_TEXT_STYLES, "text-styles-reference"},
+        {HELP_CONTEXT_PROCEDURES, "procedures"},
+        {HELP_CONTEXT_GLOSSARY, "glossary"},
         {0, nullptr},
     };
     for (const Case& c : cases) {
@@ -385,6 +392,9 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
     for (DWORD dialog = 1; dialog < 2000; ++dialog)
         if (const char* section = GetGuideSectionOfHelpContext(base + dialog))
             named.insert(section);
+    for (const DWORD topic : {HELP_CONTEXT_FAQ, HELP_CONTEXT_PREFERENCES, HELP_CONTEXT_FIELDS, HELP_CONTEXT_TEXT_STYLES,
+                              HELP_CONTEXT_PROCEDURES, HELP_CONTEXT_GLOSSARY})
+        named.insert(GetGuideSectionOfHelpContext(topic));
     EXPECT_GE(named.size(), 6u);
     for (const std::string& section : named)
         EXPECT_TRUE(text.FindPlace(section.c_str())) << section;
@@ -494,7 +504,12 @@ TEST_F(HelpFiles, ADialogsHelpOpensTheUserGuideAtItsSection)
          0x20000 + IDD_IMPORT_GEDCOM,
          {"okular|" + guide + "#import-gedcom"},
          {}},
-        {"a dialog the guide does not tell of", "org.gnome.Evince.desktop", TRUE, HELP_CONTEXT_FAQ, {}, {guide}},
+        {"a dialog the guide does not tell of",
+         "org.gnome.Evince.desktop",
+         TRUE,
+         0x20000 + IDD_PRINTER_CONFIGS,
+         {},
+         {guide}},
         {"a viewer that cannot be told a place", "org.pwmt.zathura.desktop", TRUE, 0x20000 + IDD_BACKUP, {}, {guide}},
         {"a viewer that is not there",
          "org.gnome.Evince.desktop",
@@ -516,6 +531,41 @@ TEST_F(HelpFiles, ADialogsHelpOpensTheUserGuideAtItsSection)
     AfxSetDefaultApplicationFinder(nullptr);
     AfxSetProgramStarter(nullptr);
     AfxSetShellLauncher(nullptr);
+    EXPECT_TRUE(Shown().empty()) << Shown();
+}
+
+// The Help menu's index, references and questions open the user guide each at its own
+// chapter, F1 and the toolbar's Help button at the index: the desktop's viewer is told
+// the chapter's name, as a program and its arguments.
+TEST_F(HelpFiles, TheHelpMenusReferencesOpenTheUserGuideEachAtItsChapter)
+{
+    const std::string program = ScratchFolder("references");
+    const std::string guide = program + "/User-Guide-BritishEnglish.pdf";
+    Touch(guide);
+    g_strProgramFolder = program.c_str();
+    FindHelpFiles();
+    ASSERT_STREQ(g_strUserGuidePdf, guide.c_str());
+    CGuideInEvince evince(guide);
+    const struct {
+        UINT command;
+        const char* chapter;
+    } cases[] = {
+        {ID_HELP_FINDER, "index"},
+        {ID_APP_REF_PREFERENCES, "preferences-reference"},
+        {ID_APP_REF_FIELDS, "fields-reference"},
+        {ID_APP_REF_TEXT_STYLES, "text-styles-reference"},
+        {ID_APP_REF_PROCEDURES, "procedures"},
+        {ID_APP_REF_GLOSSARY, "glossary"},
+        {ID_APP_FAQ, "faq"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        CGuideInEvince::Clear();
+        EXPECT_TRUE(GetKnApp()->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(CGuideInEvince::s_started,
+                  std::vector<std::string>{"evince|--named-dest=" + std::string(c.chapter) + "|" + guide});
+        EXPECT_TRUE(CGuideInEvince::s_opened.empty());
+    }
     EXPECT_TRUE(Shown().empty()) << Shown();
 }
 

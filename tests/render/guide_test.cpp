@@ -10,10 +10,14 @@
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/devmode.h"
+#include "records/ent_configs.h"
+#include "records/record_dictionaries.h"
 #include "render/guide_figures.h"
+#include "render/guide_tables.h"
 #include "render/guide_text.h"
 #include "render/guide_window_pictures.h"
 #include "render/guide_writer.h"
+#include "render/text_style.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/pdf_images.h"
 #include "tests/support/pdf_words.h"
@@ -28,6 +32,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +109,8 @@ protected:
     void SetUp() override
     {
         InstallOutputLayerWithTerms();
+        // The tables of the guides are the record types' own.
+        DefineRecordDictionaries();
         SetWordingTerms(FALSE);
     }
     void TearDown() override { SetWordingTerms(g_bAmericanEnglish); }
@@ -125,7 +132,17 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
                          "12 is a number, not a step.\n"
                          "@ more More Things\r\n"
                          "## #the-2nd-part  The second part\r\n"
-                         "Text.\r\n";
+                         "Text.\r\n"
+                         "= A Term:\r\n"
+                         "What it means,\r\n"
+                         "in full.\r\n"
+                         "? Is it asked?\r\n"
+                         "It is.\r\n"
+                         "\r\n"
+                         "= A term alone\r\n"
+                         "%table animal-fields\r\n"
+                         "%contents\r\n"
+                         "%index\r\n";
     CGuideText text;
     CString error;
     ASSERT_TRUE(text.Parse(source, error)) << error.GetString();
@@ -149,11 +166,25 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_STREQ(start->blocks[5].strText, "new-database");
     EXPECT_EQ(start->blocks[6].kind, GUIDE_PARAGRAPH);
     const GUIDE_CHAPTER* more = text.FindChapter("more");
-    ASSERT_EQ(more->blocks.size(), 2u);
+    ASSERT_EQ(more->blocks.size(), 8u);
     EXPECT_EQ(more->blocks[0].kind, GUIDE_HEADING);
     EXPECT_STREQ(more->blocks[0].strText, "The second part");
     EXPECT_STREQ(more->blocks[0].strKey, "the-2nd-part");
     EXPECT_STREQ(more->blocks[1].strText, "Text.");
+    // A term and a question with the lines that explain them.
+    EXPECT_EQ(more->blocks[2].kind, GUIDE_TERM);
+    EXPECT_STREQ(more->blocks[2].strTerm, "A Term:");
+    EXPECT_STREQ(more->blocks[2].strText, "What it means, in full.");
+    EXPECT_EQ(more->blocks[3].kind, GUIDE_QUESTION);
+    EXPECT_STREQ(more->blocks[3].strTerm, "Is it asked?");
+    EXPECT_STREQ(more->blocks[3].strText, "It is.");
+    EXPECT_EQ(more->blocks[4].kind, GUIDE_TERM);
+    EXPECT_STREQ(more->blocks[4].strTerm, "A term alone");
+    EXPECT_STREQ(more->blocks[4].strText, "");
+    EXPECT_EQ(more->blocks[5].kind, GUIDE_TABLE);
+    EXPECT_STREQ(more->blocks[5].strText, "animal-fields");
+    EXPECT_EQ(more->blocks[6].kind, GUIDE_CONTENTS);
+    EXPECT_EQ(more->blocks[7].kind, GUIDE_INDEX);
     EXPECT_TRUE(text.FindPlace("the-2nd-part"));
     EXPECT_TRUE(text.FindPlace("more"));
     EXPECT_FALSE(text.FindPlace("A section"));
@@ -162,6 +193,9 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
 
 TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
 {
+    const char* const kDirectives =
+        "line 2: the directives are \"%figure name\", \"%window name\", \"%table name\", \"%contents\" and "
+        "\"%index\"";
     struct Case {
         const char* name;
         const char* text;
@@ -174,12 +208,14 @@ TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
         {"an empty chapter", "@ a A\n\n@ b B\nText\n", "line 3: the chapter before this one has no text"},
         {"an empty last chapter", "@ a A\n", "line 2: the last chapter has no text"},
         {"a section without a title", "@ a A\n##   \n", "line 2: a section needs a title"},
-        {"an unknown directive", "@ a A\n%include other.txt\n",
-         "line 2: the directives are \"%figure name\" and \"%window name\""},
-        {"a figure without a name", "@ a A\n%figure\n",
-         "line 2: the directives are \"%figure name\" and \"%window name\""},
-        {"a window without a name", "@ a A\n%window   \n",
-         "line 2: the directives are \"%figure name\" and \"%window name\""},
+        {"an unknown directive", "@ a A\n%include other.txt\n", kDirectives},
+        {"a figure without a name", "@ a A\n%figure\n", kDirectives},
+        {"a window without a name", "@ a A\n%window   \n", kDirectives},
+        {"a table without a name", "@ a A\n%table\n", kDirectives},
+        {"an index with a name", "@ a A\n%index fields\n", kDirectives},
+        {"contents with a name", "@ a A\n%contents all\n", kDirectives},
+        {"a term without its words", "@ a A\n=  \nText\n", "line 2: a term needs its words"},
+        {"a question without its words", "@ a A\n?\nText\n", "line 2: a question needs its words"},
         {"a section's key of capitals", "@ a A\n## #Print Print\n",
          "line 2: a section's key is small letters, digits and dashes"},
         {"a section's key of a blank", "@ a A\n## # Print\n",
@@ -228,8 +264,10 @@ TEST_F(Guides, TheProgramsTextHoldsEveryChapterInTheProgramsWords)
     for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
         EXPECT_EQ(used.count(chapter.strKey.GetString()), 1u) << "a chapter no guide holds: " << chapter.strKey;
         std::vector<CString> texts{chapter.strTitle};
-        for (const GUIDE_BLOCK& block : chapter.blocks)
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
             texts.push_back(block.strText);
+            texts.push_back(block.strTerm);
+        }
         for (const CString& item : texts) {
             const std::string expanded = ExpandTermsText(item).GetString();
             EXPECT_EQ(expanded.find('~'), std::string::npos) << "a term the program does not know: " << expanded;
@@ -524,29 +562,6 @@ TEST_F(Guides, TheImportingTutorialNamesTheProgramsOwnWindowsAndControls)
     EXPECT_GT(names, 100);
 }
 
-// A named destination as pdfinfo reads it: its page (from 1), and its height in points
-// from the page's foot.
-struct PdfDestination {
-    int page = 0;
-    double top = 0;
-};
-
-std::map<std::string, PdfDestination> ReadPdfDestinations(const std::string& path)
-{
-    QProcess tool;
-    tool.start("pdfinfo", {"-dests", QString::fromStdString(path)});
-    tool.waitForFinished(60000);
-    const QString listing = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression line(R"re(^\s*(\d+)\s+\[\s*XYZ\s+(\S+)\s+(\S+)\s+\S+\s*\]\s+"([^"]+)")re",
-                                         QRegularExpression::MultilineOption);
-    std::map<std::string, PdfDestination> destinations;
-    for (auto match = line.globalMatch(listing); match.hasNext();) {
-        const auto found = match.next();
-        destinations[found.captured(4).toStdString()] = {found.captured(1).toInt(), found.captured(3).toDouble()};
-    }
-    return destinations;
-}
-
 // Every chapter and named section of each written guide is a named destination at its
 // title: on the page the title is on, the title's first word just below the place.
 TEST_F(Guides, TheGuidesNameTheirChaptersAndSectionsForTheHelp)
@@ -570,7 +585,7 @@ TEST_F(Guides, TheGuidesNameTheirChaptersAndSectionsForTheHelp)
             relative.Format(guides[i].pszPath, american ? "AmericanEnglish" : "BritishEnglish");
             const std::string path = folder + "/" + relative.GetString();
             SCOPED_TRACE(path);
-            const std::map<std::string, PdfDestination> destinations = ReadPdfDestinations(path);
+            const std::map<std::string, CPdfDestination> destinations = ReadPdfDestinations(path);
             const std::vector<CPdfWord> words = ReadPdfWords(path);
             ASSERT_FALSE(words.empty());
             auto expectAt = [&](const CString& key, const CString& title) {
@@ -809,6 +824,182 @@ TEST_F(Guides, TheSpreadsheetsLinesAreTheCsvFileTheGuideShows)
                                         : "Bramble Star,F,12/03/2019,Oakhill Duke,Meadow Rose,Jane Smith");
         EXPECT_STREQ(lines[2], american ? "Oakhill Duke,M,05/02/2015,,," : "Oakhill Duke,M,02/05/2015,,,");
     }
+}
+
+// The words a text set in the guide reads as.
+std::string PlainWords(const CString& markup)
+{
+    static const QRegularExpression codes(R"re(\{[a-zA-Z][^}]*\})re");
+    return QString::fromLatin1(ExpandTermsText(markup).GetString()).remove(codes).simplified().toStdString();
+}
+
+// The tables the guides take from the program: every field of each record type with
+// its code, every name the program works out and every link; each code one the program
+// answers to.
+TEST_F(Guides, TheFieldTablesHoldEveryFieldOfTheRecordTypesWithItsCode)
+{
+    for (const BOOL animals : {TRUE, FALSE}) {
+        SCOPED_TRACE(animals ? "animals" : "contacts");
+        const CEntConfig& config = GetEntConfig(animals);
+        std::vector<GUIDE_BLOCK> fields, names, links;
+        ASSERT_TRUE(GetGuideTable(animals ? "animal-fields" : "contact-fields", fields));
+        ASSERT_TRUE(GetGuideTable(animals ? "animal-names" : "contact-names", names));
+        ASSERT_TRUE(GetGuideTable(animals ? "animal-links" : "contact-links", links));
+        std::string all;
+        for (const std::vector<GUIDE_BLOCK>* table : {&fields, &names, &links})
+            for (const GUIDE_BLOCK& block : *table) {
+                EXPECT_EQ(block.kind, GUIDE_TERM);
+                EXPECT_FALSE(block.strTerm.IsEmpty());
+                all += PlainWords(block.strTerm) + ": " + PlainWords(block.strText) + "\n";
+            }
+        // Each stored field that is shown, by its label and its code.
+        int stored = 0;
+        for (INT_PTR i = 0; i < config.m_allFields.GetSize(); ++i) {
+            const EField field = config.m_allFields[i];
+            if (config.m_hiddenFields.Contains(field))
+                continue;
+            const std::string code = "<" + std::string(config.GetSpecLine(field, 3).GetString()) + ">";
+            EXPECT_NE(all.find(code), std::string::npos) << code << "\n" << all;
+            // A user field among those of its kind ("User Date 1 to User Date 5").
+            if (!config.m_userFields.Contains(field)) {
+                EXPECT_NE(all.find(config.GetSpecLine(field, 0).GetString()), std::string::npos) << code;
+            }
+            ++stored;
+        }
+        EXPECT_GT(stored, 20);
+        // Each name the record type's codes take besides its fields.
+        for (POSITION position = config.m_fieldLabels.GetStartPosition(); position != nullptr;) {
+            CString key, label;
+            config.m_fieldLabels.GetNextAssoc(position, key, label);
+            BOOL linked = FALSE;
+            for (INT_PTR p = 0; p < config.m_linkPrefixes.GetSize(); ++p)
+                linked |= key.GetLength() > config.m_linkPrefixes[p].GetLength() &&
+                          key.Left(config.m_linkPrefixes[p].GetLength()) == config.m_linkPrefixes[p];
+            if (!linked) {
+                EXPECT_NE(all.find("<" + std::string(key.GetString()) + ">"), std::string::npos) << key.GetString();
+            }
+        }
+        // Each link with the codes that reach through it.
+        EXPECT_EQ(links.size(), static_cast<size_t>(config.m_linkPrefixes.GetSize()));
+        for (INT_PTR p = 0; p < config.m_linkPrefixes.GetSize(); ++p)
+            EXPECT_NE(all.find("<" + std::string(config.m_linkPrefixes[p].GetString()) + ">"), std::string::npos);
+        // Every code listed is one the program answers to.
+        static const QRegularExpression code(R"re(<([A-Za-z0-9]+)>)re");
+        int codes = 0;
+        for (auto match = code.globalMatch(QString::fromLatin1(all.c_str())); match.hasNext();) {
+            const CString name = match.next().captured(1).toLatin1().constData();
+            CString label;
+            BOOL known = config.m_fieldLabels.Lookup(name, label);
+            for (INT_PTR p = 0; !known && p < config.m_linkPrefixes.GetSize(); ++p)
+                known = name.Left(config.m_linkPrefixes[p].GetLength()) == config.m_linkPrefixes[p];
+            for (const CFieldArray* fields : {&config.m_allFields, &config.m_computedFields, &config.m_backrefFields})
+                for (INT_PTR i = 0; !known && i < fields->GetSize(); ++i)
+                    known = config.GetSpecLine((*fields)[i], 3) == name;
+            EXPECT_TRUE(known) << name.GetString();
+            ++codes;
+        }
+        EXPECT_GT(codes, stored);
+    }
+    // The text styles every database starts with, each with its font; those of each
+    // generation of the pedigree charts are told of together.
+    std::vector<GUIDE_BLOCK> styles;
+    ASSERT_TRUE(GetGuideTable("text-styles", styles));
+    CStringArray standard;
+    GetStandardTextStyleNames(standard);
+    int generations = 0;
+    for (int i = 0; i < standard.GetSize(); ++i) {
+        const bool listed = std::any_of(styles.begin(), styles.end(),
+                                        [&](const GUIDE_BLOCK& block) { return block.strTerm == standard[i]; });
+        EXPECT_NE(listed, IsGenerationTextStyle(standard[i]) != FALSE) << standard[i].GetString();
+        generations += IsGenerationTextStyle(standard[i]) ? 1 : 0;
+    }
+    EXPECT_GT(generations, 100);
+    EXPECT_GT(styles.size(), 10u);
+    for (const GUIDE_BLOCK& block : styles) {
+        if (block.strTerm == "Pedigree - Name") {
+            EXPECT_STREQ(block.strText, "Times New Roman, 14 points, bold, small capitals.");
+        }
+    }
+
+    std::vector<GUIDE_BLOCK> none;
+    EXPECT_FALSE(GetGuideTable("unicorns", none));
+    EXPECT_TRUE(none.empty());
+
+    // A guide that places a table there is not is refused by its name.
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse("@ t Tables\n%table unicorns\n", error)) << error.GetString();
+    CGuideWriter writer(text);
+    EXPECT_FALSE(writer.WritePdf(ArtefactPath("guide_no_table.pdf").c_str(), "Tables", "t", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "there is no table \"unicorns\"");
+}
+
+// The index lists, in alphabetical order, the chapters, sections, terms and windows of
+// the pages before it, each with the pages it is on as their feet number them; a
+// question is no entry.
+TEST_F(Guides, TheIndexListsWhatThePagesBeforeItHoldWithTheirPages)
+{
+    std::string source = "@ one Bravo Chapter\n## Delta section\nText.\n= Alpha term\nWhat it means.\n"
+                         "? A question?\nAn answer.\n%window small\n";
+    for (int i = 0; i < 40; ++i)
+        source += "\nA paragraph that fills the page, so that the next section has to go on another one.\n";
+    source += "## #charlie Charlie section\nMore text.\n= alpha term\nThe same words in small letters.\n"
+              "@ two Echo Chapter\n= Delta section\nNamed twice.\n@ contents Contents\nWhat is where.\n%contents\n"
+              "@ index Index\n%index\n";
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
+    CGuideWindowPictures windows;
+    ASSERT_TRUE(windows.Add("small", FALSE, "Small", {}, WindowPicture("index-small", 200, 100).c_str(), error));
+    CGuideWriter writer(text, &windows);
+    const std::string path = ArtefactPath("guide_index.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), "Indexed", "one two contents index", DMPAPER_A4, error))
+        << error.GetString();
+
+    // The pages as their feet number them.
+    auto page = [&](const char* key) {
+        for (const CGuideWriter::PLACE& place : writer.m_places)
+            if (place.strKey == key)
+                return std::to_string(place.nPage + 1);
+        return std::string("none");
+    };
+    const std::vector<CPdfWord> words = ReadPdfWords(path);
+    ASSERT_EQ(page("one"), "1");
+    ASSERT_GT(std::stoi(page("charlie")), 1) << "the section is on a page of its own";
+    std::vector<std::string> lines;
+    for (const CGuideWriter::INDEX_ENTRY& entry : writer.m_index) {
+        std::string line = entry.strText.GetString();
+        for (const int onPage : entry.pages)
+            line += " " + std::to_string(onPage);
+        lines.push_back(line);
+    }
+    const std::vector<std::string> expected = {"Alpha term 1",
+                                               "alpha term " + page("charlie"),
+                                               "Bravo Chapter 1",
+                                               "Charlie section " + page("charlie"),
+                                               "Contents " + page("contents"),
+                                               "Delta section 1 " + page("two"),
+                                               "Echo Chapter " + page("two"),
+                                               "Index " + page("index"),
+                                               "Small window 1"};
+    EXPECT_EQ(lines, expected);
+
+    // The contents: the chapters and their sections before them, in their order.
+    std::vector<std::string> contents;
+    for (const CGuideWriter::INDEX_ENTRY& entry : writer.m_contents)
+        contents.push_back(std::string(entry.strText.GetString()) + " " + std::to_string(entry.pages.at(0)));
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"Bravo Chapter 1", "  Delta section 1", "  Charlie section " + page("charlie"),
+                                        "Echo Chapter " + page("two")}));
+    const std::string contentsPage = GuideWords(words, std::stoi(page("contents")) - 1);
+    EXPECT_NE(contentsPage.find("Charlie section " + page("charlie")), std::string::npos) << contentsPage;
+
+    // As the reader sees the index: its lines with their pages, under their letters.
+    const std::string indexPage = GuideWords(words, PageCount(words) - 1);
+    for (const std::string& line : {std::string("A Alpha term 1"), "Charlie section " + page("charlie"),
+                                    "Delta section 1, " + page("two"), "E Echo Chapter " + page("two")})
+        EXPECT_NE(indexPage.find(line), std::string::npos) << line << " in: " << indexPage;
+    EXPECT_EQ(indexPage.find("question"), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The words of a PDF file with where they stand, as pdftotext -bbox reads them, for the
-// tests that print to the "PDF file" printer and check what came out where.
+// tests that print to the "PDF file" printer and check what came out where; and its
+// named destinations, as pdfinfo -dests reads them.
 #pragma once
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,4 +70,27 @@ inline std::vector<CPdfWord> ReadPdfWords(const std::string& path)
         words.push_back(word);
     }
     return words;
+}
+
+// A named destination: its page (from 1), and its height in points from the page's foot.
+struct CPdfDestination {
+    int page = 0;
+    double top = 0;
+};
+
+// The named destinations of the file, by their names.
+inline std::map<std::string, CPdfDestination> ReadPdfDestinations(const std::string& path)
+{
+    QProcess tool;
+    tool.start("pdfinfo", {"-dests", QString::fromStdString(path)});
+    tool.waitForFinished(60000);
+    const QString listing = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression line(R"re(^\s*(\d+)\s+\[\s*XYZ\s+(\S+)\s+(\S+)\s+\S+\s*\]\s+"([^"]+)")re",
+                                         QRegularExpression::MultilineOption);
+    std::map<std::string, CPdfDestination> destinations;
+    for (auto match = line.globalMatch(listing); match.hasNext();) {
+        const auto found = match.next();
+        destinations[found.captured(4).toStdString()] = {found.captured(1).toInt(), found.captured(3).toDouble()};
+    }
+    return destinations;
 }
