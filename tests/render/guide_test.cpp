@@ -562,6 +562,35 @@ TEST_F(Guides, TheImportingTutorialNamesTheProgramsOwnWindowsAndControls)
     EXPECT_GT(names, 100);
 }
 
+// The preferences reference names each setting as the Preferences window labels it and
+// each command as the menus name it: every term it explains is a label, a menu item or
+// a path of menu items of the program's resource scripts, so that a setting renamed or
+// taken away in the program shows here.
+TEST_F(Guides, ThePreferencesReferenceNamesEachSettingAndCommandAsTheProgramDoes)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    const GUIDE_CHAPTER* chapter = text.FindChapter("preferences-reference");
+    ASSERT_NE(chapter, nullptr);
+    const std::set<std::string> resources = ResourceTexts();
+    int terms = 0;
+    for (const GUIDE_BLOCK& block : chapter->blocks) {
+        if (block.kind != GUIDE_TERM)
+            continue;
+        ++terms;
+        const QString term = QString::fromLatin1(ExpandTermsText(block.strTerm).GetString());
+        // "Advanced > Columns... and Default Index Columns...": each item by itself.
+        static const QRegularExpression between(R"re((?<=\.\.\.) and )re");
+        for (const QString& path : term.split(between))
+            for (const QString& item : path.split(" > ")) {
+                const std::string name = item.trimmed().toStdString();
+                EXPECT_TRUE(resources.count(name)) << "not a label or menu item of the program: " << name;
+            }
+    }
+    EXPECT_GT(terms, 45);
+}
+
 // Every chapter and named section of each written guide is a named destination at its
 // title: on the page the title is on, the title's first word just below the place.
 TEST_F(Guides, TheGuidesNameTheirChaptersAndSectionsForTheHelp)
