@@ -272,6 +272,9 @@ public:
                 shown = AfxMnemonicText(rec.text, false);
             m_label->ShowText(shown);
         } else {
+            // Text without mnemonics (a message, a name or an address from the user's data)
+            // is shown as it is: a label that is its own buddy would take "&" for one.
+            m_label->setBuddy(nullptr);
             m_label->ShowText(t);
         }
     }
