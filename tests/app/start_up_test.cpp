@@ -23,6 +23,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_lookup_tables.h"
+#include "platform/core/shown_characters.h"
 #include "platform/core/system_profile.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
@@ -514,8 +515,8 @@ TEST(StartUp, NamesOnTheCommandLineOpenWholeOrAreRefusedWithTheirCharacters)
          "d\xC5\xBA.sbd",
          "?\xF3"
          "d?.sbd",
-         "U+0141, U+017A"},
-        {"a folder named in Chinese", "\xE7\x8A\xAC/Dogs.sbd", "?/Dogs.sbd", "U+72AC"},
+         "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A)"},
+        {"a folder named in Chinese", "\xE7\x8A\xAC/Dogs.sbd", "?/Dogs.sbd", "\xE7\x8A\xAC\xC2\xA0(U+72AC)"},
     };
     CKnCommandLineInfo& commandLine = GetCommandLineInfo();
     for (const auto& c : cases) {
@@ -551,8 +552,9 @@ TEST(StartUp, NamesOnTheCommandLineOpenWholeOrAreRefusedWithTheirCharacters)
             EXPECT_STREQ(CurrentDocument(program)->GetPathName(), shown.c_str());
             EXPECT_STREQ((*program.m_pRecentFileList)[0], shown.c_str());
         } else {
-            const std::string all = boxes.All();
-            EXPECT_NE(all.find("\n" + shown + "\n"), std::string::npos) << all;
+            // As the box shows it: each character itself, beside its code.
+            const std::string all = AfxShownTextToUtf8(boxes.All().c_str());
+            EXPECT_NE(all.find("\n" + CStringToUtf8(shown.c_str()) + "\n"), std::string::npos) << all;
             EXPECT_NE(all.find(std::string("in a name: ") + c.named + " (each"), std::string::npos) << all;
             EXPECT_EQ(all.find("Cannot find"), std::string::npos) << all;
             EXPECT_STREQ(document->GetPathName(), "");

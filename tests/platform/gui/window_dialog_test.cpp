@@ -544,6 +544,28 @@ TEST_F(DialogTest, AMessageBoxShowsAnAmpersandAsItIs)
     }
 }
 
+// The refusal of a name the program cannot keep shows each of its characters as itself,
+// beside its code, though the program's own text cannot hold them.
+TEST_F(DialogTest, AMessageBoxShowsACharacterThatCannotBeKept)
+{
+    const CString message = AfxUnkeptNameMessage(AfxPathFromNative("/home/kim/\xC5\x81\xC3\xB3\x64\xC5\xBA.gzk"));
+    QString shown;
+    AfxPushModalAnswer("This file or folder cannot be used", [&](CWnd* box) {
+        QApplication::processEvents();
+        if (CWnd* text = box->GetDlgItem(0xFFFF))
+            if (auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(text->m_hWnd)->outer.data()))
+                shown = ShownLabelText(*label);
+        GrabPicture(*box, "message_box_unkept_characters");
+        return IDOK;
+    });
+    EXPECT_EQ(::MessageBox(nullptr, message, "Caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("/home/kim/?\xC3\xB3"
+                                                 "d?.gzk")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("name: \xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A) (each")))
+        << shown.toStdString();
+}
+
 // A label of a dialog leads to its control by its letter; one that holds the user's data
 // (SS_NOPREFIX) has no letter, and shows every "&" it holds.
 TEST_F(DialogTest, OnlyALabelWithMnemonicsTakesAnAmpersandForOne)
