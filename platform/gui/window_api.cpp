@@ -1027,10 +1027,18 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
     return TRUE;
 }
 
-BOOL AdjustWindowRectEx(LPRECT, DWORD, BOOL, DWORD)
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL, DWORD dwExStyle)
 {
-    // Windows have no frame of their own here: the window rectangle is the
-    // client rectangle plus the menu bar, which the caller cannot know.
+    // The window system's frame lies outside the window rectangle here: only the edge a
+    // window without a title bar draws itself is added. The menu bar is not: the
+    // caller cannot know its height.
+    if (lpRect == nullptr)
+        return FALSE;
+    const int edge = AfxDrawnEdgeWidth(dwStyle, dwExStyle);
+    lpRect->left -= edge;
+    lpRect->top -= edge;
+    lpRect->right += edge;
+    lpRect->bottom += edge;
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/temporary_window.h"
 
 #include <QApplication>
@@ -66,7 +67,8 @@ bool SendFromQt(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     return defaulted;
 }
 
-// Container of a generic window: lays out menu bar, scroll bars and client.
+// Container of a generic window: lays out menu bar, scroll bars and client, and draws
+// the edge of a top-level window that the window system gives no frame.
 class QtFrameContainer : public QWidget {
 public:
     QtFrameContainer(HWND hWnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hWnd(hWnd) {}
@@ -77,6 +79,35 @@ protected:
     {
         if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd))
             AfxLayoutFrameParts(*rec);
+    }
+    // A thin border is a line of the window frame's colour; a dialog frame has a raised
+    // edge inside that line, as the dialog frame of Windows has.
+    void paintEvent(QPaintEvent*) override
+    {
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        const int edge = rec != nullptr && isWindow() ? AfxDrawnEdgeWidth(rec->style, rec->exStyle) : 0;
+        if (edge == 0)
+            return;
+        QPainter painter(this);
+        auto colour = [](int index) {
+            const COLORREF c = ::GetSysColor(index);
+            return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+        };
+        QRect ring = rect();
+        auto drawRing = [&](const QColor& topLeft, const QColor& bottomRight) {
+            painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
+            painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), topLeft);
+            painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+            painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
+            ring.adjust(1, 1, -1, -1);
+        };
+        drawRing(colour(COLOR_WINDOWFRAME), colour(COLOR_WINDOWFRAME));
+        for (int ringIndex = 1; ringIndex < edge && !ring.isEmpty(); ++ringIndex) {
+            if (ringIndex == 1)
+                drawRing(colour(COLOR_BTNHIGHLIGHT), colour(COLOR_BTNSHADOW));
+            else
+                drawRing(colour(COLOR_BTNFACE), colour(COLOR_BTNFACE));
+        }
     }
 };
 
@@ -101,6 +132,19 @@ Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle)
     }
     return flags;
 }
+
+} // namespace
+
+int AfxDrawnEdgeWidth(DWORD style, DWORD exStyle)
+{
+    if ((style & WS_CHILD) || !(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION)
+        return 0;
+    if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
+        return ::GetSystemMetrics(SM_CXDLGFRAME);
+    return (style & WS_BORDER) ? ::GetSystemMetrics(SM_CXBORDER) : 0;
+}
+
+namespace {
 
 // The enabled, visible window that a window owns, directly or through owned windows
 // that are disabled themselves: the one that takes the activation in its place.
@@ -418,6 +462,10 @@ void AfxLayoutFrameParts(WindowRecord& rec)
     if (rec.outer == nullptr || rec.client == nullptr || rec.outer == rec.client)
         return;
     QRect r = rec.outer->rect();
+    if (rec.outer->isWindow()) {
+        const int edge = AfxDrawnEdgeWidth(rec.style, rec.exStyle);
+        r.adjust(edge, edge, -edge, -edge);
+    }
     if (rec.menuBar != nullptr) {
         int mh = rec.menuBar->sizeHint().height();
         rec.menuBar->setGeometry(0, 0, r.width(), mh);
