@@ -1022,6 +1022,9 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
         return FALSE;
     const RECT& r = lpwndpl->rcNormalPosition;
     ::MoveWindow(hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    // Its frame stays on the work area with it, when the window system has drawn it.
+    if (rec->parent == nullptr && rec->outer->isWindow())
+        rec->keepOnWorkArea = true;
     if (lpwndpl->showCmd != SW_HIDE || (rec->style & WS_VISIBLE))
         ::ShowWindow(hWnd, static_cast<int>(lpwndpl->showCmd));
     return TRUE;

@@ -102,6 +102,11 @@ struct WindowRecord {
     HWND focusBeforeDisabled = nullptr;
     // WM_GETMINMAXINFO is being answered: a handler that sizes the window is not asked again.
     bool askingTrackSizes = false;
+    // Top-level windows placed by SetWindowPlacement: the window and the window system's
+    // frame around it, known only once the window shows, are kept in the work area while
+    // the window settles after it is shown or restored.
+    bool keepOnWorkArea = false;
+    bool settling = false;
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;
 };
