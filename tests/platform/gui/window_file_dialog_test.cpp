@@ -15,6 +15,7 @@
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -162,6 +163,56 @@ TEST_F(FileDialogTest, ItStartsInTheLastFolderUsedOrTheUsersDocuments)
     RunOpen([&](QFileDialog& shown) { second = shown.directory().absolutePath(); });
     EXPECT_EQ(QDir(second).canonicalPath(), QDir(QString::fromStdString(m_folder)).canonicalPath())
         << second.toStdString();
+}
+
+// Events of a folder chooser that, as the program's own does, selects its folder when the
+// chooser is ready.
+class CSelectingFolderEvents : public CFolderBrowserEvents {
+public:
+    explicit CSelectingFolderEvents(const std::string& folder) : m_folder(folder) {}
+    void OnInitialized(CFolderBrowserWindow& browser) override { browser.SetSelection(m_folder.c_str()); }
+    void OnSelChanged(CFolderBrowserWindow&, LPCTSTR) override {}
+    std::string m_folder;
+};
+
+// The folder chooser opens in the folder it is given, or in the nearest one above it that
+// is there, or (given none) where a file dialog would start: never in Qt's "Computer", a
+// list of the disks.
+TEST_F(FileDialogTest, TheFolderChooserStartsInAFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        const char* name;
+        std::string given;
+        std::string expected; // empty: not "Computer", but a folder that is there
+    } cases[] = {
+        {"a folder that is there", m_folder, m_folder},
+        {"a folder that is gone", m_folder + "/Backups/2024", m_folder},
+        {"a file", m_folder + "/Kennel.gzk", m_folder},
+        {"none", "", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool selecting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (selecting ? ", selected when ready" : ", given at the start"));
+            QString shownFolder, lookIn;
+            AfxPushFolderDialogUser([&] {
+                auto* shown = qobject_cast<QFileDialog*>(VisibleWindowTitled("Backup Folder"));
+                ASSERT_NE(shown, nullptr);
+                QApplication::processEvents();
+                shownFolder = shown->directory().absolutePath();
+                if (auto* combo = shown->findChild<QComboBox*>("lookInCombo"))
+                    lookIn = combo->currentText();
+            });
+            CSelectingFolderEvents events(c.given);
+            AfxChooseFolder(nullptr, "Backup Folder", selecting ? "" : c.given.c_str(), selecting ? &events : nullptr);
+            EXPECT_NE(lookIn.toStdString(), "Computer");
+            EXPECT_TRUE(QFileInfo(shownFolder).isDir()) << shownFolder.toStdString();
+            if (!c.expected.empty()) {
+                EXPECT_EQ(QDir(shownFolder).canonicalPath().toStdString(),
+                          QDir(QString::fromStdString(c.expected)).canonicalPath().toStdString());
+            }
+        }
+    }
 }
 
 // The Save box the "PDF file" printer asks with, over a window that a running job or a
