@@ -820,8 +820,9 @@ static void SettleOnWorkArea(WindowRecord& rec)
         return;
     rec.settling = true;
     const HWND hWnd = rec.hwnd;
-    QTimer::singleShot(kSettlingMs, rec.outer, [hWnd]() {
-        if (WindowRecord* settled = AfxFindWindowRecord(hWnd))
+    const unsigned settling = ++rec.settlings;
+    QTimer::singleShot(kSettlingMs, rec.outer, [hWnd, settling]() {
+        if (WindowRecord* settled = AfxFindWindowRecord(hWnd); settled != nullptr && settled->settlings == settling)
             settled->settling = false;
     });
     if (FrameIsKnown(rec)) {

@@ -107,6 +107,7 @@ struct WindowRecord {
     // the window settles after it is shown or restored.
     bool keepOnWorkArea = false;
     bool settling = false;
+    unsigned settlings = 0; // each showing or restoring settles anew
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;
 };
