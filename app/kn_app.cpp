@@ -14,6 +14,7 @@
 #include "app/splash_dlg.h"
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "app/version.h"
 #include "boxes/first_chart_preparation.h"
 #include "document/archive_with_progress_dlg.h"
 #include "document/copy_files.h"
@@ -61,7 +62,6 @@
 
 namespace {
 
-const char* const kVersionText = "4.20d";
 // The picture of the copy kept of a database written by an older version.
 constexpr UINT kOldVersionCopyIconId = 1509;
 
@@ -134,7 +134,7 @@ END_MESSAGE_MAP()
 
 CKnApp* GetKnApp() { return dynamic_cast<CKnApp*>(AfxGetApp()); }
 
-CKnApp::CKnApp() : m_strVersion(kVersionText), m_bClassRegistered(FALSE)
+CKnApp::CKnApp() : m_strVersion(StirpexVersionNumber()), m_bClassRegistered(FALSE)
 {
     // A crash is reported and logged, and the process ends with a failure status.
     InstallCrashHandler(&ReportCrashToErrorLog);

@@ -1,3 +1,5 @@
 #include "app/version.h"
 
-const char* StirpexVersionText() { return "Stirpex 0.1.0"; }
+const char* StirpexVersionNumber() { return STIRPEX_VERSION; }
+
+const char* StirpexVersionText() { return "Stirpex " STIRPEX_VERSION; }

@@ -21,15 +21,18 @@ constexpr int kDocumentsFolder = 0x8005;
 
 } // namespace
 
-CBackupDlg::CBackupDlg(CWnd* pParent)
+CBackupDlg::CBackupDlg(CWnd* pParent, const char* pszDatabasePath)
     : CMyDialog(IDD_BACKUP, pParent), m_strFolder(g_strBackupDeviceDir), m_bWarn(g_bWarnWhenOverwritingBackups)
-{}
+{
+    if (pszDatabasePath != nullptr)
+        SplitPath(pszDatabasePath, &m_strDatabaseFolder, nullptr);
+}
 
 void CBackupDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_BACKUP_WARN_OVERWRITE, m_bWarn);
-    DDX_BrowseFolderButton(pDX, IDC_BACKUP_DEVICE_FOLDER, m_browse, nullptr, 0,
+    DDX_BrowseFolderButton(pDX, IDC_BACKUP_DEVICE_FOLDER, m_browse, m_strDatabaseFolder, 0,
                            "The folder in which the backup is to be stored.", 0);
     DDX_FolderNameEdit(pDX, IDC_BACKUP_DEVICE_FOLDER, m_strFolder, nullptr, 0, kFolderChecks, "Backup Device Folder");
     if (pDX->m_bSaveAndValidate) {

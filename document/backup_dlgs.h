@@ -27,11 +27,14 @@ extern BOOL g_bWarnWhenOverwritingBackups; // "WarnWhenOverwritingBackups"
 
 class CBackupDlg : public CMyDialog {
 public:
-    explicit CBackupDlg(CWnd* pParent = nullptr);
+    // pszDatabasePath: the database to back up; its folder is where the folder chooser
+    // starts while no backup folder is given.
+    explicit CBackupDlg(CWnd* pParent = nullptr, const char* pszDatabasePath = nullptr);
 
     CString m_strFolder;
     BOOL m_bWarn;
     CBrowseFolderButton m_browse;
+    CString m_strDatabaseFolder;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -31,7 +31,7 @@ BOOL CKnDocBackupCmd::IsEnabled() { return CCmdBase::IsEnabled() && !m_pTarget->
 
 void CKnDocBackupCmd::Execute()
 {
-    CBackupDlg dialog(AfxGetMainWnd());
+    CBackupDlg dialog(AfxGetMainWnd(), m_pTarget->GetPathName());
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = m_pTarget->GetPathName();

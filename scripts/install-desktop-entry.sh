@@ -13,7 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 mkdir -p "$data/applications" "$data/mime/packages" "$data/icons/hicolor/32x32/apps"
 
-python3 "$here/program_icon.py" "$(mktemp -d)/stirpex.ico" "$data/icons/hicolor/32x32/apps/stirpex.png"
+# The icon in each size the theme keeps, so that no menu or dock enlarges a small one.
+python3 "$here/program_icon.py" "$(mktemp -d)/stirpex.ico" "$data/icons/hicolor/32x32/apps/stirpex.png" \
+    "$data/icons/hicolor"
 
 cat > "$data/mime/packages/stirpex.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>

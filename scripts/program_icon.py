@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a small pedigree chart (the animal, its sire and
-its dam), and writes it as an icon file with a 32 x 32 and a 16 x 16 picture,
-each stored as PNG; a second file name, when given, gets the 32 x 32 picture
-as a PNG file of its own.
+its dam), and writes it as an icon file with pictures of 256, 128, 64, 48, 32
+and 16 pixels, each stored as PNG, so that the desktop never has to enlarge a
+small one; a second file name, when given, gets the 32 x 32 picture as a PNG
+file of its own, and a third, a folder, a PNG file of each size as the icon
+theme keeps them (NxN/apps/stirpex.png).
 
-    scripts/program_icon.py app/stirpex.ico [stirpex.png]
+    scripts/program_icon.py app/stirpex.ico [stirpex.png [hicolor-folder]]
 """
+import os
 import struct
 import sys
 import zlib
@@ -67,6 +70,41 @@ def chart(size):
     return img
 
 
+SIZES = (256, 128, 64, 48, 32, 16)
+# Samples taken across each pixel, each way, of the pictures drawn to scale.
+SAMPLES = 4
+
+
+def scaled(size):
+    """The 32-pixel chart drawn at a larger size: each pixel takes the mean of the
+    chart's colours under it (sharp at whole multiples of 32, smooth between)."""
+    design = chart(32)
+    img = canvas(size)
+    for y in range(size):
+        for x in range(size):
+            total = [0, 0, 0, 0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    u = int((x + (sx + 0.5) / SAMPLES) * 32 / size)
+                    v = int((y + (sy + 0.5) / SAMPLES) * 32 / size)
+                    colour = design[v][u]
+                    # Colours weighted by their cover, so that clear corners do not
+                    # darken the edges of what they touch.
+                    for channel in range(3):
+                        total[channel] += colour[channel] * colour[3]
+                    total[3] += colour[3]
+            alpha = total[3] / (SAMPLES * SAMPLES)
+            if total[3] == 0:
+                img[y][x] = CLEAR
+            else:
+                img[y][x] = tuple(round(total[c] / total[3]) for c in range(3)) + (round(alpha),)
+    return img
+
+
+def picture(size):
+    return chart(size) if size <= 32 else scaled(size)
+
+
 def png(img):
     size = len(img)
     raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in img)
@@ -85,19 +123,27 @@ def ico(pictures):
     data = b""
     offset = 6 + 16 * len(pictures)
     for size, blob in pictures:
-        entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        # A side of 256 is written as 0: the field holds a byte.
+        side = size % 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(blob), offset)
         data += blob
         offset += len(blob)
     return struct.pack("<HHH", 0, 1, len(pictures)) + entries + data
 
 
 def main():
-    pictures = [(size, png(chart(size))) for size in (32, 16)]
+    pictures = [(size, png(picture(size))) for size in SIZES]
     with open(sys.argv[1], "wb") as out:
         out.write(ico(pictures))
     if len(sys.argv) > 2:
         with open(sys.argv[2], "wb") as out:
-            out.write(pictures[0][1])
+            out.write(dict(pictures)[32])
+    if len(sys.argv) > 3:
+        for size, blob in pictures:
+            folder = os.path.join(sys.argv[3], "%dx%d" % (size, size), "apps")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "stirpex.png"), "wb") as out:
+                out.write(blob)
 
 
 if __name__ == "__main__":

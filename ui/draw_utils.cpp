@@ -183,18 +183,17 @@ BOOL IsSlowMachine() { return GetSystemMetrics(SM_SLOWMACHINE) != 0; }
 
 UINT PhysicalMemoryMBFor(ULONGLONG bytes)
 {
-    if (bytes == 0xFFFFFFFFull)
-        return 4096;
-    return static_cast<UINT>((bytes + (1024 * 1024 - 1)) / (1024 * 1024));
+    constexpr ULONGLONG kMegabyte = 1024 * 1024;
+    return static_cast<UINT>(bytes / kMegabyte + (bytes % kMegabyte != 0 ? 1 : 0));
 }
 
 UINT GetPhysicalMemoryMB()
 {
+    // The 64-bit figures: the old form stops at 4 GB.
     static UINT megabytes = [] {
-        MEMORYSTATUS status = {};
+        MEMORYSTATUSEX status = {};
         status.dwLength = sizeof(status);
-        GlobalMemoryStatus(&status);
-        return PhysicalMemoryMBFor(status.dwTotalPhys);
+        return GlobalMemoryStatusEx(&status) ? PhysicalMemoryMBFor(status.ullTotalPhys) : 0u;
     }();
     return megabytes;
 }

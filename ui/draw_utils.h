@@ -46,7 +46,7 @@ CWnd* GetOwningFrameOrDialog(CWnd* window);
 CString GetTrimmedWindowText(CWnd* window);
 
 BOOL IsSlowMachine();
-// Rounded up; computed once.
+// The machine's memory in megabytes, rounded up; computed once.
 UINT GetPhysicalMemoryMB();
-// The rule behind it: 4096 when the system reports 0xFFFFFFFF bytes.
+// The rule behind it.
 UINT PhysicalMemoryMBFor(ULONGLONG bytes);

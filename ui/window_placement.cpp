@@ -3,11 +3,25 @@
 #include "foundation/registry_key.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
+#include "platform/gui/work_area.h"
 
 #include <cstdio>
 
 IMPLEMENT_DYNAMIC(CWindowPlacement, CObject)
 IMPLEMENT_DYNAMIC(CRegPersistObject, CObject)
+
+namespace {
+
+// A place of the window that fits in the desktop's work area together with the frame the
+// window system draws around it (its title bar stays on the screen).
+RECT FitToWorkArea(CWnd* window, const RECT& place)
+{
+    RECT work = {};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    return AfxFitWindowToWorkArea(place, AfxGetWindowFrameThickness(window->GetSafeHwnd()), work);
+}
+
+} // namespace
 
 CWindowPlacement::CWindowPlacement()
     : m_rectDefault{10, 10, 500, 400}, m_nDefaultShowCmd(SW_SHOWNORMAL), m_rect{0, 0, 0, 0}, m_bMinimised(FALSE),
@@ -23,7 +37,8 @@ BOOL CWindowPlacement::CaptureFromWindow(CWnd* window, int kind)
         placement.length = sizeof(placement);
         if (!window->GetWindowPlacement(&placement))
             return FALSE;
-        m_rect = placement.rcNormalPosition;
+        // Kept as it fits: a maximised window's place was given before its frame was known.
+        m_rect = FitToWorkArea(window, placement.rcNormalPosition);
         switch (placement.showCmd) {
             case SW_SHOWNORMAL:
                 m_bMinimised = FALSE;
@@ -94,11 +109,17 @@ int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
         return -1;
     BOOL unknown = m_rect.left == -1 && m_rect.top == -1;
     if (kind == PLACEMENT_POSITION || (kind == PLACEMENT_FULL_CENTRED && unknown)) {
-        if (unknown)
+        if (unknown) {
             window->CenterWindow();
-        else
-            window->SetWindowPos(nullptr, m_rect.left, m_rect.top, 0, 0,
+        } else {
+            // A place remembered on a larger desktop is brought back onto this one.
+            CRect shown;
+            window->GetWindowRect(&shown);
+            shown.OffsetRect(m_rect.left - shown.left, m_rect.top - shown.top);
+            const RECT fitted = FitToWorkArea(window, shown);
+            window->SetWindowPos(nullptr, fitted.left, fitted.top, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
+        }
         return -1;
     }
     WINDOWPLACEMENT placement = {};
@@ -115,7 +136,9 @@ int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
     }
     placement.ptMinPosition = POINT{0, 0};
     placement.ptMaxPosition = POINT{-::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER)};
-    placement.rcNormalPosition = m_rect;
+    // The size restored fits the work area with the window's frame; a place that no longer
+    // fits (a smaller screen, a place kept before its frame was known) is brought inside.
+    placement.rcNormalPosition = FitToWorkArea(window, m_rect);
     window->SetWindowPlacement(&placement);
     return static_cast<int>(placement.showCmd);
 }

@@ -1,18 +1,25 @@
 #include "platform/core/native_path_text.h"
 
+#include "platform/core/shown_characters.h"
+
 namespace {
 
 // So many paths and characters are named: a folder in another script may hold dozens.
 constexpr size_t kPathsShown = 10;
 constexpr size_t kCharactersNamed = 8;
 
+// The character itself where it can be shown, then its code in brackets; a character
+// with nothing to show, by its code alone.
 CString NameOf(char32_t character)
 {
     CString name;
-    if (character >= kUnkeptByte && character <= kUnkeptByte + 0xFF)
+    if (character >= kUnkeptByte && character <= kUnkeptByte + 0xFF) {
         name.Format("the byte 0x%02X, which is no UTF-8 text", static_cast<unsigned>(character - kUnkeptByte));
-    else
-        name.Format("U+%04X", static_cast<unsigned>(character));
+        return name;
+    }
+    const CString shown = AfxShownCharacterText(character);
+    // A space that does not break keeps the character beside its code.
+    name.Format(shown.IsEmpty() ? "%sU+%04X" : "%s\xA0(U+%04X)", shown.GetString(), static_cast<unsigned>(character));
     return name;
 }
 

@@ -24,8 +24,8 @@ CNativePathText AfxPathFromNative(const char* native);
 CNativePathText AfxPathFromNative(const std::string& native);
 
 // The refusal of paths that are not whole: each path as far as it can be shown, and the
-// characters that the program cannot keep in a name, each named by its code (they cannot
-// be shown in the program's text). `lead` replaces the first line, "This file or folder
-// cannot be used:" (or "These files or folders ...").
+// characters that the program cannot keep in a name, each shown as itself (through
+// AfxShownCharacterText, for a message box) beside its code. `lead` replaces the first
+// line, "This file or folder cannot be used:" (or "These files or folders ...").
 CString AfxUnkeptNameMessage(const std::vector<CNativePathText>& paths, LPCTSTR lead = nullptr);
 CString AfxUnkeptNameMessage(const CNativePathText& path, LPCTSTR lead = nullptr);

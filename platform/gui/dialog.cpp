@@ -179,7 +179,7 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
     // place is still the one the label leads to.
     for (size_t i = 0; i + 1 < rec->children.size(); ++i) {
         WindowRecord* cr = AfxFindWindowRecord(rec->children[i]);
-        if (cr == nullptr || cr->className != "STATIC")
+        if (cr == nullptr || cr->className != "STATIC" || (cr->style & SS_NOPREFIX))
             continue;
         if (auto* label = qobject_cast<QLabel*>(cr->outer.data())) {
             label->setBuddy(label);

@@ -143,6 +143,22 @@ QString DefaultFileDialogFolder()
     return QDir::homePath();
 }
 
+// Where the folder chooser opens for a folder: there, or in the nearest folder above it
+// that is there (a folder on a removed disk, say); for none, where a file dialog would
+// start. Never Qt's "Computer", a list of the disks with no folder in it.
+QString FolderChooserStart(LPCTSTR lpszFolder)
+{
+    const QString given = AfxToQString(lpszFolder);
+    for (QString folder = given.isEmpty() ? QString() : QDir::cleanPath(QDir(given).absolutePath());
+         !folder.isEmpty();) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+        const QString above = QFileInfo(folder).path();
+        folder = above != folder ? above : QString();
+    }
+    return DefaultFileDialogFolder();
+}
+
 // The answer of an unscripted dialog in a headless run.
 bool Unanswered() { return QGuiApplication::platformName() == "offscreen"; }
 
@@ -552,7 +568,7 @@ public:
     {
         const CString folder = lpszFolder != nullptr ? lpszFolder : "";
         if (m_dialog != nullptr)
-            m_dialog->setDirectory(AfxToQString(folder)); // heard through directoryEntered
+            m_dialog->setDirectory(FolderChooserStart(folder)); // heard through directoryEntered
         else
             Changed(folder);
     }
@@ -594,7 +610,8 @@ CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFol
     } else if (Unanswered()) {
         return CString();
     }
-    QtPathCheckingFileDialog dialog(ParentWidget(pParent), AfxToQString(lpszTitle), AfxToQString(lpszInitialFolder));
+    QtPathCheckingFileDialog dialog(ParentWidget(pParent), AfxToQString(lpszTitle),
+                                    FolderChooserStart(lpszInitialFolder));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     CQtFolderBrowser browser(pEvents, &dialog);

@@ -2,6 +2,7 @@
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/static_ctrl.h"
 
+#include "platform/core/shown_characters.h"
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/icon_qt.h"
 #include "platform/gui/sys_colors.h"
@@ -252,7 +253,8 @@ public:
         bool noPrefix = (rec.style & SS_NOPREFIX) != 0;
         // QLabel shows "&" mnemonics only with a buddy; the plain text keeps
         // the Windows look by dropping the single "&".
-        QString t = AfxToQString(rec.text);
+        // A character the program's text cannot keep is shown as itself (a message naming it).
+        QString t = QString::fromStdString(AfxShownTextToUtf8(rec.text));
         if (!noPrefix) {
             QString shown;
             for (int i = 0; i < t.size(); ++i) {
@@ -272,6 +274,9 @@ public:
                 shown = AfxMnemonicText(rec.text, false);
             m_label->ShowText(shown);
         } else {
+            // Text without mnemonics (a message, a name or an address from the user's data)
+            // is shown as it is: a label that is its own buddy would take "&" for one.
+            m_label->setBuddy(nullptr);
             m_label->ShowText(t);
         }
     }

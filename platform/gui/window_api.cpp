@@ -1022,15 +1022,26 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
         return FALSE;
     const RECT& r = lpwndpl->rcNormalPosition;
     ::MoveWindow(hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    // Its frame stays on the work area with it, when the window system has drawn it.
+    if (rec->parent == nullptr && rec->outer->isWindow())
+        rec->keepOnWorkArea = true;
     if (lpwndpl->showCmd != SW_HIDE || (rec->style & WS_VISIBLE))
         ::ShowWindow(hWnd, static_cast<int>(lpwndpl->showCmd));
     return TRUE;
 }
 
-BOOL AdjustWindowRectEx(LPRECT, DWORD, BOOL, DWORD)
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL, DWORD dwExStyle)
 {
-    // Windows have no frame of their own here: the window rectangle is the
-    // client rectangle plus the menu bar, which the caller cannot know.
+    // The window system's frame lies outside the window rectangle here: only the edge a
+    // window without a title bar draws itself is added. The menu bar is not: the
+    // caller cannot know its height.
+    if (lpRect == nullptr)
+        return FALSE;
+    const int edge = AfxDrawnEdgeWidth(dwStyle, dwExStyle);
+    lpRect->left -= edge;
+    lpRect->top -= edge;
+    lpRect->right += edge;
+    lpRect->bottom += edge;
     return TRUE;
 }
 

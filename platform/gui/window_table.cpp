@@ -6,7 +6,9 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/temporary_window.h"
+#include "platform/gui/work_area.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,7 +68,8 @@ bool SendFromQt(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     return defaulted;
 }
 
-// Container of a generic window: lays out menu bar, scroll bars and client.
+// Container of a generic window: lays out menu bar, scroll bars and client, and draws
+// the edge of a top-level window that the window system gives no frame.
 class QtFrameContainer : public QWidget {
 public:
     QtFrameContainer(HWND hWnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hWnd(hWnd) {}
@@ -77,6 +80,35 @@ protected:
     {
         if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd))
             AfxLayoutFrameParts(*rec);
+    }
+    // A thin border is a line of the window frame's colour; a dialog frame has a raised
+    // edge inside that line, as the dialog frame of Windows has.
+    void paintEvent(QPaintEvent*) override
+    {
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        const int edge = rec != nullptr && isWindow() ? AfxDrawnEdgeWidth(rec->style, rec->exStyle) : 0;
+        if (edge == 0)
+            return;
+        QPainter painter(this);
+        auto colour = [](int index) {
+            const COLORREF c = ::GetSysColor(index);
+            return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+        };
+        QRect ring = rect();
+        auto drawRing = [&](const QColor& topLeft, const QColor& bottomRight) {
+            painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
+            painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), topLeft);
+            painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+            painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
+            ring.adjust(1, 1, -1, -1);
+        };
+        drawRing(colour(COLOR_WINDOWFRAME), colour(COLOR_WINDOWFRAME));
+        for (int ringIndex = 1; ringIndex < edge && !ring.isEmpty(); ++ringIndex) {
+            if (ringIndex == 1)
+                drawRing(colour(COLOR_BTNHIGHLIGHT), colour(COLOR_BTNSHADOW));
+            else
+                drawRing(colour(COLOR_BTNFACE), colour(COLOR_BTNFACE));
+        }
     }
 };
 
@@ -101,6 +133,19 @@ Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle)
     }
     return flags;
 }
+
+} // namespace
+
+int AfxDrawnEdgeWidth(DWORD style, DWORD exStyle)
+{
+    if ((style & WS_CHILD) || !(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION)
+        return 0;
+    if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
+        return ::GetSystemMetrics(SM_CXDLGFRAME);
+    return (style & WS_BORDER) ? ::GetSystemMetrics(SM_CXBORDER) : 0;
+}
+
+namespace {
 
 // The enabled, visible window that a window owns, directly or through owned windows
 // that are disabled themselves: the one that takes the activation in its place.
@@ -418,6 +463,10 @@ void AfxLayoutFrameParts(WindowRecord& rec)
     if (rec.outer == nullptr || rec.client == nullptr || rec.outer == rec.client)
         return;
     QRect r = rec.outer->rect();
+    if (rec.outer->isWindow()) {
+        const int edge = AfxDrawnEdgeWidth(rec.style, rec.exStyle);
+        r.adjust(edge, edge, -edge, -edge);
+    }
     if (rec.menuBar != nullptr) {
         int mh = rec.menuBar->sizeHint().height();
         rec.menuBar->setGeometry(0, 0, r.width(), mh);
@@ -715,6 +764,83 @@ bool QtWindowEventFilter::eventFilter(QObject* watched, QEvent* e)
 
 static LPARAM PointParam(const QPoint& p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
 
+static bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+static RECT PlaceOf(const WindowRecord& rec)
+{
+    const QRect geometry = rec.outer->geometry();
+    return RECT{geometry.left(), geometry.top(), geometry.left() + geometry.width(),
+                geometry.top() + geometry.height()};
+}
+
+static RECT WorkArea()
+{
+    RECT work = {};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+static bool FrameIsKnown(const WindowRecord& rec)
+{
+    const QWindow* window = rec.outer != nullptr ? rec.outer->windowHandle() : nullptr;
+    return window != nullptr && !window->frameMargins().isNull();
+}
+
+// A window shown normal whose frame, drawn by the window system, is not all in the work
+// area is moved, and made smaller where it must, until the frame is in it too: a place
+// given before the frame was known (the whole work area, say) leaves no title bar above
+// the screen.
+static void KeepOnWorkArea(WindowRecord& rec)
+{
+    if (rec.outer == nullptr || !rec.outer->isVisible() ||
+        (rec.outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    if (!FrameIsKnown(rec))
+        return;
+    const RECT place = PlaceOf(rec);
+    const RECT fitted = AfxFitWindowToWorkArea(place, AfxGetWindowFrameThickness(rec.hwnd), WorkArea());
+    if (!SameRect(fitted, place))
+        ::MoveWindow(rec.hwnd, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
+}
+
+// A window shown or restored in the work area settles for a moment: the window system
+// frames and places it (each step a move or a size it reports), and the window is kept on
+// the work area with its frame meanwhile; a frame that comes without a move (the window
+// system puts it around the window where it is) is waited for. A place the program gave
+// off the work area is left as it asked, the program's own moves are its own, and after
+// that moment a place the user gives the window is the user's.
+static void SettleOnWorkArea(WindowRecord& rec)
+{
+    constexpr int kSettlingMs = 1000, kFrameLookMs = 20;
+    const RECT place = PlaceOf(rec);
+    if (!SameRect(AfxFitWindowToWorkArea(place, RECT{0, 0, 0, 0}, WorkArea()), place))
+        return;
+    rec.settling = true;
+    const HWND hWnd = rec.hwnd;
+    const unsigned settling = ++rec.settlings;
+    QTimer::singleShot(kSettlingMs, rec.outer, [hWnd, settling]() {
+        if (WindowRecord* settled = AfxFindWindowRecord(hWnd); settled != nullptr && settled->settlings == settling)
+            settled->settling = false;
+    });
+    if (FrameIsKnown(rec)) {
+        KeepOnWorkArea(rec);
+        return;
+    }
+    auto* look = new QTimer(rec.outer);
+    QObject::connect(look, &QTimer::timeout, look, [hWnd, look]() {
+        WindowRecord* framed = AfxFindWindowRecord(hWnd);
+        if (framed == nullptr || !framed->settling || FrameIsKnown(*framed)) {
+            look->deleteLater();
+            if (framed != nullptr && framed->settling)
+                KeepOnWorkArea(*framed);
+        }
+    });
+    look->start(kFrameLookMs);
+}
+
 // The modifiers held once a key has gone down or up. A modifier key's own modifier
 // follows whether the key went down or up: window systems differ in whether a key event
 // carries the state before the key or after it, and the event's bit alone would leave a
@@ -909,11 +1035,18 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             if (isControl)
                 AfxApplyControlColours(h);
             return false;
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+            if (widget == rec->outer && rec->keepOnWorkArea)
+                SettleOnWorkArea(*rec);
+            return false;
         case QEvent::Resize:
             // The user sized the window: a size the program had given it outside its track
             // sizes no longer holds the bounds there.
             if (widget == rec->outer && e->spontaneous() && !(rec->style & WS_CHILD))
                 AfxApplyTrackSizes(*rec);
+            if (widget == rec->outer && rec->settling && e->spontaneous())
+                KeepOnWorkArea(*rec);
             if (widget == rec->client && rec->redraw) {
                 QSize s = rec->client->size();
                 SendFromQt(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
@@ -922,6 +1055,8 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         case QEvent::Move:
             if (widget == rec->outer)
                 SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->geometry().topLeft()));
+            if (widget == rec->outer && rec->settling && e->spontaneous())
+                KeepOnWorkArea(*rec);
             return false;
         case QEvent::Close:
             if (widget == rec->outer) {

@@ -102,6 +102,12 @@ struct WindowRecord {
     HWND focusBeforeDisabled = nullptr;
     // WM_GETMINMAXINFO is being answered: a handler that sizes the window is not asked again.
     bool askingTrackSizes = false;
+    // Top-level windows placed by SetWindowPlacement: the window and the window system's
+    // frame around it, known only once the window shows, are kept in the work area while
+    // the window settles after it is shown or restored.
+    bool keepOnWorkArea = false;
+    bool settling = false;
+    unsigned settlings = 0; // each showing or restoring settles anew
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;
 };
@@ -156,8 +162,13 @@ void AfxFollowOwner(WindowRecord& rec);
 // Gives the window's widget its enabled state: a child is disabled in Qt, a top-level
 // window only refuses input (its controls keep their look, as on Windows).
 void AfxApplyEnabledState(WindowRecord& rec);
-// Re-lays out the outer widget's menu bar, scroll bars and client.
+// Re-lays out the outer widget's menu bar, scroll bars and client (inside the edge the
+// window draws itself).
 void AfxLayoutFrameParts(WindowRecord& rec);
+// The edge that a top-level window draws itself where the window system gives it no frame
+// (a pop-up without a title bar), in pixels on each side: a dialog frame (WS_DLGFRAME,
+// WS_THICKFRAME, WS_EX_DLGMODALFRAME) or a thin border (WS_BORDER); 0 for other windows.
+int AfxDrawnEdgeWidth(DWORD style, DWORD exStyle);
 // Places a window's widget; a top-level window with a title bar and no sizing border
 // keeps that size, so the window system gives it no handle to resize it.
 void AfxSetWindowGeometry(WindowRecord& rec, const QRect& geometry);

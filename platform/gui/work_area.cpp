@@ -1,15 +1,22 @@
 #include "platform/gui/work_area.h"
 
+#include "platform/gui/window_table_qt.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWindow>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
 
 // A work area set with SPI_SETWORKAREA; empty for the screen's own.
 RECT g_workArea{0, 0, 0, 0};
+
+// The window system's frame last seen around a window with a title bar.
+RECT g_lastFrame{0, 0, 0, 0};
 
 // The Qt application whose style hints hold the desktop's settings; nullptr
 // before there is one.
@@ -52,4 +59,33 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT)
             return TRUE;
         default: return FALSE;
     }
+}
+
+RECT AfxFitWindowToWorkArea(const RECT& window, const RECT& frame, const RECT& workArea)
+{
+    // The room inside the frame of a window that fills the work area.
+    const LONG left = workArea.left + frame.left, top = workArea.top + frame.top;
+    const LONG right = std::max(left, workArea.right - frame.right);
+    const LONG bottom = std::max(top, workArea.bottom - frame.bottom);
+    const LONG width = std::clamp<LONG>(window.right - window.left, 0, right - left);
+    const LONG height = std::clamp<LONG>(window.bottom - window.top, 0, bottom - top);
+    const LONG x = std::clamp<LONG>(window.left, left, right - width);
+    const LONG y = std::clamp<LONG>(window.top, top, bottom - height);
+    return RECT{x, y, x + width, y + height};
+}
+
+RECT AfxGetWindowFrameThickness(HWND hWnd)
+{
+    const WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || rec->outer == nullptr || !rec->outer->isWindow() ||
+        rec->outer->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return RECT{0, 0, 0, 0};
+    if (const QWindow* shown = rec->outer->windowHandle(); shown != nullptr) {
+        const QMargins frame = shown->frameMargins();
+        if (!frame.isNull()) {
+            g_lastFrame = RECT{frame.left(), frame.top(), frame.right(), frame.bottom()};
+            return g_lastFrame;
+        }
+    }
+    return g_lastFrame;
 }

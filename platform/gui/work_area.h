@@ -20,3 +20,13 @@
 // (a count of lines: Qt knows no page per notch, nor none). FALSE for other
 // actions, and for the wheel without a Qt application.
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+
+// The place of a top-level window whose frame, drawn around it by the window system (its
+// title bar and borders: `frame` holds their thickness on each side), must lie in the work
+// area: no larger than the work area less the frame, and moved inside it as far as it
+// must. A place that fits is kept.
+RECT AfxFitWindowToWorkArea(const RECT& window, const RECT& frame, const RECT& workArea);
+// The thickness of the window system's frame on each side of a top-level window (left,
+// top, right, bottom). Known once the window is shown; before that, the frame last seen on
+// a window with a title bar, else none. None for a child or a window without a frame.
+RECT AfxGetWindowFrameThickness(HWND hWnd);

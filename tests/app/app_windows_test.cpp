@@ -9,6 +9,7 @@
 #include "app/splash_dlg.h"
 #include "app/terms_dlg.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "app/version.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
@@ -25,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/sysinfo.h>
 
 namespace {
 
@@ -77,8 +81,18 @@ TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
     EXPECT_EQ(HalfWidthClamped(1100), 550);
     const CString text = GetAboutText();
     EXPECT_EQ(text.Find(GetKnApp()->GetNameAndVersion()), 0);
+    // The one version, the one --version names.
+    const CString version = CString(StirpexVersionText()).Mid(static_cast<int>(strlen("Stirpex ")));
+    EXPECT_EQ(text.Find(", v" + version + " Built On: "), text.Find(", v")) << static_cast<LPCTSTR>(text);
     EXPECT_GE(text.Find("Built On: "), 0);
     EXPECT_GE(text.Find("Mem. Usage "), 0);
+    // The machine's memory, beyond 4 GB too.
+    struct sysinfo machine {};
+    ASSERT_EQ(0, sysinfo(&machine));
+    const unsigned long long bytes = static_cast<unsigned long long>(machine.totalram) * machine.mem_unit;
+    CString memory;
+    memory.Format("\n\nPhysical Memory: %lluMb\n", (bytes + (1ull << 20) - 1) >> 20);
+    EXPECT_GE(text.Find(memory), 0) << static_cast<LPCTSTR>(text);
 
     int width = 0;
     QImage picture;
@@ -101,17 +115,28 @@ TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
     ShowAboutWindow();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the window was shown and closed";
     EXPECT_GE(width, 500);
-    EXPECT_STREQ(caption, GetKnApp()->GetProductName()) << "the program's name, not its file's";
+    // Without a title bar, the window has an edge of its own: a line that stands out
+    // from the face on every side, and the raised edge of a dialog frame inside it.
     ASSERT_FALSE(picture.isNull());
+    const QRgb face = CommonColour(picture, picture.rect());
+    const int middleX = picture.width() / 2, middleY = picture.height() / 2;
+    for (const QPoint edge : {QPoint(0, middleY), QPoint(middleX, 0), QPoint(middleX, picture.height() - 1),
+                              QPoint(picture.width() - 1, 2)}) {
+        SCOPED_TRACE(std::to_string(edge.x()) + "," + std::to_string(edge.y()));
+        EXPECT_GT(ColourDistance(picture.pixel(edge), face), 60);
+    }
+    EXPECT_EQ(client.Width(), width - 2 * ::GetSystemMetrics(SM_CXDLGFRAME)) << "the edge is outside the client";
+    EXPECT_STREQ(caption, GetKnApp()->GetProductName()) << "the program's name, not its file's";
     EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height() / 3)), 200) << "the texts are there";
     // The picture fills the window's height at its right-hand end: the OK button stays
     // clear of it, over plain background.
     ASSERT_FALSE(button.IsRectEmpty());
-    const QRgb face = CommonColour(picture, QRect(0, 0, picture.width(), picture.height()));
+    // The client area's place in the picture of the window, inside its edge.
+    const QPoint origin((picture.width() - client.Width()) / 2, (picture.height() - client.Height()) / 2);
     const int pictureLeft = [&] {
         for (int x = client.right - 1; x > client.left; --x)
-            if (InkPixels(picture, QRect(x, 0, 1, 4), face, 24) == 0 &&
-                InkPixels(picture, QRect(x - 1, 0, 1, client.Height()), face, 24) == 0)
+            if (InkPixels(picture, QRect(origin.x() + x, origin.y(), 1, 4), face, 24) == 0 &&
+                InkPixels(picture, QRect(origin.x() + x - 1, origin.y(), 1, client.Height()), face, 24) == 0)
                 return x;
         return client.left;
     }();

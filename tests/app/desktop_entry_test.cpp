@@ -39,9 +39,16 @@ TEST(DesktopEntry, InstallsTheEntryTheFileTypeAndTheIcon)
     EXPECT_NE(type.find("<mime-type type=\"application/x-stirpex-database\">"), std::string::npos) << type;
     EXPECT_NE(type.find("<glob pattern=\"*.gzk\"/>"), std::string::npos);
 
-    const std::string icon = ReadText(data + "/icons/hicolor/32x32/apps/stirpex.png");
-    ASSERT_GE(icon.size(), 8u);
-    EXPECT_EQ(icon.substr(1, 3), "PNG");
+    // The icon in each size the icon theme keeps.
+    for (const char* side : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+        SCOPED_TRACE(side);
+        const std::string icon = ReadText(data + "/icons/hicolor/" + side + "/apps/stirpex.png");
+        ASSERT_GE(icon.size(), 24u);
+        EXPECT_EQ(icon.substr(1, 3), "PNG");
+        // The picture's width, in the header's first field.
+        const unsigned width = static_cast<unsigned char>(icon[18]) << 8 | static_cast<unsigned char>(icon[19]);
+        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(width), side);
+    }
     std::system(("rm -rf '" + data + "'").c_str());
 }
 

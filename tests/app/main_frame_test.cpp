@@ -14,6 +14,7 @@
 #include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/cmd_ui.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
@@ -356,17 +357,49 @@ TEST_F(MainFrame, TheUpperRowKeepsItsShareUntilTheUserMovesTheDivider)
     EXPECT_EQ(upperRow(), before + 50) << "the height the user chose";
 }
 
-// Where nothing maximises the window, a first start's window still covers the work area.
-TEST_F(MainFrame, AFirstStartsWindowCoversTheWorkArea)
+// The window restored from maximised (or where nothing maximises it) covers the work area
+// together with the frame the window system draws around it, its title bar on the screen,
+// and is saved so: on a first start, and where an earlier version saved the whole work
+// area without the frame.
+TEST_F(MainFrame, TheRestoredWindowCoversTheWorkAreaWithItsFrame)
 {
-    CMainFrame& frame = OpenFrame();
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof(placement);
-    ASSERT_TRUE(frame.GetWindowPlacement(&placement));
+    // A window with a title bar was shown before: the desktop's frame is known.
+    CFrameWnd* before = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(before->Create(nullptr, "Before"));
+    before->ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    const RECT frameSides = AfxGetWindowFrameThickness(before->GetSafeHwnd());
+    before->DestroyWindow();
+    ASSERT_GT(frameSides.top, 0) << "the desktop draws a frame";
     RECT work = {};
     ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
-    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, work.right - work.left);
-    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, work.bottom - work.top);
+    auto text = [](const RECT& rect) {
+        CString shown;
+        shown.Format("%d %d %d %d", static_cast<int>(rect.left), static_cast<int>(rect.top),
+                     static_cast<int>(rect.right), static_cast<int>(rect.bottom));
+        return shown;
+    };
+    for (const bool savedWhole : {false, true}) {
+        SCOPED_TRACE(savedWhole ? "saved as the whole work area" : "a first start");
+        CMainFrame::s_bFirstActivation = TRUE;
+        SetProgramSettingsRoot("Main Frame Test Ltd", savedWhole ? "Saved whole" : "First start");
+        if (savedWhole) {
+            CRegistryKey key;
+            ASSERT_TRUE(key.Open("FrameState_4.20"));
+            ASSERT_TRUE(key.WriteDWord("Maximized", 0));
+            ASSERT_TRUE(key.WriteString("Rect", text(work)));
+        }
+        CMainFrame& frame = OpenFrame();
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
+        ASSERT_TRUE(frame.GetWindowPlacement(&placement));
+        const RECT normal = placement.rcNormalPosition;
+        const RECT framed{normal.left - frameSides.left, normal.top - frameSides.top, normal.right + frameSides.right,
+                          normal.bottom + frameSides.bottom};
+        EXPECT_STREQ(text(framed), text(work));
+        CloseFrame();
+        EXPECT_STREQ(StoredFrameState().rect, text(normal));
+    }
 }
 
 // The title bar names the program, then the database: the same one title whatever the
@@ -409,6 +442,9 @@ TEST_F(MainFrame, TheMainWindowAt1280By800)
 
 TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
 {
+    // A desktop that holds the window.
+    RECT work{0, 0, 1600, 1000};
+    ASSERT_TRUE(::SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
     {
         CMainFrame& frame = OpenFrame();
         frame.ShowWindow(SW_SHOWNORMAL);
@@ -431,6 +467,7 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
     int height = 0, minimum = 0;
     again.m_wndSplitter.GetRowInfo(0, height, minimum);
     EXPECT_EQ(height, 222);
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
 // A main window that was made and never shown (for a database that then did not open)

@@ -1,5 +1,5 @@
-// The program has an icon of its own (resource 103): an icon file with a
-// large and a small picture, which the title bar of every window shows.
+// The program has an icon of its own (resource 103): an icon file with a picture of each
+// size the desktop asks for, from 16 to 256 pixels, which every window shows.
 #include "platform/core/win_resource.h"
 #include "platform/gui/wnd.h"
 
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <set>
 
-TEST(ProgramIcon, IsAnIconFileWithALargeAndASmallPicture)
+TEST(ProgramIcon, IsAnIconFileWithAPictureOfEachSize)
 {
     HRSRC found = ::FindResource(nullptr, MAKEINTRESOURCE(103), RT_GROUP_ICON);
     ASSERT_NE(found, nullptr);
@@ -31,13 +31,13 @@ TEST(ProgramIcon, IsAnIconFileWithALargeAndASmallPicture)
     std::set<int> sides;
     for (int i = 0; i < count; ++i) {
         const unsigned char* entry = bytes + 6 + 16 * i;
-        sides.insert(entry[0]);
+        sides.insert(entry[0] == 0 ? 256 : entry[0]); // a side of 256 is written as 0
         DWORD length = entry[8] | entry[9] << 8 | entry[10] << 16 | static_cast<DWORD>(entry[11]) << 24;
         DWORD offset = entry[12] | entry[13] << 8 | entry[14] << 16 | static_cast<DWORD>(entry[15]) << 24;
         ASSERT_LE(offset + length, size) << "picture " << i << " lies inside the file";
         EXPECT_EQ(std::memcmp(bytes + offset, "\x89PNG", 4), 0) << "picture " << i;
     }
-    EXPECT_EQ(sides, (std::set<int>{16, 32}));
+    EXPECT_EQ(sides, (std::set<int>{16, 32, 48, 64, 128, 256}));
 }
 
 // The picture of this size in the program's icon file.
@@ -81,6 +81,14 @@ TEST(ProgramIcon, ShowsInTheTitleBarOfEveryWindow)
         ASSERT_NE(shown, nullptr);
         const QImage icon = shown->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(icon, expected);
+        // The desktop is given every size: a large one is never a small one enlarged.
+        for (int side : {16, 48, 64, 128, 256}) {
+            SCOPED_TRACE(side);
+            EXPECT_TRUE(shown->windowIcon().availableSizes().contains(QSize(side, side)));
+            const QImage picture = ProgramIconPicture(side);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(shown->windowIcon().pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+        }
         wnd.DestroyWindow();
     }
 }

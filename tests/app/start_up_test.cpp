@@ -9,6 +9,7 @@
 #include "app/reg_view.h"
 #include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "app/version.h"
 #include "app/view_manager.h"
 #include "boxes/first_chart_preparation.h"
 #include "document/document_hooks.h"
@@ -23,6 +24,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_lookup_tables.h"
+#include "platform/core/shown_characters.h"
 #include "platform/core/system_profile.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
@@ -170,7 +172,9 @@ TEST(StartUp, SettingsRootAndFilesFollowTheProductNames)
 {
     CKnApp& program = StartedProgram();
     EXPECT_STREQ(program.GetProductName(), "Stirpex Breeder Edition 1");
-    EXPECT_STREQ(program.GetNameAndVersion(), "Stirpex Breeder Edition 1, v4.20d");
+    // One version, the project's: the same as --version names.
+    EXPECT_STREQ(program.GetNameAndVersion(), CString("Stirpex Breeder Edition 1, v") + StirpexVersionNumber());
+    EXPECT_STREQ(StirpexVersionText(), CString("Stirpex ") + StirpexVersionNumber());
     EXPECT_STREQ(program.m_pszRegistryKey, "Dralec Technologies Ltd");
     EXPECT_STREQ(program.m_pszProfileName, "Stirpex Breeder Edition 1");
     EXPECT_STREQ(g_strProgramName, "tests_app");
@@ -514,8 +518,8 @@ TEST(StartUp, NamesOnTheCommandLineOpenWholeOrAreRefusedWithTheirCharacters)
          "d\xC5\xBA.sbd",
          "?\xF3"
          "d?.sbd",
-         "U+0141, U+017A"},
-        {"a folder named in Chinese", "\xE7\x8A\xAC/Dogs.sbd", "?/Dogs.sbd", "U+72AC"},
+         "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A)"},
+        {"a folder named in Chinese", "\xE7\x8A\xAC/Dogs.sbd", "?/Dogs.sbd", "\xE7\x8A\xAC\xC2\xA0(U+72AC)"},
     };
     CKnCommandLineInfo& commandLine = GetCommandLineInfo();
     for (const auto& c : cases) {
@@ -551,8 +555,9 @@ TEST(StartUp, NamesOnTheCommandLineOpenWholeOrAreRefusedWithTheirCharacters)
             EXPECT_STREQ(CurrentDocument(program)->GetPathName(), shown.c_str());
             EXPECT_STREQ((*program.m_pRecentFileList)[0], shown.c_str());
         } else {
-            const std::string all = boxes.All();
-            EXPECT_NE(all.find("\n" + shown + "\n"), std::string::npos) << all;
+            // As the box shows it: each character itself, beside its code.
+            const std::string all = AfxShownTextToUtf8(boxes.All().c_str());
+            EXPECT_NE(all.find("\n" + CStringToUtf8(shown.c_str()) + "\n"), std::string::npos) << all;
             EXPECT_NE(all.find(std::string("in a name: ") + c.named + " (each"), std::string::npos) << all;
             EXPECT_EQ(all.find("Cannot find"), std::string::npos) << all;
             EXPECT_STREQ(document->GetPathName(), "");
@@ -813,8 +818,10 @@ TEST(StartUp, AnOlderVersionsDatabaseOffersACopy)
     BoxTexts boxes;
     ASSERT_NE(program.OpenDocumentFile(path.c_str()), nullptr);
     const std::string all = boxes.All();
-    EXPECT_NE(all.find(path + " was last written by an earlier version of Stirpex (4.10).\n\nIf you save this file "
-                              "with the current version (4.20d)"),
+    EXPECT_NE(all.find(path +
+                       " was last written by an earlier version of Stirpex (4.10).\n\nIf you save this file "
+                       "with the current version (" +
+                       StirpexVersionNumber() + ")"),
               std::string::npos)
         << all;
     EXPECT_NE(all.find("Source and destination file paths are the same."), std::string::npos) << all;
@@ -1158,13 +1165,13 @@ TEST(CrashReport, EndsWithAFailureStatusAndLogsTheCrash)
     // The program's own crash handler is in place from its start.
     EXPECT_EXIT(
         {
-            SetCrashReportLog(log.c_str(), "Stirpex Breeder Edition 1, v4.20d");
+            SetCrashReportLog(log.c_str(), "Stirpex Breeder Edition 1, v4.20");
             raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(128 + SIGSEGV), "");
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Stirpex Breeder Edition 1, v4.20d"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stirpex Breeder Edition 1, v4.20"), std::string::npos) << text;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // is said when there are none, and the "Select Backup" list when there are
 // several; the dialogs as the user sees and drives them.
 #include "document/backup_dlgs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
 #include "tests/document/doc_test_util.h"
@@ -172,6 +173,36 @@ TEST_F(BackupDlgsTest, TheBackupDialogStoresItsFolderAndWarning)
     EXPECT_EQ(g_strBackupDeviceDir, other.c_str());
     EXPECT_FALSE(g_bWarnWhenOverwritingBackups);
     g_bWarnWhenOverwritingBackups = TRUE;
+}
+
+// With no backup folder given yet, the folder chooser opens in the database's folder (not
+// at the list of disks); a folder given is where it opens after that.
+TEST_F(BackupDlgsTest, TheBackupFolderChooserStartsInTheDatabasesFolder)
+{
+    const std::string kennel = m_folder + "/kennel";
+    std::filesystem::create_directory(kennel);
+    const struct {
+        const char* name;
+        std::string given;
+        std::string start;
+    } cases[] = {
+        {"no backup folder yet", "", kennel},
+        {"a backup folder given", m_folder, m_folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_strBackupDeviceDir = c.given.c_str();
+        CBackupDlg dlg(nullptr, (kennel + "/Kennel.gzk").c_str());
+        CString atStart;
+        AfxPushModalAnswer("Backup Database", [&](CWnd* wnd) {
+            AfxPushFolderAnswer("", [&](CFolderBrowserWindow& browser) { atStart = browser.GetStatusText(); });
+            ::SendMessage(wnd->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_BACKUP_DEVICE_BROWSE, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(dlg.m_browse.GetSafeHwnd()));
+            return IDCANCEL;
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_STREQ(atStart, FolderStatusText(c.start.c_str()));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/kn_doc_locate_database_cmd.h"
 #include "document/locate_database_dlg.h"
 #include "foundation/number_text.h"
+#include "platform/core/shown_characters.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
@@ -352,7 +353,12 @@ TEST_F(LocateDatabaseDialog, DatabasesTheProgramCannotNameAreNamedAfterTheSearch
                            m_folder + "/?/deeper/Dogs.gzk\n"),
               0u)
         << message;
-    EXPECT_NE(message.find("in a name: U+0141, U+017A, U+72AC (each"), std::string::npos) << message;
+    // As the box shows it: each character itself, beside its code.
+    EXPECT_NE(
+        AfxShownTextToUtf8(message.c_str())
+            .find("in a name: \xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A), \xE7\x8A\xAC\xC2\xA0(U+72AC) (each"),
+        std::string::npos)
+        << message;
 }
 
 // A message box that comes while the search runs (a report posted to the main window)

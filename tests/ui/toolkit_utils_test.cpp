@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/sysinfo.h>
+
 namespace {
 
 TEST(RectHelpers, KeepInsideAndCentre)
@@ -83,6 +85,13 @@ TEST(Machine, MemoryRule)
     EXPECT_EQ(2u, PhysicalMemoryMBFor(1024 * 1024 + 1));
     EXPECT_GT(GetPhysicalMemoryMB(), 0u);
     EXPECT_EQ(GetPhysicalMemoryMB(), GetPhysicalMemoryMB());
+    // Beyond 4 GB, as a 64-bit figure.
+    EXPECT_EQ(24576u, PhysicalMemoryMBFor(24ull << 30));
+    EXPECT_EQ(65537u, PhysicalMemoryMBFor((64ull << 30) + 1));
+    // The machine's memory, as the kernel tells it.
+    struct sysinfo machine {};
+    ASSERT_EQ(0, sysinfo(&machine));
+    EXPECT_EQ(PhysicalMemoryMBFor(static_cast<ULONGLONG>(machine.totalram) * machine.mem_unit), GetPhysicalMemoryMB());
 }
 
 TEST(ColourDepth, ModesAndAutomaticRule)

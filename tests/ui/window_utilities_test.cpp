@@ -15,8 +15,11 @@
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/work_area.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -88,6 +91,65 @@ TEST_F(FrameTest, PlacementKinds)
     EXPECT_EQ(4, value);
     EXPECT_TRUE(ok);
     key.Close();
+}
+
+std::string RectText(const RECT& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+// A remembered place is given back inside the desktop's work area together with the frame
+// the window system draws around the window: the size restored is no larger than the work
+// area less the frame, and a place off it (from a larger screen) is brought back; what is
+// saved fits it too.
+TEST_F(FrameTest, ARememberedPlaceIsBroughtBackInsideTheWorkArea)
+{
+    RECT work{0, 0, 1280, 800};
+    ASSERT_TRUE(::SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+    // The frame of the window shown (the off-screen desktop draws one too).
+    const RECT frameSides = AfxGetWindowFrameThickness(frame->GetSafeHwnd());
+    const LONG left = frameSides.left, top = frameSides.top;
+    const LONG right = work.right - frameSides.right, bottom = work.bottom - frameSides.bottom;
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open("TestWindowPlacementFits"));
+    key.WriteDWord("Maximized", 0);
+    key.WriteDWord("Iconized", 0);
+    const struct {
+        const char* stored;
+        CRect restored;
+    } cases[] = {
+        {"0 0 1600 1000", CRect(left, top, right, bottom)},
+        {"-500 -400 300 200", CRect(left, top, left + 800, top + 600)},
+        {"2000 1500 2400 1800", CRect(right - 400, bottom - 300, right, bottom)},
+        {"100 80 900 680", CRect(100, 80, 900, 680)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        key.WriteString("Rect", c.stored);
+        CWindowPlacement placement;
+        placement.Exchange(FALSE, &key, PLACEMENT_FULL);
+        EXPECT_EQ(SW_SHOWNORMAL, placement.ApplyToWindow(frame, PLACEMENT_FULL));
+        WINDOWPLACEMENT shown = {};
+        shown.length = sizeof(shown);
+        ASSERT_TRUE(frame->GetWindowPlacement(&shown));
+        EXPECT_EQ(RectText(c.restored), RectText(shown.rcNormalPosition));
+    }
+    // Saved as it fits.
+    frame->MoveWindow(1000, 700, 400, 300);
+    CWindowPlacement captured;
+    ASSERT_TRUE(captured.CaptureFromWindow(frame, PLACEMENT_FULL));
+    EXPECT_EQ(RectText(CRect(right - 400, bottom - 300, right, bottom)), RectText(captured.m_rect));
+    // A position alone is brought back with the window's size.
+    key.WriteString("TopLeft", "3000 2000");
+    CWindowPlacement position;
+    position.Exchange(FALSE, &key, PLACEMENT_POSITION);
+    position.ApplyToWindow(frame, PLACEMENT_POSITION);
+    CRect placed;
+    frame->GetWindowRect(&placed);
+    EXPECT_EQ(RectText(CRect(right - 400, bottom - 300, right, bottom)), RectText(placed));
+    key.Close();
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
 TEST_F(FrameTest, HooksChainNewestFirst)

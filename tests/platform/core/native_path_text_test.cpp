@@ -1,6 +1,7 @@
 // Paths of the file system as the program's text: which names come over whole, which
 // characters do not (each named once, in order), and the message that refuses them.
 #include "platform/core/native_path_text.h"
+#include "platform/core/shown_characters.h"
 
 #include <gtest/gtest.h>
 
@@ -66,22 +67,51 @@ TEST(NativePathText, TheRefusalShowsThePathAndNamesEachCharacterOnce)
                        "d?.gzk\n"),
               -1)
         << one;
-    EXPECT_NE(one.Find("Its path holds characters that the program cannot keep in a name: "
-                       "U+0141, U+017A (each shown as \"?\" above)"),
-              -1)
+    // Each character is shown as itself beside its code, in the message box that shows
+    // the text; in the program's own text it is a mark that stands for it.
+    EXPECT_NE(
+        AfxShownTextToUtf8(one).find("Its path holds characters that the program cannot keep in a name: "
+                                     "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A) (each shown as \"?\" above)"),
+        std::string::npos)
+        << AfxShownTextToUtf8(one);
+    EXPECT_NE(
+        one.Find(AfxShownCharacterText(0x0141) + "\xA0(U+0141), " + AfxShownCharacterText(0x017A) + "\xA0(U+017A)"), -1)
         << one;
     EXPECT_NE(one.Find("Windows-1252"), -1) << one;
 
     const CString two = AfxUnkeptNameMessage(
         {AfxPathFromNative("/k/\xE7\x8A\xAC/a.gzk"), AfxPathFromNative("/k/\xE7\x8A\xAC/b\xE9.gzk")});
     EXPECT_NE(two.Find("These files or folders cannot be used:\n\n/k/?/a.gzk\n/k/?/b?.gzk\n"), -1) << two;
-    EXPECT_NE(two.Find("Their paths hold characters that the program cannot keep in a name: "
-                       "U+72AC, the byte 0xE9, which is no UTF-8 text (each"),
-              -1)
-        << two;
+    EXPECT_NE(AfxShownTextToUtf8(two).find("Their paths hold characters that the program cannot keep in a name: "
+                                           "\xE7\x8A\xAC\xC2\xA0(U+72AC), the byte 0xE9, which is no UTF-8 text (each"),
+              std::string::npos)
+        << AfxShownTextToUtf8(two);
 
     const CString led = AfxUnkeptNameMessage(AfxPathFromNative("/\xE7\x8A\xAC"), "Found, but not listed:");
     EXPECT_EQ(led.Find("Found, but not listed:\n\n/?\n"), 0) << led;
+}
+
+// A character with nothing of its own to show (one that turns the text's direction, a
+// joiner, a control) is named by its code alone, so that the message shows no text the
+// name did not hold; an emoji beyond the first plane is shown as itself.
+TEST(NativePathText, OnlyCharactersWithAPictureAreShownAsThemselves)
+{
+    const struct {
+        const char* name;
+        const char* native;
+        const char* shown;
+    } cases[] = {
+        {"right-to-left override", "/k/a\xE2\x80\xAE.gzk", ": U+202E (each"},
+        {"zero-width joiner", "/k/a\xE2\x80\x8D.gzk", ": U+200D (each"},
+        {"private use", "/k/\xEE\x80\x80.gzk", ": U+E000 (each"},
+        {"a dog's face", "/k/\xF0\x9F\x90\xB6.gzk", ": \xF0\x9F\x90\xB6\xC2\xA0(U+1F436) (each"},
+        {"a Greek letter", "/k/\xCE\xA9.gzk", ": \xCE\xA9\xC2\xA0(U+03A9) (each"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = AfxShownTextToUtf8(AfxUnkeptNameMessage(AfxPathFromNative(c.native)));
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    }
 }
 
 TEST(NativePathText, AFolderInAnotherScriptIsNamedInPart)
@@ -94,7 +124,8 @@ TEST(NativePathText, AFolderInAnotherScriptIsNamedInPart)
     }
     std::vector<CNativePathText> paths(12, AfxPathFromNative(name));
     const CString message = AfxUnkeptNameMessage(paths);
-    EXPECT_NE(message.Find("U+0437 and 4 more (each"), -1) << message;
+    EXPECT_NE(AfxShownTextToUtf8(message).find("\xD0\xB7\xC2\xA0(U+0437) and 4 more (each"), std::string::npos)
+        << message;
     EXPECT_NE(message.Find("\n(and 2 more)\n"), -1) << message;
     EXPECT_EQ(message.Find("U+0438"), -1) << message;
 }

@@ -2,6 +2,7 @@
 // links and its special folders, and what is dropped on the program's windows.
 #include "window_test_support.h"
 
+#include "platform/core/shown_characters.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/window_table_qt.h"
@@ -260,13 +261,16 @@ TEST_F(ClipboardShellTest, DroppedFilesTheProgramCannotNameAreRefusedWithTheirCh
          {"/k/caf\xC3\xA9.gzk", "/k/\xE2\x82\xAC.gzk"},
          {"/k/caf\xE9.gzk", "/k/\x80.gzk"},
          nullptr},
-        {"one of each", {"/k/\xE7\x8A\xAC/Dogs.gzk", "/k/caf\xC3\xA9.gzk"}, {"/k/caf\xE9.gzk"}, "U+72AC (each"},
+        {"one of each",
+         {"/k/\xE7\x8A\xAC/Dogs.gzk", "/k/caf\xC3\xA9.gzk"},
+         {"/k/caf\xE9.gzk"},
+         "\xE7\x8A\xAC\xC2\xA0(U+72AC) (each"},
         {"none the program can keep",
          {"/k/\xC5\x81\xC3\xB3"
           "d\xC5\xBA.gzk",
           "/k/\xE7\x8A\xAC/Dogs.gzk"},
          {},
-         "U+0141, U+017A, U+72AC (each"},
+         "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A), \xE7\x8A\xAC\xC2\xA0(U+72AC) (each"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -298,7 +302,8 @@ TEST_F(ClipboardShellTest, DroppedFilesTheProgramCannotNameAreRefusedWithTheirCh
             EXPECT_EQ(boxes.GetSize(), 0);
         } else {
             ASSERT_EQ(boxes.GetSize(), 1);
-            const std::string text = boxes[0].GetString();
+            // As the box shows it: each character itself, beside its code.
+            const std::string text = AfxShownTextToUtf8(boxes[0]);
             EXPECT_NE(text.find(c.named), std::string::npos) << text;
             EXPECT_NE(text.find("\n/k/?/Dogs.gzk\n"), std::string::npos) << text;
         }

@@ -3,11 +3,14 @@
 // the scripted-answer hook.
 #include "window_test_support.h"
 
+#include "platform/gui/window_table_qt.h"
 #include "tests/support/window_pictures.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
 
 #include <map>
 
@@ -485,6 +488,117 @@ TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
     EXPECT_EQ(AfxMessageBox("Delete 3 records?", MB_YESNO | MB_ICONQUESTION), IDNO);
     AfxPushModalAnswer("Done", IDOK);
     EXPECT_EQ(::MessageBox(nullptr, "Done.", "Caption", MB_OK), IDOK);
+}
+
+// The text of a label as the user sees it: a label with a buddy takes a single "&" for the
+// mark of the letter after it and shows "&&" as "&"; the marks that keep words together
+// show nothing.
+QString ShownLabelText(const QLabel& label)
+{
+    QString shown = label.text().remove(QChar(0x2060));
+    if (label.buddy() == nullptr)
+        return shown;
+    QString taken;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] == QLatin1Char('&') && i + 1 < shown.size())
+            ++i;
+        taken += shown[i];
+    }
+    return taken;
+}
+
+// A message box shows its text as it is given: an address or a name from the user's data
+// that holds "&" keeps it, and no letter of it becomes a key. The buttons keep theirs.
+TEST_F(DialogTest, AMessageBoxShowsAnAmpersandAsItIs)
+{
+    const char* const texts[] = {
+        "Could not open mailto:info@example.de&bcc=all@example.de",
+        "The breeder Smith & Jones is not in the list.",
+        "Smith && Jones",
+        "&Name",
+        "Ends with &",
+    };
+    for (size_t index = 0; index < std::size(texts); ++index) {
+        const char* text = texts[index];
+        SCOPED_TRACE(text);
+        const std::string picture = "message_box_ampersand_" + std::to_string(index);
+        QString shown, yes;
+        CString read;
+        AfxPushModalAnswer(text, [&](CWnd* box) {
+            QApplication::processEvents();
+            if (CWnd* message = box->GetDlgItem(0xFFFF)) {
+                message->GetWindowText(read);
+                if (auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(message->m_hWnd)->outer.data()))
+                    shown = ShownLabelText(*label);
+            }
+            if (CWnd* button = box->GetDlgItem(IDYES))
+                if (auto* push = qobject_cast<QPushButton*>(AfxFindWindowRecord(button->m_hWnd)->outer.data()))
+                    yes = push->text();
+            GrabPicture(*box, picture);
+            return IDYES;
+        });
+        EXPECT_EQ(::MessageBox(nullptr, text, "Caption", MB_YESNO), IDYES);
+        EXPECT_EQ(shown.toStdString(), text);
+        EXPECT_STREQ(read, text);
+        EXPECT_EQ(yes.toStdString(), "&Yes") << "the button keeps its letter";
+    }
+}
+
+// The refusal of a name the program cannot keep shows each of its characters as itself,
+// beside its code, though the program's own text cannot hold them.
+TEST_F(DialogTest, AMessageBoxShowsACharacterThatCannotBeKept)
+{
+    const CString message = AfxUnkeptNameMessage(AfxPathFromNative("/home/kim/\xC5\x81\xC3\xB3\x64\xC5\xBA.gzk"));
+    QString shown;
+    AfxPushModalAnswer("This file or folder cannot be used", [&](CWnd* box) {
+        QApplication::processEvents();
+        if (CWnd* text = box->GetDlgItem(0xFFFF))
+            if (auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(text->m_hWnd)->outer.data()))
+                shown = ShownLabelText(*label);
+        GrabPicture(*box, "message_box_unkept_characters");
+        return IDOK;
+    });
+    EXPECT_EQ(::MessageBox(nullptr, message, "Caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("/home/kim/?\xC3\xB3"
+                                                 "d?.gzk")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("name: \xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A) (each")))
+        << shown.toStdString();
+}
+
+// A label of a dialog leads to its control by its letter; one that holds the user's data
+// (SS_NOPREFIX) has no letter, and shows every "&" it holds.
+TEST_F(DialogTest, OnlyALabelWithMnemonicsTakesAnAmpersandForOne)
+{
+    DialogTemplateInfo info;
+    info.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    info.cx = 200;
+    info.cy = 60;
+    info.caption = "Labels";
+    info.hasFont = true;
+    info.pointSize = 8;
+    info.faceName = "MS Shell Dlg";
+    info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 5, 5, 60, 8, 7401, "&Breeder:"));
+    info.items.push_back(AfxMakeDialogItem("EDIT", WS_BORDER | WS_TABSTOP, 70, 5, 100, 12, 7402));
+    info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT | SS_NOPREFIX, 5, 25, 190, 8, 7403, "Smith & Jones"));
+    info.items.push_back(AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 40, 50, 14, IDOK, "OK"));
+    std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), nullptr));
+    auto labelOf = [&](int id) {
+        return qobject_cast<QLabel*>(AfxFindWindowRecord(::GetDlgItem(dlg.m_hWnd, id))->outer.data());
+    };
+    ASSERT_NE(labelOf(7401), nullptr);
+    ASSERT_NE(labelOf(7403), nullptr);
+    EXPECT_NE(labelOf(7401)->buddy(), nullptr) << "the label's letter leads on";
+    EXPECT_EQ(ShownLabelText(*labelOf(7401)).toStdString(), "Breeder:");
+    EXPECT_EQ(labelOf(7403)->buddy(), nullptr);
+    EXPECT_EQ(ShownLabelText(*labelOf(7403)).toStdString(), "Smith & Jones");
+    // The text set later is shown as it is too.
+    ::SetDlgItemText(dlg.m_hWnd, 7403, "info@example.de&bcc=x");
+    EXPECT_EQ(labelOf(7403)->buddy(), nullptr);
+    EXPECT_EQ(ShownLabelText(*labelOf(7403)).toStdString(), "info@example.de&bcc=x");
+    dlg.DestroyWindow();
 }
 
 // A test's guard ends its unanswered windows with Cancel while it lasts; once it goes, an

@@ -6,6 +6,7 @@
 // names the program cannot keep refused by the file dialogs and the folder chooser.
 #include "window_test_support.h"
 
+#include "platform/core/shown_characters.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
@@ -14,6 +15,7 @@
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -161,6 +163,56 @@ TEST_F(FileDialogTest, ItStartsInTheLastFolderUsedOrTheUsersDocuments)
     RunOpen([&](QFileDialog& shown) { second = shown.directory().absolutePath(); });
     EXPECT_EQ(QDir(second).canonicalPath(), QDir(QString::fromStdString(m_folder)).canonicalPath())
         << second.toStdString();
+}
+
+// Events of a folder chooser that, as the program's own does, selects its folder when the
+// chooser is ready.
+class CSelectingFolderEvents : public CFolderBrowserEvents {
+public:
+    explicit CSelectingFolderEvents(const std::string& folder) : m_folder(folder) {}
+    void OnInitialized(CFolderBrowserWindow& browser) override { browser.SetSelection(m_folder.c_str()); }
+    void OnSelChanged(CFolderBrowserWindow&, LPCTSTR) override {}
+    std::string m_folder;
+};
+
+// The folder chooser opens in the folder it is given, or in the nearest one above it that
+// is there, or (given none) where a file dialog would start: never in Qt's "Computer", a
+// list of the disks.
+TEST_F(FileDialogTest, TheFolderChooserStartsInAFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        const char* name;
+        std::string given;
+        std::string expected; // empty: not "Computer", but a folder that is there
+    } cases[] = {
+        {"a folder that is there", m_folder, m_folder},
+        {"a folder that is gone", m_folder + "/Backups/2024", m_folder},
+        {"a file", m_folder + "/Kennel.gzk", m_folder},
+        {"none", "", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool selecting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (selecting ? ", selected when ready" : ", given at the start"));
+            QString shownFolder, lookIn;
+            AfxPushFolderDialogUser([&] {
+                auto* shown = qobject_cast<QFileDialog*>(VisibleWindowTitled("Backup Folder"));
+                ASSERT_NE(shown, nullptr);
+                QApplication::processEvents();
+                shownFolder = shown->directory().absolutePath();
+                if (auto* combo = shown->findChild<QComboBox*>("lookInCombo"))
+                    lookIn = combo->currentText();
+            });
+            CSelectingFolderEvents events(c.given);
+            AfxChooseFolder(nullptr, "Backup Folder", selecting ? "" : c.given.c_str(), selecting ? &events : nullptr);
+            EXPECT_NE(lookIn.toStdString(), "Computer");
+            EXPECT_TRUE(QFileInfo(shownFolder).isDir()) << shownFolder.toStdString();
+            if (!c.expected.empty()) {
+                EXPECT_EQ(QDir(shownFolder).canonicalPath().toStdString(),
+                          QDir(QString::fromStdString(c.expected)).canonicalPath().toStdString());
+            }
+        }
+    }
 }
 
 // The Save box the "PDF file" printer asks with, over a window that a running job or a
@@ -412,8 +464,9 @@ void WorkSteps(QWidget* dialog, const std::vector<NameStep>& steps, const std::s
         }
         EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the program's box refused the name";
         ASSERT_GT(static_cast<int>(answered.GetSize()), answeredBefore);
-        const std::string text = answered[answered.GetSize() - 1].GetString();
-        EXPECT_NE(text.find("\n" + step.refusedPath + "\n"), std::string::npos) << text;
+        // As the box shows it: each character itself, beside its code.
+        const std::string text = AfxShownTextToUtf8(answered[answered.GetSize() - 1]);
+        EXPECT_NE(text.find("\n" + CStringToUtf8(step.refusedPath.c_str()) + "\n"), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("in a name: ") + step.named + " (each"), std::string::npos) << text;
         EXPECT_TRUE(refusal.overTheDialog) << "the box is the dialog's own";
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another name";
@@ -472,21 +525,24 @@ TEST_F(NamesFileDialogTest, ANameTheProgramCannotKeepIsRefusedAndTheDialogStaysO
          m_folder + "/caf\xE9.gzk"},
         {"open, a Polish name",
          TRUE,
-         {{std::string(kLodz) + ".gzk", lodzShown, "U+0141, U+017A"}, {std::string(kCafe) + ".gzk", "", nullptr}},
+         {{std::string(kLodz) + ".gzk", lodzShown, "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A)"},
+          {std::string(kCafe) + ".gzk", "", nullptr}},
          m_folder + "/caf\xE9.gzk"},
         {"open, in a folder named in Chinese",
          TRUE,
          {{kDog, "", nullptr},
-          {"Dogs.gzk", m_folder + "/?/Dogs.gzk", "U+72AC"},
+          {"Dogs.gzk", m_folder + "/?/Dogs.gzk", "\xE7\x8A\xAC\xC2\xA0(U+72AC)"},
           {m_folder + "/" + kCafe + ".gzk", "", nullptr}},
          m_folder + "/caf\xE9.gzk"},
         {"save, a Polish name",
          FALSE,
-         {{kLodz, lodzShown, "U+0141, U+017A"}, {kMueller, "", nullptr}},
+         {{kLodz, lodzShown, "\xC5\x81\xC2\xA0(U+0141), \xC5\xBA\xC2\xA0(U+017A)"}, {kMueller, "", nullptr}},
          m_folder + "/M\xFCller \x80.gzk"},
         {"save, in a folder named in Chinese",
          FALSE,
-         {{kDog, "", nullptr}, {"Litter", m_folder + "/?/Litter.gzk", "U+72AC"}, {m_folder + "/Litter", "", nullptr}},
+         {{kDog, "", nullptr},
+          {"Litter", m_folder + "/?/Litter.gzk", "\xE7\x8A\xAC\xC2\xA0(U+72AC)"},
+          {m_folder + "/Litter", "", nullptr}},
          m_folder + "/Litter.gzk"},
     };
     for (const auto& c : cases) {
@@ -516,7 +572,7 @@ TEST_F(NamesFileDialogTest, AFolderTheProgramCannotKeepIsRefusedByTheFolderChoos
     AfxPushFolderDialogUser([&] {
         QWidget* shown = VisibleWindowTitled("Backup Folder");
         ASSERT_NE(shown, nullptr);
-        WorkSteps(shown, {{kDog, m_folder + "/?", "U+72AC"}, {"Z\xC3\xBCrich", "", nullptr}},
+        WorkSteps(shown, {{kDog, m_folder + "/?", "\xE7\x8A\xAC\xC2\xA0(U+72AC)"}, {"Z\xC3\xBCrich", "", nullptr}},
                   "folder_chooser_refuses_a_name");
     });
     const CString chosen = AfxChooseFolder(nullptr, "Backup Folder", m_folder.c_str());

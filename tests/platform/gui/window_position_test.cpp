@@ -95,6 +95,37 @@ TEST_F(WindowPositionTest, WindowsAreCentredInTheWorkArea)
     EXPECT_EQ(Str(area), Str(screen));
 }
 
+// A window's rectangle leaves out the frame the window system draws around it: a place
+// that is to lie in the work area is made to fit with its frame, moved only as far as it
+// must and made smaller only where it is larger than the room.
+TEST(WindowFitTest, AWindowFitsTheWorkAreaTogetherWithItsFrame)
+{
+    const RECT screen{0, 0, 1600, 1000};
+    const RECT openbox{0, 19, 0, 0}; // a title bar 19 pixels high, no border
+    const RECT framed{4, 24, 4, 4};
+    const RECT none{0, 0, 0, 0};
+    const struct {
+        const char* name;
+        RECT window, frame, work, fitted;
+    } cases[] = {
+        {"the whole screen, restored from maximised", {0, 0, 1600, 1000}, openbox, screen, {0, 19, 1600, 1000}},
+        {"the whole screen in a frame with borders", {0, 0, 1600, 1000}, framed, screen, {4, 24, 1596, 996}},
+        {"a place that fits is kept", {100, 80, 1000, 780}, framed, screen, {100, 80, 1000, 780}},
+        {"the title bar above the screen", {200, 5, 900, 605}, framed, screen, {200, 24, 900, 624}},
+        {"off to the left and the top", {-300, -200, 500, 400}, framed, screen, {4, 24, 804, 624}},
+        {"off to the right and the bottom", {1200, 900, 1800, 1300}, framed, screen, {996, 596, 1596, 996}},
+        {"from a larger screen", {2000, 1500, 4000, 2800}, openbox, screen, {0, 19, 1600, 1000}},
+        {"beside a panel at the top", {0, 0, 1600, 1000}, openbox, {0, 30, 1600, 1000}, {0, 49, 1600, 1000}},
+        {"beside a panel at the left", {0, 0, 800, 600}, none, {64, 0, 1600, 1000}, {64, 0, 864, 600}},
+        {"no frame, off the screen", {1700, 100, 1900, 300}, none, screen, {1400, 100, 1600, 300}},
+        {"a frame larger than the room", {0, 0, 100, 100}, {0, 30, 0, 0}, {0, 0, 100, 20}, {0, 30, 100, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Str(AfxFitWindowToWorkArea(c.window, c.frame, c.work)), Str(c.fitted));
+    }
+}
+
 TEST_F(WindowPositionTest, ChildRectangleIsTheOneSetInItsParent)
 {
     const PlacedStyle parents[] = {
