@@ -166,7 +166,7 @@ void CKnApp::SetUpSettingsAndWording()
     DefineWordingPairs(g_bAmericanEnglish);
 }
 
-void CKnApp::FindProgramFiles()
+BOOL CKnApp::FindProgramFiles()
 {
     const CString programPath = ProgramFilePath();
     CString folder, name;
@@ -180,8 +180,14 @@ void CKnApp::FindProgramFiles()
     CRegDocBase::s_bVerificationDisabled = GetCommandLineInfo().m_bDisableCheck;
 
     if (g_strDataFolder.IsEmpty()) {
-        // The user's data folder, as the settings and the error log keep it.
-        CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA | CSIDL_FLAG_CREATE);
+        // The user's data folder, as the settings and the error log keep it. Without it
+        // the program does not start: the error log and the databases kept when the
+        // desktop session ends would go wherever the program was started from.
+        const CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA | CSIDL_FLAG_CREATE);
+        if (dataHome.IsEmpty()) {
+            RefuseDataFolder();
+            return FALSE;
+        }
         g_strDataFolder = CombinePath(dataHome, "stirpex");
         if (!IsFolder(g_strDataFolder))
             ::CreateDirectory(g_strDataFolder, nullptr);
@@ -193,6 +199,22 @@ void CKnApp::FindProgramFiles()
     CKnDocIndirectCmdLineJumpCmd::s_strJumpText = GetCommandLineInfo().m_strGoto;
     g_strErrorLogPath = CombinePath(g_strDataFolder, g_strProgramName + ".err");
     SetCrashReportLog(g_strErrorLogPath, GetNameAndVersion());
+    return TRUE;
+}
+
+void CKnApp::RefuseDataFolder()
+{
+    const CNativePathText dataHome = AfxGetSpecialFolderNativePath(CSIDL_APPDATA);
+    CString text;
+    if (!dataHome.IsWhole()) {
+        text = AfxUnkeptNameMessage(dataHome,
+                                    ExpandTermsText("The folder where ~AppName~ keeps its data cannot be used:"));
+    } else {
+        text = ExpandTermsText("The folder where ~AppName~ keeps its data cannot be made:") + "\n\n" + dataHome.text;
+    }
+    text += ExpandTermsText("\n\nTo keep the data in another folder, start ~AppName~ with the switch -\"datadir "
+                            "<folder>\", naming a folder that exists and can be written. ~AppName~ ends now.");
+    ShowWarning(nullptr, 0, "%s", LPCTSTR(text));
 }
 
 BOOL CKnApp::LoadSettingsAndTables()
@@ -301,7 +323,8 @@ BOOL CKnApp::InitInstance()
     GetWindowsVersionClass();
     CWinApp::InitInstance();
     SetUpSettingsAndWording();
-    FindProgramFiles();
+    if (!FindProgramFiles())
+        return FALSE;
     if (!FindRunningInstance())
         return FALSE;
 

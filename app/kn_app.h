@@ -41,8 +41,9 @@ public:
     // version's settings carried over) and the British or American wording.
     void SetUpSettingsAndWording();
     // The program's folder and name, the command line, the data folder,
-    // the terminology and the error log.
-    void FindProgramFiles();
+    // the terminology and the error log. FALSE, after telling the user, when there
+    // is no data folder the program can keep.
+    BOOL FindProgramFiles();
     // The defaults, the preferences and every other setting, the record
     // types and the start-up tables; FALSE when the program cannot run.
     BOOL LoadSettingsAndTables();
@@ -76,6 +77,8 @@ private:
     // After a first database that did not open: the file the user chose in its place,
     // else a new database.
     BOOL OpenChosenOrNewDatabase();
+    // Tells the user that the data folder cannot be had, and why.
+    static void RefuseDataFolder();
 
     CString m_strAppName;
     CString m_strVersion;
