@@ -2,7 +2,9 @@
 
 #include "app/version.h"
 
+#include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -11,7 +13,8 @@ const char kUsage[] = "Usage: stirpex [switch ...] [database]\n"
                       "\n"
                       "Starts Stirpex with the database named (a .gzk file), else with the database\n"
                       "used last (unless the preferences say not to) or a new one. Started again\n"
-                      "while it runs, the program brings the running copy forward and ends.\n"
+                      "while it runs, the program brings the running copy forward, hands it the\n"
+                      "database named (which it opens, or the new start says why not) and ends.\n"
                       "\n"
                       "A switch starts with \"-\", \"--\" or \"/\", in any letter case. A switch with a\n"
                       "value is one argument, quoted with its value: -\"datadir /home/ann/kennel\".\n"
@@ -36,26 +39,50 @@ const char kUsage[] = "Usage: stirpex [switch ...] [database]\n"
                       "  --version            print the version and end\n"
                       "  --help, -h           print this text and end\n";
 
-const char* const kHelpSwitches[] = {"--help", "-help", "-h", "-?", "/?"};
+const char* const kHelpSwitches[] = {"help", "h", "?"};
 
-BOOL IsHelpSwitch(const char* argument)
+BOOL IsHelpSwitch(const char* text)
 {
     for (const char* form : kHelpSwitches)
-        if (strcasecmp(argument, form) == 0)
+        if (strcasecmp(text, form) == 0)
             return TRUE;
     return FALSE;
 }
 
+// A parameter that starts with "/" is a path rather than a switch when the part before
+// its first blank holds a second "/" or names an existing entry.
+BOOL IsPathParameter(const char* parameter)
+{
+    const char* blank = std::strchr(parameter, ' ');
+    const size_t word = blank != nullptr ? static_cast<size_t>(blank - parameter) : std::strlen(parameter);
+    if (std::memchr(parameter + 1, '/', word > 0 ? word - 1 : 0) != nullptr)
+        return TRUE;
+    struct stat status;
+    return stat(parameter, &status) == 0;
+}
+
 } // namespace
+
+const char* CommandLineSwitchText(const char* parameter)
+{
+    if (parameter[0] == '-')
+        return parameter + (parameter[1] == '-' ? 2 : 1);
+    if (parameter[0] == '/' && !IsPathParameter(parameter))
+        return parameter + 1;
+    return nullptr;
+}
 
 BOOL AnswerWithoutStarting(int argc, char** argv, FILE* out)
 {
     for (int i = 1; i < argc; ++i) {
-        if (strcasecmp(argv[i], "--version") == 0) {
+        const char* text = CommandLineSwitchText(argv[i]);
+        if (text == nullptr)
+            continue;
+        if (strcasecmp(text, "version") == 0) {
             std::fprintf(out, "%s\n", StirpexVersionText());
             return TRUE;
         }
-        if (IsHelpSwitch(argv[i])) {
+        if (IsHelpSwitch(text)) {
             std::fputs(kUsage, out);
             return TRUE;
         }

@@ -271,7 +271,10 @@ void GetHelpFolders(CStringArray& folders)
 {
     folders.RemoveAll();
     folders.Add(g_strProgramFolder);
-    const CString installed = CombinePath(GetSpecialFolderPath(CSIDL_APPDATA), "stirpex");
+    // No folder of the data home the program cannot name: never one relative to where
+    // the program was started.
+    const CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA);
+    const CString installed = dataHome.IsEmpty() ? CString() : CombinePath(dataHome, "stirpex");
     if (!g_strProgramFolder.IsEmpty() && !installed.IsEmpty() &&
         NormaliseFolderPath(installed) != NormaliseFolderPath(g_strProgramFolder))
         folders.Add(installed);

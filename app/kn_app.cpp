@@ -51,6 +51,7 @@
 #include "render/printer_config.h"
 #include "render/printer_data.h"
 #include "ui/column_list_wnd.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/draw_utils.h"
 #include "ui/matrix_window_settings.h"
 #include "ui/message_box.h"
@@ -166,7 +167,7 @@ void CKnApp::SetUpSettingsAndWording()
     DefineWordingPairs(g_bAmericanEnglish);
 }
 
-void CKnApp::FindProgramFiles()
+BOOL CKnApp::FindProgramFiles()
 {
     const CString programPath = ProgramFilePath();
     CString folder, name;
@@ -180,8 +181,14 @@ void CKnApp::FindProgramFiles()
     CRegDocBase::s_bVerificationDisabled = GetCommandLineInfo().m_bDisableCheck;
 
     if (g_strDataFolder.IsEmpty()) {
-        // The user's data folder, as the settings and the error log keep it.
-        CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA | CSIDL_FLAG_CREATE);
+        // The user's data folder, as the settings and the error log keep it. Without it
+        // the program does not start: the error log and the databases kept when the
+        // desktop session ends would go wherever the program was started from.
+        const CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA | CSIDL_FLAG_CREATE);
+        if (dataHome.IsEmpty()) {
+            RefuseDataFolder();
+            return FALSE;
+        }
         g_strDataFolder = CombinePath(dataHome, "stirpex");
         if (!IsFolder(g_strDataFolder))
             ::CreateDirectory(g_strDataFolder, nullptr);
@@ -193,6 +200,22 @@ void CKnApp::FindProgramFiles()
     CKnDocIndirectCmdLineJumpCmd::s_strJumpText = GetCommandLineInfo().m_strGoto;
     g_strErrorLogPath = CombinePath(g_strDataFolder, g_strProgramName + ".err");
     SetCrashReportLog(g_strErrorLogPath, GetNameAndVersion());
+    return TRUE;
+}
+
+void CKnApp::RefuseDataFolder()
+{
+    const CNativePathText dataHome = AfxGetSpecialFolderNativePath(CSIDL_APPDATA);
+    CString text;
+    if (!dataHome.IsWhole()) {
+        text = AfxUnkeptNameMessage(dataHome,
+                                    ExpandTermsText("The folder where ~AppName~ keeps its data cannot be used:"));
+    } else {
+        text = ExpandTermsText("The folder where ~AppName~ keeps its data cannot be made:") + "\n\n" + dataHome.text;
+    }
+    text += ExpandTermsText("\n\nTo keep the data in another folder, start ~AppName~ with the switch -\"datadir "
+                            "<folder>\", naming a folder that exists and can be written. ~AppName~ ends now.");
+    ShowWarning(nullptr, 0, "%s", LPCTSTR(text));
 }
 
 BOOL CKnApp::LoadSettingsAndTables()
@@ -301,7 +324,8 @@ BOOL CKnApp::InitInstance()
     GetWindowsVersionClass();
     CWinApp::InitInstance();
     SetUpSettingsAndWording();
-    FindProgramFiles();
+    if (!FindProgramFiles())
+        return FALSE;
     if (!FindRunningInstance())
         return FALSE;
 
@@ -447,6 +471,10 @@ CReg* OpenAnimals(CWinApp& program)
 BOOL CKnApp::OnIdle(LONG lCount)
 {
     BOOL more = CWinApp::OnIdle(lCount);
+    // An open that had to wait for the main window (CKnAppDeferredFileOpenCmd).
+    if (lCount == 0 && !g_strPendingDatabaseFile.IsEmpty() && m_pMainWnd != nullptr &&
+        m_pMainWnd->GetSafeHwnd() != nullptr && m_pMainWnd->IsWindowVisible() && m_pMainWnd->IsWindowEnabled())
+        m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
     // The databases' idle work: autosave, the registers' idle steps, index verification.
     more |= CRegDoc::OnIdleAll(lCount);
     // Once the main window shows, the fonts of a first printed page are made ready, a
@@ -580,9 +608,61 @@ BOOL FindRunningInstance()
     if (CWnd* window = AfxIsOtherInstanceWindow(other) ? nullptr : CWnd::FromHandle(other))
         popup = window->GetLastActivePopup()->GetSafeHwnd();
     ::SetForegroundWindow(popup != nullptr ? popup : other);
+    HandOnDatabase(other);
     if (!GetCommandLineInfo().m_strGoto.IsEmpty())
         ::PostMessage(other, WM_COMMAND, ID_INDIRECT_CMD_LINE_JUMP, 0);
     return FALSE;
+}
+
+EHandedOnDatabase TakeHandedOnDatabase(const CString& path)
+{
+    // A whole path only: this copy does not know the folder the other was started in.
+    if (path.IsEmpty() || path[0] != '/')
+        return HANDED_ON_NOT_TAKEN;
+    // Not while a window is open over the main window or a job runs (they disable it),
+    // nor before it shows (the start's own questions): the open asks its own questions.
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr || main->GetSafeHwnd() == nullptr || !main->IsWindowVisible() || !main->IsWindowEnabled())
+        return HANDED_ON_BUSY;
+    if (g_bDocFormDesignMode)
+        return HANDED_ON_DESIGNING;
+    g_strPendingDatabaseFile = path;
+    main->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
+    return HANDED_ON_OPENING;
+}
+
+void HandOnDatabase(HWND other)
+{
+    const CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return;
+    // Refused here as a start of its own refuses it.
+    if (!commandLine.m_unkeptFileName.IsWhole()) {
+        ShowWarning(nullptr, 0, "%s", LPCTSTR(AfxUnkeptNameMessage(commandLine.m_unkeptFileName)));
+        return;
+    }
+    if (commandLine.m_strFileName.IsEmpty())
+        return;
+    // The running copy's folder is another: it is handed the whole path.
+    const CString path = AfxFullPathOf(commandLine.m_strFileName);
+    COPYDATASTRUCT data{kOpenHandedOnDatabase, static_cast<DWORD>(path.GetLength()),
+                        const_cast<char*>(static_cast<LPCTSTR>(path))};
+    const LRESULT answer = ::SendMessage(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    if (answer == HANDED_ON_OPENING)
+        return;
+    const char* why = answer == HANDED_ON_BUSY
+                          ? "a window is open there (a question, a dialog or a job that is running), or it is still "
+                            "starting.\n\nFinish there, then open the database with 'Open' on the Database menu."
+                      : answer == HANDED_ON_DESIGNING
+                          ? "a form is being designed there.\n\nFinish designing the form, then open the database "
+                            "with 'Open' on the Database menu."
+                          : "it did not answer.\n\nOpen the database there with 'Open' on the Database menu once it "
+                            "answers again, or end it and start ~AppName~ with the database again.";
+    // The path goes in after the terms are expanded: it is the user's own text.
+    CString text;
+    text.Format(ExpandTermsText(CString("~AppName~ is already running, and %s was not opened in it: ") + why),
+                static_cast<LPCTSTR>(path));
+    ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
 }
 
 BOOL CheckPrinterForSetUp()

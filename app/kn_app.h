@@ -41,8 +41,9 @@ public:
     // version's settings carried over) and the British or American wording.
     void SetUpSettingsAndWording();
     // The program's folder and name, the command line, the data folder,
-    // the terminology and the error log.
-    void FindProgramFiles();
+    // the terminology and the error log. FALSE, after telling the user, when there
+    // is no data folder the program can keep.
+    BOOL FindProgramFiles();
     // The defaults, the preferences and every other setting, the record
     // types and the start-up tables; FALSE when the program cannot run.
     BOOL LoadSettingsAndTables();
@@ -76,6 +77,8 @@ private:
     // After a first database that did not open: the file the user chose in its place,
     // else a new database.
     BOOL OpenChosenOrNewDatabase();
+    // Tells the user that the data folder cannot be had, and why.
+    static void RefuseDataFolder();
 
     CString m_strAppName;
     CString m_strVersion;
@@ -85,8 +88,26 @@ private:
 
 // TRUE when no other copy of the program runs for this user. Otherwise the
 // other copy's window is brought forward (restored when minimised), it is
-// given the command line's goto switch as its jump command, and FALSE.
+// handed the database the command line names (HandOnDatabase) and given the
+// command line's goto switch as its jump command, and FALSE.
 BOOL FindRunningInstance();
+
+// A second start hands the running copy the database named on its command line: the
+// path's bytes as WM_COPYDATA with this as its data, sent to the running copy's main
+// window; the answer is one of EHandedOnDatabase.
+constexpr ULONG_PTR kOpenHandedOnDatabase = 0x53786F70;
+enum EHandedOnDatabase : int {
+    HANDED_ON_NOT_TAKEN = 0, // not understood, or the running copy did not answer
+    HANDED_ON_OPENING = 1,   // it opens the database, asking first as Open does
+    HANDED_ON_BUSY = 2,      // a window is open over its main window, or it is starting
+    HANDED_ON_DESIGNING = 3, // a form is being designed there
+};
+// The running copy's side: the open of the database at the path is posted, unless the
+// main window cannot take it now (the answer says why).
+EHandedOnDatabase TakeHandedOnDatabase(const CString& path);
+// The second start's side: sends the command line's database to the other copy's
+// window, and says why when it is not opened there.
+void HandOnDatabase(HWND other);
 
 // The display check: FALSE (after saying why) on a screen smaller than 800 x 600.
 BOOL CheckScreenSize(int width, int height);

@@ -34,9 +34,13 @@ void CKnAppFileMRUOpen::UpdateCmdUI(CCmdUI* pCmdUI)
     }
     if (m_nID != ID_FILE_MRU_FIRST)
         return;
-    if (m_pTarget->m_pRecentFileList != nullptr)
-        m_pTarget->m_pRecentFileList->UpdateMenu(pCmdUI);
-    else
+    if (CRecentFileList* recent = m_pTarget->m_pRecentFileList; recent != nullptr) {
+        // The menu opening shows what another copy running beside this one added too:
+        // the list as the settings hold it now.
+        if (pCmdUI->m_pMenu != nullptr && recent->m_bKeptInProfile)
+            recent->ReadList();
+        recent->UpdateMenu(pCmdUI);
+    } else
         pCmdUI->Enable(FALSE);
 }
 
@@ -89,6 +93,10 @@ void CKnAppTipOfTheDayCmd::Execute()
 void CKnAppDeferredFileOpenCmd::Execute()
 {
     if (g_strPendingDatabaseFile.IsEmpty())
+        return;
+    // Reached inside the loop of a window opened over the main window meanwhile: the open
+    // waits until the main window takes input again (CKnApp::OnIdle posts it again).
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr && !main->IsWindowEnabled())
         return;
     const CString path = g_strPendingDatabaseFile;
     g_strPendingDatabaseFile.Empty();

@@ -1,5 +1,6 @@
 #include "app/kn_command_line_info.h"
 
+#include "app/command_line_usage.h"
 #include "app/shell_globals.h"
 #include "foundation/number_text.h"
 #include "foundation/path_utils.h"
@@ -7,7 +8,6 @@
 #include "ui/system_colours.h"
 
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -15,18 +15,6 @@ BOOL StartsWithNoCase(const CString& text, const char* prefix)
 {
     const int length = static_cast<int>(strlen(prefix));
     return text.GetLength() >= length && text.Left(length).CompareNoCase(prefix) == 0;
-}
-
-// A parameter that starts with "/" is a path rather than a switch when the
-// part before its first blank holds a second "/" or names an existing entry.
-BOOL IsPathParameter(const char* parameter)
-{
-    const char* blank = strchr(parameter, ' ');
-    const size_t word = blank != nullptr ? static_cast<size_t>(blank - parameter) : strlen(parameter);
-    if (memchr(parameter + 1, '/', word > 0 ? word - 1 : 0) != nullptr)
-        return TRUE;
-    struct stat status;
-    return stat(parameter, &status) == 0;
 }
 
 } // namespace
@@ -104,15 +92,8 @@ void CKnCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast
 void ParseProgramCommandLine(CCommandLineInfo& info, int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        const char* parameter = argv[i];
-        BOOL flag = FALSE;
-        if (parameter[0] == '-') {
-            flag = TRUE;
-            parameter += parameter[1] == '-' ? 2 : 1;
-        } else if (parameter[0] == '/' && !IsPathParameter(parameter)) {
-            flag = TRUE;
-            parameter += 1;
-        }
-        info.ParseNativeParam(parameter, flag, i == argc - 1 ? TRUE : FALSE);
+        const char* text = CommandLineSwitchText(argv[i]);
+        info.ParseNativeParam(text != nullptr ? text : argv[i], text != nullptr ? TRUE : FALSE,
+                              i == argc - 1 ? TRUE : FALSE);
     }
 }

@@ -22,8 +22,6 @@ public:
     CString m_strGoto;
 };
 
-// Splits a command line as the program reads it: a parameter starting with
-// "-" is a switch, and so is one starting with "/" unless it is a path (the
-// text up to its first blank holds another "/", or it names something that
-// exists); "--" counts as one "-". Each parameter goes to ParseParam.
+// Splits a command line as the program reads it: each parameter goes to ParseParam,
+// a switch (CommandLineSwitchText) without what marks it as one.
 void ParseProgramCommandLine(CCommandLineInfo& info, int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/app_command_ids.h"
+#include "app/kn_app.h"
 #include "app/menu_image_toolbars.h"
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
@@ -33,6 +34,7 @@
 #include "ui/system_colours.h"
 #include "ui/window_placement.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -154,6 +156,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnToolBarDropDown)
     ON_WM_CONTEXTMENU()
     ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
+    ON_MESSAGE(WM_COPYDATA, &CMainFrame::OnCopyData)
     ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
     ON_COMMAND(ID_HELP, &CMainFrame::OnContextHelp)
     ON_COMMAND_EX(ID_NEXT_PANE, &CMainFrame::OnNextPane)
@@ -549,6 +552,16 @@ BOOL CMainFrame::ExchangePlacement(BOOL save, int* showCommand)
     }
     key.Close();
     return TRUE;
+}
+
+LRESULT CMainFrame::OnCopyData(WPARAM, LPARAM lParam)
+{
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    // A path: bytes without a NUL among them.
+    if (data == nullptr || data->dwData != kOpenHandedOnDatabase || data->lpData == nullptr ||
+        std::memchr(data->lpData, '\0', data->cbData) != nullptr)
+        return HANDED_ON_NOT_TAKEN;
+    return TakeHandedOnDatabase(CString(static_cast<const char*>(data->lpData), static_cast<int>(data->cbData)));
 }
 
 void CMainFrame::OnClose()

@@ -117,6 +117,9 @@ protected:
     afx_msg void OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg void OnShowDeferredMessage();
+    // Data from a second start of the program: the database it was started with
+    // (TakeHandedOnDatabase); 0 for anything else.
+    afx_msg LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     afx_msg void OnDebugTestCommand();

@@ -144,6 +144,7 @@ public:
     // An autosave is running: an untitled database's file prompt is titled for it.
     BOOL IsAutosaving() const { return m_bAutosaving; }
     BOOL IsSavingAutomatically() const override { return m_bAutosaving; }
+    int GetVersionsKeptBySave() const override { return s_nBackupCount; }
     // The per-database settings of the given path, or of the current one.
     void LoadDocSettings(LPCTSTR pszPath);
     void SaveDocSettings();

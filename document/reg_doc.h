@@ -110,6 +110,11 @@ enum EReadPurpose : int {
 #define IDS_SAVING_INTO_OTHER_VERSION 2029
 #define IDS_KEPT_AS_NEWEST_VERSION 2030
 #define IDS_SAVING_INTO_VERSION_PLACE 2031
+#define IDS_SAVING_INTO_VERSION_OVER_LATER_WORK 2032
+#define IDS_LATER_WORK_KEPT_WHILE_NONE_KEPT 2033
+#define IDS_LATER_WORK_DELETED_BY_NEXT_SAVE 2034
+#define IDS_LATER_WORK_DELETED_BY_LATER_SAVE 2035
+#define IDS_VERSION_PLACE_NOT_AUTOSAVED 2036
 
 class CRegDoc : public CDocument, public CRegDocBase, public CRecordNavigation {
     DECLARE_DYNAMIC(CRegDoc)
@@ -343,10 +348,18 @@ public:
     // only another name is offered; when the database being saved is not that database nor
     // one of its versions, the question says so and No is its default. Saving under the
     // name of a version's place that holds no version (a database of the user's named so)
-    // is asked too: the database's next save gives it a name of its own. An autosave
-    // saves nothing and tells the user once. IDYES when the save may go on at `strPath`,
-    // and `*pbKeepReplaced` says whether the file replaced there must be kept.
+    // is asked too, also when it is the file this copy opened: the database's next save
+    // gives it a name of its own. An autosave saves nothing and tells the user once. IDYES
+    // when the save may go on at `strPath`, and `*pbKeepReplaced` says whether the file
+    // replaced there must be kept.
+    //
+    // When the database there holds other contents than the file this copy was read from
+    // (a version it was saved from, or another version of it), work was saved there after
+    // this copy was kept: the question says so, says when the saves to come delete it
+    // once it is kept as a version, and No is its default.
     int CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal, BOOL* pbKeepReplaced);
+    // The number of previous versions a save keeps ("BackupCount"). Base: none.
+    virtual int GetVersionsKeptBySave() const { return 0; }
     // The question when another copy has the database open: TRUE to open it read-only.
     static BOOL AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
     // Says that the file cannot be replaced while another copy has it open.
@@ -471,6 +484,15 @@ protected:
     CDatabaseLock m_databaseLock;
 
 private:
+    // CheckBeforeSavingIntoVersion for a file that no record names as a version: asked
+    // when it stands in a version's place of a database beside it.
+    int CheckBeforeSavingIntoVersionPlace(const CString& strPath, const CString& strTarget, CString& strProposal);
+    // The database at the path holds work saved after the file this copy was read from
+    // was kept: its contents are not those this copy started from.
+    BOOL HoldsLaterWork(const CString& strDatabase) const;
+    // What the saves to come do with the database there now once it is kept as the newest
+    // previous version: the end of the question of a save over later work.
+    CString DescribeFateOfKeptDatabase() const;
     void DeleteRegDocContents();
     // The same registers (record types and collections) and document collections: what
     // SwapContents can exchange with.
@@ -501,8 +523,12 @@ private:
     CString m_strReleasedBySave;
     // The user was told that the file changed and an autosave did not save.
     BOOL m_bToldFileChanged = FALSE;
-    // The user was told that an autosave does not save into a previous version.
+    // The user was told that an autosave does not save into a previous version, or into
+    // a version's place.
     BOOL m_bToldVersionNotAutosaved = FALSE;
+    // The file in a version's place (no version) that the user agreed to save into since
+    // this database was read.
+    CString m_strAgreedVersionPlace;
     // The user of a database opened read-only was told that autosave does not save it.
     BOOL m_bToldNotAutosavedReadOnly = FALSE;
 };

@@ -105,6 +105,7 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
         m_strFileIdentityPath = lpszPathName;
         m_bToldFileChanged = FALSE;
         m_bToldVersionNotAutosaved = FALSE;
+        m_strAgreedVersionPlace.Empty();
     }
     SetModifiedFlag(FALSE);
     return result;
@@ -382,6 +383,7 @@ void CRegDoc::ForgetFileIdentity()
     m_strFileIdentityPath.Empty();
     m_bToldFileChanged = FALSE;
     m_bToldVersionNotAutosaved = FALSE;
+    m_strAgreedVersionPlace.Empty();
 }
 
 int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
@@ -417,19 +419,8 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
     const CString strTarget = LinkedFilePath(strPath);
     const CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
     const CString strOwnFile = m_strPathName.IsEmpty() ? CString() : LinkedFilePath(m_strPathName);
-    if (strDatabase.IsEmpty()) {
-        // A file of the user's standing where a database beside it keeps a version: saved
-        // there, it is given a name of its own by that database's next save.
-        const CString strKeeping = IsSavingAutomatically() || strTarget == strOwnFile
-                                       ? CString()
-                                       : CPreviousVersions::GetDatabaseOfVersionPlace(strTarget);
-        if (strKeeping.IsEmpty())
-            return IDYES;
-        return AskYesNoCancelDefaultNo(
-            nullptr, 0, "%s",
-            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_PLACE, LPCTSTR(strPath), LPCTSTR(strKeeping),
-                                      LPCTSTR(AfxFileNameOfPath(strKeeping)), LPCTSTR(AfxFileNameOfPath(strPath)))));
-    }
+    if (strDatabase.IsEmpty())
+        return CheckBeforeSavingIntoVersionPlace(strPath, strTarget, strProposal);
     if (IsSavingAutomatically()) {
         if (!m_bToldVersionNotAutosaved) {
             m_bToldVersionNotAutosaved = TRUE;
@@ -452,16 +443,26 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
     }
     // The database is kept where its save keeps it; the version this copy has open is let
     // go of by that save, and moves along with the others.
+    const BOOL bDatabaseThere = ::GetFileAttributes(strDatabase) != INVALID_FILE_ATTRIBUTES;
+    const CString strKeptPath =
+        bDatabaseThere ? CPreviousVersions::GetNextKeptPath(strDatabase, GetFileHeld()) : CString();
     CString strKept;
-    if (::GetFileAttributes(strDatabase) != INVALID_FILE_ATTRIBUTES)
-        strKept = FormatMessageText(IDS_KEPT_AS_NEWEST_VERSION,
-                                    LPCTSTR(CPreviousVersions::GetNextKeptPath(strDatabase, GetFileHeld())));
+    if (!strKeptPath.IsEmpty())
+        strKept = FormatMessageText(IDS_KEPT_AS_NEWEST_VERSION, LPCTSTR(strKeptPath));
     // Saving a database as another one replaces that one: said plainly, and not the
     // default.
     const BOOL bThisDatabase = strOwnFile == strDatabase || strOwnFile == strTarget ||
                                (!strOwnFile.IsEmpty() && CPreviousVersions::GetVersionOf(strOwnFile) == strDatabase);
     int nAnswer = IDCANCEL;
-    if (bThisDatabase) {
+    if (bThisDatabase && strOwnFile != strDatabase && !strKeptPath.IsEmpty() && HoldsLaterWork(strDatabase)) {
+        // Work saved there since this copy was kept would go with the saves to come: said
+        // plainly, and not the default.
+        nAnswer = AskYesNoCancelDefaultNo(
+            nullptr, 0, "%s",
+            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_OVER_LATER_WORK, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                                      LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept),
+                                      LPCTSTR(DescribeFateOfKeptDatabase()), LPCTSTR(strDatabase))));
+    } else if (bThisDatabase) {
         nAnswer = AskYesNoCancel(nullptr, 0, "%s",
                                  LPCTSTR(FormatMessageText(
                                      IDS_SAVING_INTO_VERSION, LPCTSTR(strPath), LPCTSTR(strDatabase),
@@ -478,6 +479,59 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
         *pbKeepReplaced = TRUE;
     }
     return nAnswer;
+}
+
+int CRegDoc::CheckBeforeSavingIntoVersionPlace(const CString& strPath, const CString& strTarget, CString& strProposal)
+{
+    // A file of the user's standing where a database beside it keeps a version: saved
+    // there, it is given a name of its own by that database's next save. Asked once for
+    // each file this copy saves into, the file it opened too.
+    if (!m_strAgreedVersionPlace.IsEmpty() && strTarget == m_strAgreedVersionPlace)
+        return IDYES;
+    const CString strKeeping = CPreviousVersions::GetDatabaseOfVersionPlace(strTarget);
+    if (strKeeping.IsEmpty())
+        return IDYES;
+    if (IsSavingAutomatically()) {
+        if (!m_bToldVersionNotAutosaved) {
+            m_bToldVersionNotAutosaved = TRUE;
+            ShowWarning(nullptr, 0, "%s",
+                        LPCTSTR(FormatMessageText(IDS_VERSION_PLACE_NOT_AUTOSAVED, LPCTSTR(strPath),
+                                                  LPCTSTR(strKeeping), LPCTSTR(AfxFileNameOfPath(strKeeping)))));
+        }
+        return IDCANCEL;
+    }
+    strProposal = CPreviousVersions::GetNameOfItsOwn(strPath, strKeeping);
+    const int nAnswer = AskYesNoCancelDefaultNo(
+        nullptr, 0, "%s",
+        LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_PLACE, LPCTSTR(strPath), LPCTSTR(strKeeping),
+                                  LPCTSTR(AfxFileNameOfPath(strKeeping)), LPCTSTR(AfxFileNameOfPath(strPath)))));
+    if (nAnswer == IDYES)
+        m_strAgreedVersionPlace = strTarget;
+    return nAnswer;
+}
+
+BOOL CRegDoc::HoldsLaterWork(const CString& strDatabase) const
+{
+    // What this copy started from: the file it read or last wrote, else that file as it
+    // is now (a version is not written into unasked).
+    CFileIdentity started = m_fileIdentity;
+    if (!started.IsKnown() && !m_strPathName.IsEmpty())
+        started.ReadFrom(m_strPathName);
+    // A version holds what its database held when a save kept it: any other contents
+    // there now were saved after that.
+    return started.IsKnown() && started.CompareWith(strDatabase) == CFileIdentity::CHANGED;
+}
+
+CString CRegDoc::DescribeFateOfKeptDatabase() const
+{
+    // A save that keeps the file it replaces keeps it even when no versions are kept
+    // (CKnDoc::OnSaveDocument), and a save keeping none moves no version.
+    const int nCount = std::min(GetVersionsKeptBySave(), int(CPreviousVersions::MAX_VERSIONS));
+    if (nCount <= 0)
+        return FormatMessageText(IDS_LATER_WORK_KEPT_WHILE_NONE_KEPT);
+    if (nCount == 1)
+        return FormatMessageText(IDS_LATER_WORK_DELETED_BY_NEXT_SAVE);
+    return FormatMessageText(IDS_LATER_WORK_DELETED_BY_LATER_SAVE, nCount);
 }
 
 BOOL CRegDoc::AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner)

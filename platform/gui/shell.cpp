@@ -112,24 +112,38 @@ HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR, LPCTS
     return g_launcher(program, argument) ? code(42) : code(SE_ERR_NOASSOC);
 }
 
+namespace {
+
+QString SpecialFolderPath(int csidl)
+{
+    switch (csidl & 0xFF) {
+        case CSIDL_DESKTOP: return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        case CSIDL_PERSONAL:
+        case CSIDL_COMMON_DOCUMENTS: return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        case CSIDL_MYPICTURES: return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        case CSIDL_APPDATA:
+        case CSIDL_COMMON_APPDATA: return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        case CSIDL_LOCAL_APPDATA: return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        case CSIDL_PROFILE: return QDir::homePath();
+        case CSIDL_PROGRAM_FILES: return QCoreApplication::applicationDirPath();
+        default: return QString();
+    }
+}
+
+} // namespace
+
+CNativePathText AfxGetSpecialFolderNativePath(int csidl)
+{
+    const QString path = SpecialFolderPath(csidl);
+    return path.isEmpty() ? CNativePathText() : AfxPathFromQString(path);
+}
+
 BOOL SHGetSpecialFolderPath(HWND, LPTSTR lpszPath, int csidl, BOOL fCreate)
 {
     if (lpszPath == nullptr)
         return FALSE;
     bool create = fCreate || (csidl & CSIDL_FLAG_CREATE);
-    QString path;
-    switch (csidl & 0xFF) {
-        case CSIDL_DESKTOP: path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
-        case CSIDL_PERSONAL:
-        case CSIDL_COMMON_DOCUMENTS: path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
-        case CSIDL_MYPICTURES: path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
-        case CSIDL_APPDATA:
-        case CSIDL_COMMON_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
-        case CSIDL_LOCAL_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); break;
-        case CSIDL_PROFILE: path = QDir::homePath(); break;
-        case CSIDL_PROGRAM_FILES: path = QCoreApplication::applicationDirPath(); break;
-        default: return FALSE;
-    }
+    const QString path = SpecialFolderPath(csidl);
     if (path.isEmpty())
         return FALSE;
     const CNativePathText p = AfxPathFromQString(path);

@@ -27,6 +27,9 @@ HINSTANCE ShellExecute(HWND hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR l
 // The folder of a CSIDL_ kind; creates it when asked (CSIDL_FLAG_CREATE or fCreate). FALSE
 // for a folder whose path the program cannot carry whole (documents named in Cyrillic).
 BOOL SHGetSpecialFolderPath(HWND hwndOwner, LPTSTR lpszPath, int csidl, BOOL fCreate);
+// The folder of a CSIDL_ kind as the desktop names it, also when the program cannot
+// carry its path whole (to name it in a refusal); empty text for a kind it has none of.
+CNativePathText AfxGetSpecialFolderNativePath(int csidl);
 
 // The command the shell would run (tests): the program and its one argument.
 // FALSE when the target is refused (a link with a scheme other than http,

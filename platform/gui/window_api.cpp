@@ -42,6 +42,9 @@ const std::vector<HWND>* SiblingList(WindowRecord* rec, std::vector<HWND>& tops)
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    // Of the messages sent, only data reaches another copy's window.
+    if (rec == nullptr && Msg == WM_COPYDATA && AfxIsOtherInstanceWindow(hWnd))
+        return AfxSendCopyDataToOtherInstance(hWnd, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     if (rec == nullptr || rec->wndProc == nullptr)
         return 0;
     return rec->wndProc(hWnd, Msg, wParam, lParam);

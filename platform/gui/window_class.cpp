@@ -3,9 +3,13 @@
 #include "platform/gui/window_table_qt.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <unistd.h>
@@ -38,22 +42,48 @@ QString ServerName(const std::string& upperClass)
     return QString("stirpex-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromStdString(upperClass));
 }
 
-// Requests from another copy: "restore", "foreground", "post <msg> <wparam> <lparam>".
-void HandleRequest(const std::string& upperClass, const QByteArray& line)
+// A request is one line; the longest, WM_COPYDATA's, carries its bytes in hexadecimal.
+constexpr qint64 kMaxRequestLength = 64 * 1024;
+// How long a copy waits for the other copy to take and answer WM_COPYDATA.
+constexpr int kCopyDataAnswerMilliseconds = 10000;
+
+// The running copy's window of the class: the first top-level window of it.
+HWND FindClassWindow(const std::string& upperClass)
 {
-    HWND target = nullptr;
     for (HWND h : AfxTopLevelWindows()) {
         WindowRecord* rec = AfxFindWindowRecord(h);
-        if (rec != nullptr && rec->className == upperClass) {
-            target = h;
-            break;
-        }
+        if (rec != nullptr && rec->className == upperClass)
+            return h;
     }
-    if (target == nullptr)
-        return;
+    return nullptr;
+}
+
+// Requests from another copy: "restore", "foreground", "post <msg> <wparam> <lparam>",
+// and "copydata <data> <bytes in hexadecimal>", which is sent as WM_COPYDATA and whose
+// result is the answer ("result <n>"). Empty: no answer.
+QByteArray HandleRequest(const std::string& upperClass, const QByteArray& line)
+{
+    const HWND target = FindClassWindow(upperClass);
     QList<QByteArray> parts = line.trimmed().split(' ');
     if (parts.isEmpty())
-        return;
+        return QByteArray();
+    if (parts[0] == "copydata") {
+        // Always answered, so that the asking copy need not wait for nothing.
+        bool ok = parts.size() == 2 || parts.size() == 3;
+        const qulonglong data = ok ? parts[1].toULongLong(&ok) : 0;
+        const QByteArray hex = parts.size() == 3 ? parts[2] : QByteArray();
+        ok = ok && hex.size() % 2 == 0 &&
+             std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        LRESULT result = 0;
+        if (ok && target != nullptr) {
+            QByteArray bytes = QByteArray::fromHex(hex);
+            COPYDATASTRUCT copy{static_cast<ULONG_PTR>(data), static_cast<DWORD>(bytes.size()), bytes.data()};
+            result = ::SendMessage(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+        }
+        return "result " + QByteArray::number(static_cast<qlonglong>(result)) + "\n";
+    }
+    if (target == nullptr)
+        return QByteArray();
     if (parts[0] == "restore") {
         // The asking copy cannot see the window's state: only a minimised
         // window is restored, a maximised one stays as it is.
@@ -70,6 +100,28 @@ void HandleRequest(const std::string& upperClass, const QByteArray& line)
         if (ok1 && ok2 && ok3 && msg == WM_COMMAND && l == 0)
             ::PostMessage(target, WM_COMMAND, static_cast<WPARAM>(w), 0);
     }
+    return QByteArray();
+}
+
+void ReadRequests(QLocalSocket* socket, const std::string& upperClass)
+{
+    const QPointer<QLocalSocket> guard(socket);
+    while (guard != nullptr && socket->canReadLine()) {
+        const QByteArray line = socket->readLine(kMaxRequestLength);
+        // A line longer than any request is no request of ours.
+        if (!line.endsWith('\n')) {
+            socket->abort();
+            return;
+        }
+        const QByteArray answer = HandleRequest(upperClass, line);
+        // The window's handler may have run a loop in which the other copy went.
+        if (guard == nullptr || answer.isEmpty())
+            continue;
+        socket->write(answer);
+        socket->flush();
+    }
+    if (guard != nullptr && socket->bytesAvailable() > kMaxRequestLength)
+        socket->abort();
 }
 
 void Announce(ClassInfo& info)
@@ -90,10 +142,7 @@ void Announce(ClassInfo& info)
     std::string cls = info.name;
     QObject::connect(server, &QLocalServer::newConnection, server, [server, cls]() {
         while (QLocalSocket* s = server->nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, cls]() {
-                while (s->canReadLine())
-                    HandleRequest(cls, s->readLine(256));
-            });
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, cls]() { ReadRequests(s, cls); });
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         }
     });
@@ -190,6 +239,36 @@ HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName)
 }
 
 BOOL AfxIsOtherInstanceWindow(HWND hWnd) { return Remotes().count(reinterpret_cast<uintptr_t>(hWnd)) != 0; }
+
+LRESULT AfxSendCopyDataToOtherInstance(HWND hWnd, const COPYDATASTRUCT* pData)
+{
+    auto it = Remotes().find(reinterpret_cast<uintptr_t>(hWnd));
+    if (it == Remotes().end() || pData == nullptr || (pData->cbData != 0 && pData->lpData == nullptr))
+        return 0;
+    const QByteArray bytes(static_cast<const char*>(pData->lpData), static_cast<qsizetype>(pData->cbData));
+    const QByteArray request =
+        "copydata " + QByteArray::number(static_cast<qulonglong>(pData->dwData)) + " " + bytes.toHex() + "\n";
+    if (request.size() >= kMaxRequestLength)
+        return 0;
+    QLocalSocket socket;
+    socket.connectToServer(ServerName(it->second));
+    if (!socket.waitForConnected(500))
+        return 0;
+    socket.write(request);
+    socket.flush();
+    QElapsedTimer waited;
+    waited.start();
+    while (!socket.canReadLine()) {
+        const qint64 left = kCopyDataAnswerMilliseconds - waited.elapsed();
+        if (left <= 0 || !socket.waitForReadyRead(static_cast<int>(left)))
+            return 0;
+    }
+    const QByteArray answer = socket.readLine(64).trimmed();
+    socket.disconnectFromServer();
+    bool ok = false;
+    const qlonglong result = answer.startsWith("result ") ? answer.mid(7).toLongLong(&ok) : 0;
+    return ok ? static_cast<LRESULT>(result) : 0;
+}
 
 BOOL AfxSendToOtherInstance(HWND hWnd, const char* request)
 {

@@ -1,9 +1,9 @@
 // Window classes registered by the program. A class registered here is also
 // announced to other copies of the program for this user (a local socket
 // named after the class): FindWindow in another copy then finds a stand-in
-// for the running copy's window, through which ShowWindow, the foreground
-// and posted messages reach it. This is how a second copy activates the
-// first instead of starting.
+// for the running copy's window, through which ShowWindow, the foreground,
+// posted commands and WM_COPYDATA reach it. This is how a second copy activates
+// the first, and hands it what it was started for, instead of starting.
 #pragma once
 
 #include "platform/gui/window_api.h"
@@ -37,3 +37,7 @@ HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName);
 // ("restore" restores the other copy's window only when it is minimised).
 BOOL AfxIsOtherInstanceWindow(HWND hWnd);
 BOOL AfxSendToOtherInstance(HWND hWnd, const char* request);
+// WM_COPYDATA sent to the other copy's window (SendMessage to a stand-in): the bytes
+// are handed over, and the result is what its window answered; 0 when the other copy
+// could not be reached or did not answer within ten seconds.
+LRESULT AfxSendCopyDataToOtherInstance(HWND hWnd, const COPYDATASTRUCT* pData);

@@ -45,6 +45,7 @@
 #define WM_COMPAREITEM 0x0039
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
+#define WM_COPYDATA 0x004A
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
 #define WM_CONTEXTMENU 0x007B
@@ -471,6 +472,15 @@ struct NMHDR {
     UINT code;
 };
 typedef NMHDR* LPNMHDR;
+
+// Data handed to a window with WM_COPYDATA, also from another copy of the program
+// (window_class.h): the bytes are the receiver's only while the message is handled.
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+};
+typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
 
 // Owner-draw structures.
 struct MEASUREITEMSTRUCT {

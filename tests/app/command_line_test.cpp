@@ -328,8 +328,8 @@ TEST_F(CommandLineTest, TheUsageShowsEachSwitchAsItIsRead)
     }
 }
 
-// "--help" and "--version" are answered before the program starts, whatever else the line
-// holds; any other line starts it, and nothing is printed.
+// "help" and "version" are answered before the program starts, written as any switch is
+// and whatever else the line holds; any other line starts it, and nothing is printed.
 TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
 {
     const std::string usage = UsageText();
@@ -346,6 +346,16 @@ TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
         {{"/?"}, true, usage},
         {{"--HELP"}, true, usage},
         {{"-help"}, true, usage},
+        // Every spelling the usage promises: "-", "--" or "/", in any letter case.
+        {{"/help"}, true, usage},
+        {{"/h"}, true, usage},
+        {{"--h"}, true, usage},
+        {{"--?"}, true, usage},
+        {{"/HeLp"}, true, usage},
+        {{"-version"}, true, version},
+        {{"/version"}, true, version},
+        {{"--VERSION"}, true, version},
+        {{"kennel.gzk", "/Version", "-h"}, true, version},
         {{"kennel.gzk", "-disablecheck", "--help"}, true, usage},
         {{"--version"}, true, version},
         {{"--version", "--help"}, true, version},
@@ -354,7 +364,12 @@ TEST(CommandLineAnswers, HelpAndVersionArePrintedWithoutStarting)
         {{"kennel.gzk"}, false, ""},
         {{"-install", "-goto @help.txt"}, false, ""},
         {{"help"}, false, ""},
+        {{"version"}, false, ""},
         {{"--helpful"}, false, ""},
+        {{"-versions"}, false, ""},
+        // A path is no switch, whatever its last name.
+        {{"/tmp/h"}, false, ""},
+        {{"/tmp/version"}, false, ""},
     };
     for (const auto& c : cases) {
         std::string line;

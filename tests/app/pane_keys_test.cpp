@@ -102,11 +102,9 @@ TEST_F(PaneKeys, TabGoesThroughEveryControlOfTheRecordDisplay)
 {
     Press(Qt::Key_F6);
     ASSERT_EQ(1, Pane());
-    const bool highlight = m_form->m_optionCombo.IsWindowVisible() != FALSE;
-    std::vector<std::string> expected{"Display"};
-    if (highlight)
-        expected.push_back("Ancestor Highlight");
-    expected.push_back("Zoom");
+    // The sample kennel's animal is shown on its pedigree, which offers ancestor
+    // highlighting: every one of the three is there to be reached.
+    const std::vector<std::string> expected{"Display", "Ancestor Highlight", "Zoom"};
     std::vector<std::string> reached{Focused()};
     for (size_t i = 1; i < expected.size(); ++i) {
         Press(Qt::Key_Tab);

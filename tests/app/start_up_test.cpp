@@ -182,6 +182,45 @@ TEST(StartUp, SettingsRootAndFilesFollowTheProductNames)
     EXPECT_STREQ(g_strErrorLogPath, g_strDataFolder + "/tests_app.err");
 }
 
+// The data folder where the desktop puts it, whose path the program cannot carry whole (a
+// letter outside Windows-1252): the start is refused with the message every such path
+// gets, and nothing is made in the folder the program was started from.
+TEST(StartUp, ADataFolderThePathOfWhichCannotBeKeptIsRefusedAndNeverMadeWhereTheProgramStarted)
+{
+    CKnApp& program = StartedProgram();
+    const CString dataFolder = g_strDataFolder;
+    const std::string dataHome = getenv("XDG_DATA_HOME") != nullptr ? getenv("XDG_DATA_HOME") : "";
+    const std::string unkept = Scratch("\xC5\x81\xC3\xB3\x64\xC5\xBA-data"); // Łódź
+    const std::string started = Scratch("started-here");
+    std::filesystem::create_directories(unkept);
+    std::filesystem::create_directories(started);
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(started);
+    setenv("XDG_DATA_HOME", unkept.c_str(), 1);
+    g_strDataFolder.Empty();
+    AfxGetAnsweredModalTexts().RemoveAll();
+    AfxPushModalAnswer("keeps its data", IDOK);
+    const BOOL bFound = program.FindProgramFiles();
+    const int nLeft = AfxGetModalAnswerCount();
+    AfxClearModalAnswers();
+    const CString refusedFolder = g_strDataFolder;
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    std::filesystem::current_path(workingFolder);
+    g_strDataFolder = dataFolder;
+    ASSERT_TRUE(program.FindProgramFiles());
+
+    EXPECT_FALSE(bFound) << "the program does not start";
+    EXPECT_TRUE(refusedFolder.IsEmpty() || refusedFolder[0] == '/') << static_cast<LPCTSTR>(refusedFolder);
+    EXPECT_TRUE(std::filesystem::is_empty(started)) << "nothing where the program was started";
+    EXPECT_EQ(nLeft, 0) << "the user was told";
+    ASSERT_GE(AfxGetAnsweredModalTexts().GetSize(), 1);
+    const std::string told(AfxGetAnsweredModalTexts()[AfxGetAnsweredModalTexts().GetSize() - 1]);
+    EXPECT_NE(told.find("The folder where Stirpex keeps its data cannot be used:"), std::string::npos) << told;
+    EXPECT_NE(told.find("U+0141"), std::string::npos) << told;
+    EXPECT_NE(told.find("-\"datadir <folder>\""), std::string::npos) << told;
+    EXPECT_STREQ(g_strErrorLogPath, g_strDataFolder + "/tests_app.err");
+}
+
 TEST(StartUp, OpensTheLastDatabase)
 {
     CKnApp& program = StartedProgram();

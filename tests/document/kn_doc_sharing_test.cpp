@@ -9,6 +9,7 @@
 #include "platform/gui/doc_template.h"
 #include "platform/gui/file_dialog.h"
 #include "storage/reg.h"
+#include "tests/document/animal_files.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
 
@@ -34,50 +35,12 @@ std::string SharingFileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void AddNamedAnimals(CKnDoc& doc, int nAnimals, const char* pszPrefix)
-{
-    for (int i = 0; i < nAnimals; ++i) {
-        CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
-        pEnt->SetTextField(a_str_name, CString(pszPrefix) + " " + char('A' + i % 26) + char('A' + i / 26 % 26));
-        doc.GetAnimals().AddRecord(pEnt);
-    }
-    doc.SetModifiedFlag(TRUE);
-}
-
-int AnimalsIn(const std::string& path)
-{
-    CKnDoc reader;
-    reader.SetImportSourceMode(TRUE);
-    if (!reader.OnOpenDocument(path.c_str()))
-        return -1;
-    return reader.GetAnimals().GetAllocationMap().GetCount();
-}
-
 bool AnyBoxSays(const CBoxScript& boxes, const std::string& part)
 {
     for (const std::string& text : boxes.texts)
         if (text.find(part) != std::string::npos)
             return true;
     return false;
-}
-
-// Opened as the program opens a file: the document reads it, then takes its name.
-BOOL OpenAsTheProgramDoes(CKnDoc& doc, const std::string& path)
-{
-    if (!doc.OnOpenDocument(path.c_str()))
-        return FALSE;
-    doc.SetPathName(path.c_str(), FALSE);
-    return TRUE;
-}
-
-// A database of `nAnimals` animals written at the path, as another copy's save leaves it.
-void WriteAnimalsTo(const std::string& path, int nAnimals, const char* pszPrefix)
-{
-    CBoxScript boxes;
-    CKnDoc maker;
-    ASSERT_TRUE(StartEmptyDatabase(maker));
-    AddNamedAnimals(maker, nAnimals, pszPrefix);
-    ASSERT_TRUE(maker.OnSaveDocument(path.c_str()));
 }
 
 constexpr const char* kChangedQuestion = "has been changed since you opened or last saved it";
@@ -688,10 +651,12 @@ TEST_F(KnDocSharingTest, ASaveIntoAVersionAsksFirstAndAnAutosaveTellsOnce)
         EXPECT_FALSE(copy.DoFileSave());
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
-        EXPECT_EQ(boxes.types[0] & MB_DEFMASK, UINT(MB_DEFBUTTON1));
+        // The database there was saved after the version was kept: No is the default.
+        EXPECT_EQ(boxes.types[0] & MB_DEFMASK, UINT(MB_DEFBUTTON2));
         // This copy lets go of the version it has open as it saves: the database goes
         // where the newest version goes.
-        EXPECT_NE(boxes.texts[0].find("kept as its newest previous version, " + version + "."), std::string::npos)
+        EXPECT_NE(boxes.texts[0].find("kept as its newest previous version, " + version + ". It is kept only so long"),
+                  std::string::npos)
             << boxes.texts[0];
     }
     {
@@ -840,11 +805,18 @@ TEST_F(KnDocSharingTest, TheChangedFileQuestionNamesWhereTheFileIsKept)
         WriteAnimalsTo(other, 40, "Other");
         std::filesystem::rename(other, opened);
         AddNamedAnimals(copy, 1, "Mine");
-        CBoxScript boxes({IDYES});
+        CBoxScript boxes({IDYES, IDYES});
         ASSERT_TRUE(copy.DoFileSave());
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("the file as it is now is kept as " + kept + "."), std::string::npos)
-            << boxes.texts[0];
+        // Written anew, the version opened is no version any more, only a file in a
+        // version's place: saving into it is asked first.
+        const bool bPlace = c.pszOpenElsewhere == nullptr;
+        ASSERT_EQ(boxes.texts.size(), bPlace ? 2u : 1u);
+        if (bPlace) {
+            EXPECT_EQ(boxes.texts[0].rfind(opened + " is the name of a previous version of " + m_path, 0), 0u)
+                << boxes.texts[0];
+        }
+        EXPECT_NE(boxes.texts.back().find("the file as it is now is kept as " + kept + "."), std::string::npos)
+            << boxes.texts.back();
         EXPECT_EQ(std::string(copy.GetPathName()), opened);
         EXPECT_EQ(AnimalsIn(opened), nBefore + 1);
         EXPECT_EQ(AnimalsIn(kept), 40);

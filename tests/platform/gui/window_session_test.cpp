@@ -16,8 +16,15 @@ public:
     BOOL m_agree = TRUE;
     int m_ended = -1;
     int m_commands = 0;
+    std::string m_data; // what WM_COPYDATA handed over last: "<data> <bytes>"
 
 protected:
+    afx_msg LRESULT OnCopyData(WPARAM, LPARAM lParam)
+    {
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        m_data = std::to_string(copy->dwData) + " " + std::string(static_cast<const char*>(copy->lpData), copy->cbData);
+        return static_cast<LRESULT>(copy->cbData) + 1000;
+    }
     afx_msg BOOL OnQueryEndSession() { return m_agree; }
     afx_msg void OnEndSession(BOOL bEnding) { m_ended = bEnding; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -34,6 +41,7 @@ protected:
 BEGIN_MESSAGE_MAP(CSessionWnd, CWnd)
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
+    ON_MESSAGE(WM_COPYDATA, &CSessionWnd::OnCopyData)
 END_MESSAGE_MAP()
 
 using SessionTest = WindowTest;
@@ -143,6 +151,58 @@ TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
     socket.disconnectFromServer();
     main.DestroyWindow();
     UnregisterClass("StirpexTestInstance", nullptr);
+}
+
+// What a second copy hands over as WM_COPYDATA: its bytes reach the window, whatever they
+// are, and the window's answer goes back as "result <n>". A request that is not well
+// formed is answered 0 without reaching the window; a line longer than any request ends
+// the connection.
+TEST_F(SessionTest, RunningCopyTakesDataThroughItsClassSocketAndAnswers)
+{
+    WNDCLASS wc{};
+    wc.lpszClassName = "StirpexTestDataInstance";
+    ASSERT_TRUE(AfxRegisterClass(&wc));
+    CSessionWnd main;
+    ASSERT_TRUE(main.CreateEx(0, "StirpexTestDataInstance", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    QLocalSocket socket;
+    socket.connectToServer(QString("stirpex-%1-STIRPEXTESTDATAINSTANCE").arg(static_cast<qulonglong>(getuid())));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    auto ask = [&](const QByteArray& request) {
+        socket.write(request);
+        socket.waitForBytesWritten(1000);
+        for (int i = 0; i < 200 && !socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState; ++i) {
+            AfxPumpUntilIdle();
+            socket.waitForReadyRead(10);
+        }
+        return socket.canReadLine() ? socket.readLine().toStdString() : std::string("(none)");
+    };
+    const struct {
+        QByteArray request;
+        std::string answer;
+        std::string data;
+    } cases[] = {
+        // "/home/ann/Dogs.gzk" with a byte of Windows-1252 (0xE9) in it
+        {"copydata 1400000112 2f686f6d652f616e6e2fe9446f67732e677a6b\n", "result 1019\n",
+         "1400000112 /home/ann/\xE9"
+         "Dogs.gzk"},
+        {"copydata 7\n", "result 1000\n", "7 "},
+        {"copydata 7 2f6\n", "result 0\n", ""},
+        {"copydata 7 zz\n", "result 0\n", ""},
+        {"copydata seven 2f\n", "result 0\n", ""},
+        {"copydata 7 2f 2f\n", "result 0\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        main.m_data.clear();
+        EXPECT_EQ(ask(c.request), c.answer);
+        EXPECT_EQ(main.m_data, c.data);
+    }
+    // Longer than any request: the connection ends, unanswered.
+    EXPECT_EQ(ask("copydata 7 " + QByteArray(70 * 1024, 'a') + "\n"), "(none)");
+    EXPECT_EQ(main.m_data, "");
+    socket.abort();
+    main.DestroyWindow();
+    UnregisterClass("StirpexTestDataInstance", nullptr);
 }
 
 } // namespace
