@@ -706,12 +706,36 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                     KeptAddAnimals(again, 1);
                     ASSERT_TRUE(again.DoFileSave());
                 }
-                // Every state is there but those the two saves meant to drop, the oldest.
+                // The states saved, the oldest first (the more animals, the newer): those
+                // there before but the file written into a version, what the stopped save
+                // put in place if it got that far, and before the database's state now,
+                // the newest of them all. The newest as many as are kept are all there, the
+                // database holds what the last save saved, and nothing the program did not
+                // keep is lost.
                 const std::multiset<int> after = Everything();
+                const int nFinal = KeptAnimalsIn(m_path);
+                const bool bStoppedSaveInPlace = nFinal - 1 >= 1000;
+                // The history made leaves nBackupCount + 1 animals in the database, one
+                // fewer in the newest version.
+                const int nStopped = (scenario == FROM_A_VERSION ? nBackupCount : nBackupCount + 1) + 1000;
+                EXPECT_EQ(nFinal, bStoppedSaveInPlace ? nStopped + 1 : nBackupCount + 2)
+                    << "the database holds what the last save saved";
+                std::vector<int> saved;
                 for (const int nAnimals : before) {
-                    if (nAnimals > 2) {
-                        EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals";
-                    }
+                    if (nAnimals != 500)
+                        saved.push_back(nAnimals);
+                }
+                if (bStoppedSaveInPlace)
+                    saved.push_back(nFinal - 1);
+                ExpectNewestKept(saved, nBackupCount, std::vector<int>(after.begin(), after.end()));
+                if (scenario == SETS_ASIDE) {
+                    EXPECT_GT(after.count(500), 0u) << "the version written into is lost";
+                }
+                if (scenario == WITHOUT_A_RECORD) {
+                    // The versions of the history (all but the database's state) have no
+                    // record: they are never deleted.
+                    for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
+                        EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals, kept without a record";
                 }
             }
             fs::remove_all(start);
