@@ -8,14 +8,15 @@
 #include "platform/core/file_identity.h"
 #include "platform/core/file_system.h"
 #include "platform/core/native_path_text.h"
-#include "platform/core/save_file.h"
 #include "platform/core/win_error.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,20 @@ bool IsPlainFile(const CString& strPath)
 {
     struct stat st {};
     return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A save of a database in the folder is under way: it holds the folder's fixed temporary
+// file locked until it ends (CSaveFile::OpenWithTemporary). A file a save that stopped left
+// there is no save under way, and stays: it may hold the work that save was writing.
+bool IsSaveUnderWay(const CString& strTemporary)
+{
+    const int fd = ::open(Cp1252ToUtf8(strTemporary).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Taken for a moment only, and shared: closing the file lets it go.
+    const bool bHeld = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return bHeld;
 }
 
 // The keys of what was told once in this run of the program.
@@ -644,7 +659,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
 
 void CPreviousVersions::TakeUpInterruptedSave(LPCTSTR pszPath, LPCTSTR pszSaveTemporary)
 {
-    if (!CSaveFile::FreeTemporary(pszSaveTemporary, 0))
+    if (IsSaveUnderWay(pszSaveTemporary))
         return;
     CPreviousVersions versions(pszPath);
     versions.m_bQuiet = TRUE;

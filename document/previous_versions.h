@@ -130,8 +130,8 @@ public:
     // its next save would: the database's second names in the versions' places go, and a
     // version held back under its "~" name goes back to its place. Nothing is done while
     // a save is under way there (`pszSaveTemporary`, the fixed temporary file of the
-    // database saves in that folder, is held), and nothing is shown: what cannot be done
-    // stays for the next save.
+    // database saves in that folder, is held; a file a stopped save left there stays), and
+    // nothing is shown: what cannot be done stays for the next save.
     static void TakeUpInterruptedSave(LPCTSTR pszPath, LPCTSTR pszSaveTemporary);
     // The "~" name under which a save holds back the version in the place at the path:
     // the path followed by "~", shortened to fit the file system.
