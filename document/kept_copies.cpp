@@ -1,11 +1,13 @@
 #include "document/kept_copies.h"
 
 #include "document/previous_versions.h"
+#include "document/version_ledger.h"
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "platform/core/linked_file.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 CString GetBackupPath(LPCTSTR pszDatabasePath, LPCTSTR pszFolder)
 {
@@ -24,10 +26,19 @@ std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackup
     const CString strFile = LinkedFilePath(pszDatabasePath);
     std::vector<CKeptCopy> candidates;
     auto addVersionsOf = [&](const CString& strDatabase) {
+        CVersionLedger record;
+        record.Load(strDatabase);
         for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion) {
             const CString strVersion = CPreviousVersions::GetVersionPath(strDatabase, nVersion);
-            const BOOL bKept = CPreviousVersions::GetVersionOf(strVersion) == strDatabase;
-            candidates.push_back({strVersion, bKept ? CKeptCopy::PREVIOUS_VERSION : CKeptCopy::NAMED_AS_VERSION});
+            // Another database's version, in a place the two share, is none of this one's.
+            const CString strOf = CPreviousVersions::GetVersionOf(strVersion);
+            if (strOf.IsEmpty() || strOf == strDatabase)
+                candidates.push_back(
+                    {strVersion, strOf.IsEmpty() ? CKeptCopy::NAMED_AS_VERSION : CKeptCopy::PREVIOUS_VERSION});
+            // A version a save that stopped held back under its "~" name.
+            const CString strHeld = CPreviousVersions::GetHeldPath(strVersion);
+            if (record.Find(strHeld, CVersionLedger::HeldPlaceOf(nVersion)).nNumber != 0)
+                candidates.push_back({strHeld, CKeptCopy::PREVIOUS_VERSION});
         }
     };
     addVersionsOf(strFile);
@@ -38,12 +49,21 @@ std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackup
     candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(strFile), CKeptCopy::OLD_FORMAT_COPY});
     if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
         candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});
+    // The database itself under another spelling or another name (its second name, left
+    // by a save that stopped) is no copy of it.
+    struct stat database {};
+    const bool bDatabase = ::stat(Cp1252ToUtf8(strFile).c_str(), &database) == 0;
+    auto isTheDatabase = [&](const CString& strPath) {
+        struct stat st {};
+        return strPath == strFile || LinkedFilePath(strPath) == strFile ||
+               (bDatabase && ::stat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && st.st_dev == database.st_dev &&
+                st.st_ino == database.st_ino);
+    };
     std::vector<CKeptCopy> copies;
     for (CKeptCopy& candidate : candidates) {
         DWORD dwSize = 0;
-        // The database itself under another spelling is no copy of it.
-        if (candidate.strPath.IsEmpty() || candidate.strPath == strFile ||
-            LinkedFilePath(candidate.strPath) == strFile || !GetFileSizeOf(candidate.strPath, &dwSize) ||
+        if (candidate.strPath.IsEmpty() || isTheDatabase(candidate.strPath) ||
+            !GetFileSizeOf(candidate.strPath, &dwSize) ||
             !GetFileLastWriteTime(candidate.strPath, &candidate.lastWritten))
             continue;
         copies.push_back(candidate);

@@ -31,6 +31,8 @@ struct CKeptCopy {
 // order above where the times are equal). The previous versions and the old-format copy
 // are those beside the file the path leads to (through links), and for a previous version
 // opened as the database also the other versions of its database (files in their places
-// that are no versions are listed as NAMED_AS_VERSION); the backup is looked
-// for in `pszBackupFolder` (not at all when it is empty).
+// that are no versions are listed as NAMED_AS_VERSION; another database's versions and
+// the database's own second name not at all; a version a stopped save held back under
+// its "~" name is listed by that name); the backup is looked for in `pszBackupFolder` (not
+// at all when it is empty).
 std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackupFolder);

@@ -83,6 +83,11 @@ void CKnDoc::ReportRefusedFile(LPCTSTR pszPath, CException* pCause)
 
 void CKnDoc::OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage, BOOL bLaterVersion)
 {
+    // A save that stopped half way (a recovery save of this very file, say) may have left
+    // the newest version under its "~" name and the damaged file's second name in its
+    // place: taken up first, the version is offered where it belongs.
+    const CString strFile = LinkedFilePath(pszPath);
+    CPreviousVersions::TakeUpInterruptedSave(strFile, strFile.Left(strFile.ReverseFind('/') + 1) + SAVE_TEMPORARY_NAME);
     const std::vector<CKeptCopy> copies = FindKeptCopies(pszPath, g_strBackupDeviceDir);
     // Each copy is read as an open would read it, quietly, newest first.
     CString strReadable;
@@ -107,7 +112,6 @@ void CKnDoc::OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage, BOOL bLate
     }
     if (copies.empty()) {
         // Through a link the versions are looked for beside the file it leads to.
-        const CString strFile = LinkedFilePath(pszPath);
         const CString strFirstVersion = CPreviousVersions::GetVersionPath(strFile, 1);
         CString strNone;
         strNone.Format("No previous version of %s (%s and so on) was found", LPCTSTR(AfxFileNameOfPath(pszPath)),

@@ -10,16 +10,23 @@
 // the digit (Dogs.db2.1 to Dogs.db2.9).
 //
 // The rule: a file in a version's place is a previous version of the database only when
-// the program kept it there and it is still as it was kept; nothing else decides it (not
-// its name, its neighbours or its times). What the saves kept is recorded beside the
-// database (CVersionLedger, "Dogs.gzk.versions"), and the record is written before any
-// file moves, so that a save that stops anywhere leaves every version recognisable. A
-// save moves along or deletes only such versions. Any other file in a place the save
-// needs (written since it was kept, by an older build or another program; a database of
-// the user's named so; a file copied there) is set aside first under a name of its own
-// beside the database (Dogs (from Dogs.gz1).gzk), and the caller tells the user where it
-// went (DescribeSetAside). A damaged database keeps its versions: the record is not in
-// the database file.
+// a save of it put that file in that very place and it is still as it was put there;
+// nothing else decides it (not its name, its neighbours, its times, nor bytes that match
+// a version kept somewhere else). What the saves kept, and where, is recorded beside the
+// database (CVersionLedger, "Dogs.gzk.versions"), and the record follows every move a
+// save makes: it is written before any version moves, naming each in the place it leaves
+// and the one it takes, and again once the save is done, naming the place it took and
+// its marks then (a rename moves a file's status-change time). A file in its place that
+// is no longer the very file kept there is still that version when it holds the same
+// bytes (a copied folder), and in that place only. A save moves along or deletes only
+// such versions. Any other file in a place the save needs (written since it was kept,
+// by an older build or another program; a database of the user's named so; a file
+// copied there) is set aside first under a name of its own beside the database
+// (Dogs (from Dogs.gz1).gzk), is never recorded as kept, and the caller tells the user
+// where it went (DescribeSetAside). A file another database's record lists (Dogs.gzx
+// keeps its versions in the same places as Dogs.gzk) is that database's version: it stays
+// where it is, and this database keeps its versions in the other places. A damaged
+// database keeps its versions: the record is not in the database file.
 //
 // A save that keeps N versions moves each version up one place as far as the first free
 // place; when all N are taken, the oldest kept among them (by the record, not by its
@@ -35,16 +42,22 @@
 // the save's last step replaces it with the new file in one rename, so that no moment
 // leaves the database without a file.
 //
+// The versions never stop a save: where no place can take the file (their names too long
+// for the file system, every place held) the save keeps no version, and where the record
+// cannot be written the save keeps its versions unrecorded (a later save gives them names
+// of their own: names, never work); either is told once in a run of the program.
+//
 // Nothing is deleted until the new file is in place: a version that goes is moved to its
-// own name followed by "~" and is removed by Complete. Until then Undo puts every file
-// back where it was.
+// own name followed by "~" (shortened to fit the file system) and is removed by Complete.
+// Until then Undo puts every file back where it was.
 #pragma once
 
+#include "document/version_ledger.h"
 #include "platform/core/afx.h"
 
+#include <utility>
 #include <vector>
 
-class CFileIdentity;
 
 class CPreviousVersions {
 public:
@@ -64,14 +77,16 @@ public:
     // `bOldFormatCopy` and that copy does not exist yet. Sets aside first what stands in
     // the places it needs and is no version it kept (GetSetAside). `pDatabase`, when
     // given, is what the caller knows of the file (read or written by it): its contents
-    // are not read again while it is untouched. FALSE after telling the user what could
-    // not be done; everything is back where it was then.
+    // are not read again while it is untouched. Where no place can take the
+    // file it keeps none, TRUE, and DescribeSetAside says so. FALSE after telling the user what could not be done;
+    // everything is back where it was then.
     BOOL MoveAside(int nCount, BOOL bOldFormatCopy, const CFileIdentity* pDatabase = nullptr);
     // Where MoveAside kept the file: its newest version or its old-format copy; empty when
     // it kept none.
     const CString& GetKeptPath() const { return m_strKept; }
-    // The new file is in place: the versions that went are removed. A failure tells the
-    // user and leaves the file, named with its "~", for the next save to remove (FALSE).
+    // The new file is in place: the versions that went are removed, and the record names
+    // the places the versions took. A failure tells the user and leaves the file, named
+    // with its "~", for the next save to remove (FALSE).
     BOOL Complete();
     // Moves every file back where it was; FALSE when one could not be.
     BOOL Undo();
@@ -83,9 +98,9 @@ public:
     // ends in a digit itself. Never the path itself.
     static CString GetVersionPath(LPCTSTR pszPath, int nVersion);
     // The database whose previous version the file at the path is: one whose record says
-    // that a save kept this very file (or its bytes) in this place, whether the database
-    // itself is sound, damaged or missing. Empty for every other file, whatever its name:
-    // a database of its own.
+    // that a save put this very file (or its bytes) in this place, whether the database
+    // itself is sound, damaged or missing. Empty for every other file, whatever its name
+    // or its bytes: a database of its own.
     static CString GetVersionOf(LPCTSTR pszPath);
     // A database of the program's extension, other than the file at the path, that stands
     // beside it and keeps its previous versions in the place the path names; empty when
@@ -102,13 +117,25 @@ public:
         CString strNow;     // its name of its own
     };
     const std::vector<SetAside>& GetSetAside() const { return m_setAside; }
-    // The message that tells the user where they went, in one box; empty when MoveAside
-    // set none aside.
+    // The message that tells the user where they went, in one box, and what MoveAside
+    // could not keep or record (each such thing once in a run of the program); empty
+    // when there is nothing to tell.
     CString DescribeSetAside() const;
     // Where a save of the database at the path keeps the file as it is now: the first
-    // version's place that no copy of the program has open (the version the saving copy
-    // lets go of counts as free); empty when every one is open.
+    // version's place whose name fits the file system, that no copy of the program has
+    // open (the version the saving copy lets go of counts as free) and that holds no
+    // version of another database; empty when there is none.
     static CString GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo = nullptr);
+    // Takes up what a save of the database at the path left when it stopped half way, as
+    // its next save would: the database's second names in the versions' places go, and a
+    // version held back under its "~" name goes back to its place. Nothing is done while
+    // a save is under way there (`pszSaveTemporary`, the fixed temporary file of the
+    // database saves in that folder, is held; a file a stopped save left there stays), and
+    // nothing is shown: what cannot be done stays for the next save.
+    static void TakeUpInterruptedSave(LPCTSTR pszPath, LPCTSTR pszSaveTemporary);
+    // The "~" name under which a save holds back the version in the place at the path:
+    // the path followed by "~", shortened to fit the file system.
+    static CString GetHeldPath(LPCTSTR pszVersionPath);
     // The path with its last three characters replaced by "ofd"; empty for a path of three
     // characters or fewer.
     static CString GetOldFormatCopyPath(LPCTSTR pszPath);
@@ -120,6 +147,14 @@ private:
         BOOL bKept; // strFrom stays: strTo is a second name or a copy of it
     };
     struct Place;
+    // A kept version as this save records it: where it stands now, and where it is once
+    // the save is done.
+    struct Entry {
+        CVersionLedger::Found found;
+        unsigned nPlacesNow = 0;
+        CString strFinal;
+        unsigned nFinal = 0;
+    };
     // One move through the file layer; FALSE after telling the user, naming `strFrom`
     // with the kind of failure `nErrorKind`.
     BOOL MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind);
@@ -135,14 +170,26 @@ private:
     // What a save that stopped before its end left behind: the database's second names go,
     // and a version held back under its "~" name goes back to its place when that is free,
     // else goes once this save is done.
-    BOOL TakeUpInterruptedSave(std::vector<Place>& places);
+    BOOL TakeUp(std::vector<Place>& places);
+    // The versions found where they stand, each to stay there.
+    void RecordWhereTheyStand(const std::vector<Place>& places);
+    // Writes the record of m_entries, with the places they stand in now as well as those
+    // they take when `bMoving`; FALSE (and m_strNotRecorded says why) when it cannot.
+    BOOL StoreRecord(BOOL bMoving);
+    // Something to tell the user once in a run of the program, after the save.
+    void Note(const CString& strKey, const CString& strText);
 
     CString m_strPath;
     CString m_strLettingGo;
     std::vector<Move> m_moves;
     std::vector<SetAside> m_setAside;
-    std::vector<CString> m_dropped; // "~" names that Complete removes
-    CString m_strNewRecord;         // the record of the versions, made by this save
+    std::vector<CString> m_dropped;                   // "~" names that Complete removes
+    std::vector<Entry> m_entries;                     // the versions the record names
+    BOOL m_bRecorded = FALSE;                         // Complete writes the record of this save
+    CString m_strNotRecorded;                         // why the record could not be written, if it could not
+    CString m_strNewRecord;                           // the record of the versions, made by this save
+    std::vector<std::pair<CString, CString>> m_notes; // once-told key and text
+    BOOL m_bQuiet = FALSE;                            // no failure is shown
     CString m_strKept;
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;

@@ -2,37 +2,44 @@
 
 #include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
+#include "platform/core/scope_exit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
 
-const char* const kFirstLine = "Stirpex previous versions 1";
+const char* const kFirstLine = "Stirpex previous versions 2";
+// An older build's record: its lines name no places.
+const char* const kFirstLineWithoutPlaces = "Stirpex previous versions 1";
 const char* const kSuffix = ".versions";
 
 // Longer records are no record of ours: nine versions take a few hundred bytes.
-constexpr std::streamsize kLargestRecord = 64 * 1024;
+constexpr size_t kLargestRecord = 64 * 1024;
 
-// The longest file name a record may have: the file system's 255 bytes, less what the
-// save file adds to it for its temporary name.
-constexpr size_t kLongestName = 255 - 12;
+// The longest file name a record may have: the file system's longest, less what the save
+// file adds to it for its temporary name.
+constexpr size_t kLongestName = CVersionLedger::LONGEST_NAME - 12;
 
 size_t NativeLength(const CString& strName) { return Cp1252ToUtf8(strName).size(); }
 
 } // namespace
 
-CString CVersionLedger::GetLedgerPath(LPCTSTR pszDatabasePath)
+CString CVersionLedger::GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest)
 {
-    const CString strPath = LinkedFilePath(pszDatabasePath);
+    const CString strPath(pszPath);
     const int nSeparator = strPath.ReverseFind('/');
     const CString strFolder = strPath.Left(nSeparator + 1);
     const CString strName = strPath.Mid(nSeparator + 1);
-    if (NativeLength(strName) + std::strlen(kSuffix) <= kLongestName)
-        return strFolder + strName + kSuffix;
+    const size_t nSuffix = NativeLength(pszSuffix);
+    if (NativeLength(strName) + nSuffix <= nLongest)
+        return strFolder + strName + pszSuffix;
     // The name's start, and a checksum of the whole name that tells it from another
     // name starting so.
     const std::string native = Cp1252ToUtf8(strName);
@@ -40,31 +47,100 @@ CString CVersionLedger::GetLedgerPath(LPCTSTR pszDatabasePath)
     std::snprintf(szChecksum, sizeof szChecksum, "~%08lx",
                   ::crc32(0L, reinterpret_cast<const Bytef*>(native.data()), static_cast<uInt>(native.size())));
     CString strStart = strName;
-    while (!strStart.IsEmpty() &&
-           NativeLength(strStart) + std::strlen(szChecksum) + std::strlen(kSuffix) > kLongestName)
+    while (!strStart.IsEmpty() && NativeLength(strStart) + std::strlen(szChecksum) + nSuffix > nLongest)
         strStart.Truncate(strStart.GetLength() - 1);
-    return strFolder + strStart + szChecksum + kSuffix;
+    return strFolder + strStart + szChecksum + pszSuffix;
+}
+
+CString CVersionLedger::GetLedgerPath(LPCTSTR pszDatabasePath)
+{
+    return GetPathBeside(LinkedFilePath(pszDatabasePath), kSuffix, kLongestName);
 }
 
 void CVersionLedger::Load(LPCTSTR pszDatabasePath)
 {
     m_entries.clear();
-    std::ifstream file(Cp1252ToUtf8(GetLedgerPath(pszDatabasePath)), std::ios::binary);
-    if (!file)
+    // Never through a link at its name, and never anything but a plain file: a folder, a
+    // pipe or a device there is no record (and a pipe would wait for a writer).
+    const int fd =
+        ::open(Cp1252ToUtf8(GetLedgerPath(pszDatabasePath)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ScopeExit closeFile([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;
     std::string text(size_t(kLargestRecord), '\0');
-    file.read(text.data(), kLargestRecord);
-    text.resize(size_t(file.gcount()));
-    if (file.gcount() == kLargestRecord)
+    size_t nRead = 0;
+    while (nRead < text.size()) {
+        const ssize_t nBytes = ::read(fd, text.data() + nRead, text.size() - nRead);
+        if (nBytes < 0 && errno == EINTR)
+            continue;
+        if (nBytes < 0)
+            return;
+        if (nBytes == 0)
+            break;
+        nRead += size_t(nBytes);
+    }
+    if (nRead == text.size())
         return;
+    text.resize(nRead);
     Parse(CString(text.c_str()));
 }
+
+namespace {
+
+// The places of a line: "-" (not known) or a list such as "2" or "3,3~", each place at
+// most once. FALSE for anything else.
+bool ParsePlaces(const CString& strPlaces, unsigned& nPlaces)
+{
+    nPlaces = 0;
+    if (strPlaces == "-")
+        return true;
+    int nStart = 0;
+    while (nStart <= strPlaces.GetLength()) {
+        int nEnd = strPlaces.Find(',', nStart);
+        if (nEnd < 0)
+            nEnd = strPlaces.GetLength();
+        const CString strPlace = strPlaces.Mid(nStart, nEnd - nStart);
+        if (strPlace.GetLength() < 1 || strPlace.GetLength() > 2 || strPlace[0] < '1' || strPlace[0] > '9' ||
+            (strPlace.GetLength() == 2 && strPlace[1] != '~'))
+            return false;
+        const int nVersion = strPlace[0] - '0';
+        const unsigned nPlace =
+            strPlace.GetLength() == 2 ? CVersionLedger::HeldPlaceOf(nVersion) : CVersionLedger::PlaceOf(nVersion);
+        if ((nPlaces & nPlace) != 0)
+            return false;
+        nPlaces |= nPlace;
+        nStart = nEnd + 1;
+    }
+    return true;
+}
+
+CString FormatPlaces(unsigned nPlaces)
+{
+    CString strPlaces;
+    for (int nVersion = 1; nVersion <= 9; ++nVersion) {
+        for (const unsigned nPlace : {CVersionLedger::PlaceOf(nVersion), CVersionLedger::HeldPlaceOf(nVersion)}) {
+            if ((nPlaces & nPlace) == 0)
+                continue;
+            if (!strPlaces.IsEmpty())
+                strPlaces += ",";
+            strPlaces += char('0' + nVersion);
+            if (nPlace == CVersionLedger::HeldPlaceOf(nVersion))
+                strPlaces += "~";
+        }
+    }
+    return strPlaces.IsEmpty() ? CString("-") : strPlaces;
+}
+
+} // namespace
 
 void CVersionLedger::Parse(const CString& strText)
 {
     m_entries.clear();
     int nStart = 0;
-    BOOL bFirst = TRUE;
+    int nFormat = 0;
     while (nStart < strText.GetLength()) {
         int nEnd = strText.Find('\n', nStart);
         if (nEnd < 0)
@@ -72,10 +148,13 @@ void CVersionLedger::Parse(const CString& strText)
         CString strLine = strText.Mid(nStart, nEnd - nStart);
         nStart = nEnd + 1;
         strLine.TrimRight("\r");
-        if (bFirst) {
-            if (strLine != kFirstLine)
+        if (nFormat == 0) {
+            if (strLine == kFirstLine)
+                nFormat = 2;
+            else if (strLine == kFirstLineWithoutPlaces)
+                nFormat = 1;
+            else
                 return;
-            bFirst = FALSE;
             continue;
         }
         const int nSpace = strLine.Find(' ');
@@ -83,10 +162,17 @@ void CVersionLedger::Parse(const CString& strText)
             continue;
         Found entry;
         const CString strNumber = strLine.Left(nSpace);
-        if (strNumber.SpanIncluding("0123456789") != strNumber)
+        if (strNumber.SpanIncluding("0123456789") != strNumber || strNumber[0] == '0')
             continue;
         entry.nNumber = unsigned(std::strtoul(strNumber, nullptr, 10));
-        if (entry.nNumber == 0 || !entry.identity.ParseText(strLine.Mid(nSpace + 1)))
+        CString strIdentity = strLine.Mid(nSpace + 1);
+        if (nFormat == 2) {
+            const int nPlacesEnd = strIdentity.Find(' ');
+            if (nPlacesEnd <= 0 || !ParsePlaces(strIdentity.Left(nPlacesEnd), entry.nPlaces))
+                continue;
+            strIdentity = strIdentity.Mid(nPlacesEnd + 1);
+        }
+        if (!entry.identity.ParseText(strIdentity))
             continue;
         m_entries.push_back(entry);
     }
@@ -97,7 +183,8 @@ CString CVersionLedger::FormatText() const
     CString strText = CString(kFirstLine) + "\n";
     for (const Found& entry : m_entries) {
         CString strLine;
-        strLine.Format("%u %s\n", entry.nNumber, LPCTSTR(entry.identity.FormatText()));
+        strLine.Format("%u %s %s\n", entry.nNumber, LPCTSTR(FormatPlaces(entry.nPlaces)),
+                       LPCTSTR(entry.identity.FormatText()));
         strText += strLine;
     }
     return strText;
@@ -106,45 +193,54 @@ CString CVersionLedger::FormatText() const
 void CVersionLedger::Store(LPCTSTR pszDatabasePath) const
 {
     const CString strText = FormatText();
-    CSaveFile file(GetLedgerPath(pszDatabasePath));
+    CSaveFile file;
+    CFileException error;
+    if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
     file.Write(LPCTSTR(strText), UINT(strText.GetLength()));
     file.Close();
 }
 
-CVersionLedger::Found CVersionLedger::Find(LPCTSTR pszPath) const
+CVersionLedger::Found CVersionLedger::Find(LPCTSTR pszPath, unsigned nPlace) const
 {
     Found found;
+    auto mayBe = [nPlace](const Found& entry) { return entry.nPlaces == 0 || (entry.nPlaces & nPlace) != 0; };
+    if (std::none_of(m_entries.begin(), m_entries.end(), mayBe))
+        return found;
     CFileIdentity marks;
-    if (m_entries.empty() || !marks.ReadMarksFrom(pszPath))
+    if (!marks.ReadMarksFrom(pszPath))
         return found;
     for (const Found& entry : m_entries) {
-        if (marks.IsUntouchedSince(entry.identity))
+        if (entry.nPlaces != 0 && (entry.nPlaces & nPlace) != 0 && marks.IsUntouchedSince(entry.identity))
             return entry;
     }
     CFileIdentity whole;
     if (!whole.ReadFrom(pszPath))
         return found;
     for (const Found& entry : m_entries) {
-        if (whole.HasSameContents(entry.identity)) {
-            found.nNumber = entry.nNumber;
-            found.identity = whole;
-            return found;
-        }
+        if (!mayBe(entry) || !whole.HasSameContents(entry.identity))
+            continue;
+        // A line without places names one file only: this one, as it was.
+        if (entry.nPlaces == 0 && !whole.IsUntouchedSince(entry.identity))
+            continue;
+        found = entry;
+        found.identity = whole;
+        return found;
     }
     return found;
 }
 
-unsigned CVersionLedger::Add(const CFileIdentity& identity)
+unsigned CVersionLedger::Add(const CFileIdentity& identity, unsigned nPlaces)
 {
     unsigned nNumber = 0;
     for (const Found& entry : m_entries)
         nNumber = std::max(nNumber, entry.nNumber);
-    m_entries.push_back({nNumber + 1, identity});
+    m_entries.push_back({nNumber + 1, identity, nPlaces});
     return nNumber + 1;
 }
 
-void CVersionLedger::Carry(const Found& found)
+void CVersionLedger::Carry(const Found& found, unsigned nPlaces)
 {
     if (found.nNumber != 0)
-        m_entries.push_back(found);
+        m_entries.push_back({found.nNumber, found.identity, nPlaces});
 }

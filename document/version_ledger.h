@@ -4,19 +4,32 @@
 //
 // It is a small text file beside the database, named after it ("Dogs.gzk.versions"),
 // which travels with the database when its folder is copied or restored. Each line is
-// one file the program kept: the number it was kept under (the higher, the newer) and
-// the file's identity then (CFileIdentity: its size and CRC-32, and the device, inode
-// and last-write time that let a save see at a glance that it is still that file). A
-// file in a version's place is a kept version when it is that very file untouched, or,
-// failing that, holds the same bytes (a copy of the folder, a touch, a hard-link
-// snapshot); anything else there (written since, or never kept) is not.
+// one file the program kept: the number it was kept under (the higher, the newer), the
+// places the saves put it in, and the file's identity then (CFileIdentity: its size and
+// CRC-32, and the device, inode, last-write and status-change times that let a save see
+// at a glance that it is still that file). The places are the version places of the
+// database (1 to 9: Dogs.gz1 ...) and the "~" names beside them where a save holds back
+// a version it drops ("3~"); a save that moves a version records it in both the place it
+// leaves and the one it takes before the move, so that wherever the save stops the file
+// is where its line says, and the places it took once it is done.
 //
-//   Stirpex previous versions 1
-//   <number> <size> <checksum> <device> <inode> <seconds> <nanoseconds>
+// A file is a kept version only in a place its line names, and only when it is that very
+// file untouched (all its marks), or, failing that, holds the same bytes (a copy of the
+// folder, a touch); a file anywhere else is not, whatever it holds.
+//
+//   Stirpex previous versions 2
+//   <number> <places> <size> <checksum> <device> <inode> <seconds> <nanoseconds>
+//            <change seconds> <change nanoseconds>
+//
+// <places> is a list such as "2" or "3,3~"; "-" where the places are not known. A record
+// of an older build ("Stirpex previous versions 1") has lines without places and without
+// the status-change time: such a line counts only for the very file it names (its device
+// and inode, size, last-write time and contents), wherever it stands, so that a version
+// rewritten since is never taken for one.
 //
 // A line that cannot be read is left out, and so is a record that cannot be read at
-// all: the files it named are then no kept versions, which costs the user names, never
-// work.
+// all (or is no plain file): the files it named are then no kept versions, which costs
+// the user names, never work.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -30,30 +43,48 @@ public:
     // followed by ".versions", shortened with a checksum of the whole name where that
     // would be too long for the file system.
     static CString GetLedgerPath(LPCTSTR pszDatabasePath);
+    // The longest name of a file, in the file system's bytes.
+    static constexpr size_t LONGEST_NAME = 255;
+    // The path of a file kept beside the one at the path: its name followed by the
+    // suffix, or, where that would be longer than `nLongest` bytes on the disk, the
+    // name's start, "~" and a checksum of the whole name before the suffix.
+    static CString GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest = LONGEST_NAME);
 
-    // Reads the record beside the database; none, or one that cannot be read, is empty.
+    // A place of a version, as a bit of a set of places: the version place `nVersion`
+    // (1 to 9) itself, or its "~" name.
+    static unsigned PlaceOf(int nVersion) { return 1u << (nVersion - 1); }
+    static unsigned HeldPlaceOf(int nVersion) { return 1u << (nVersion - 1 + 9); }
+
+    // Reads the record beside the database; none, or one that cannot be read or is no
+    // plain file (a link is not followed), is empty.
     void Load(LPCTSTR pszDatabasePath);
     // Reads the record from its text.
     void Parse(const CString& strText);
-    // Writes the record in place of the one beside the database, in one step (CSaveFile).
-    // Throws CFileException* when it cannot.
+    // Writes the record in place of the one beside the database, in one step (CSaveFile;
+    // a link at its name is replaced, never followed). Throws CFileException* when it
+    // cannot.
     void Store(LPCTSTR pszDatabasePath) const;
     CString FormatText() const;
 
-    // A kept version found at a path: the number it was kept under (0: none) and the
-    // file's identity now, contents and all.
+    // A kept version: the number it was kept under (0: none), the file's identity and the
+    // places its line names (0: not known, from an older build's record).
     struct Found {
         unsigned nNumber = 0;
         CFileIdentity identity;
+        unsigned nPlaces = 0;
     };
-    // The kept version the file at the path is. Its contents are read only when its
-    // marks are not those of any kept version.
-    Found Find(LPCTSTR pszPath) const;
+    // The kept version the file at the path is, standing in the place `nPlace`: a line
+    // naming that place whose marks it has, or whose bytes it holds, or a line without
+    // places that names this very file, bytes and all. Its contents are read only when
+    // such a line is there and the marks alone do not tell; `identity` is then the file's
+    // identity now.
+    Found Find(LPCTSTR pszPath, unsigned nPlace) const;
 
-    // Records a file as kept, under a number above every other; returns that number.
-    unsigned Add(const CFileIdentity& identity);
-    // Records a file found again (Find) under its number, with its identity now.
-    void Carry(const Found& found);
+    // Records a file as kept in the places, under a number above every other; returns
+    // that number.
+    unsigned Add(const CFileIdentity& identity, unsigned nPlaces);
+    // Records a kept version (Find) under its number, with the places given.
+    void Carry(const Found& found, unsigned nPlaces);
     BOOL IsEmpty() const { return m_entries.empty(); }
 
 private:

@@ -2,12 +2,13 @@
 
 #include "platform/core/file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +37,23 @@ bool ChecksumOf(int fd, DWORD& nChecksum)
     return true;
 }
 
+// The next number of a line of numbers separated by single spaces: all of its digits,
+// in range, and nothing else up to the next space (which another number follows) or the
+// end.
+template <typename T>
+bool NextNumber(std::string_view& rest, T& value, int nBase = 10)
+{
+    const size_t nEnd = std::min(rest.find(' '), rest.size());
+    const std::string_view field = rest.substr(0, nEnd);
+    if (field.empty() || field[0] == '+' || nEnd + 1 == rest.size())
+        return false;
+    const auto [pEnd, error] = std::from_chars(field.data(), field.data() + field.size(), value, nBase);
+    if (error != std::errc() || pEnd != field.data() + field.size())
+        return false;
+    rest.remove_prefix(nEnd == rest.size() ? nEnd : nEnd + 1);
+    return true;
+}
+
 } // namespace
 
 BOOL CFileIdentity::ReadFromDescriptor(int fd)
@@ -58,6 +76,7 @@ void CFileIdentity::SetMarks(const struct stat& st)
     m_nModifiedNanoseconds = static_cast<LONGLONG>(st.st_mtim.tv_nsec);
     m_nChangedSeconds = static_cast<LONGLONG>(st.st_ctim.tv_sec);
     m_nChangedNanoseconds = static_cast<LONGLONG>(st.st_ctim.tv_nsec);
+    m_bHasChangeTime = true;
     m_bKnown = true;
 }
 
@@ -73,9 +92,27 @@ BOOL CFileIdentity::ReadMarksFrom(LPCTSTR path)
 
 BOOL CFileIdentity::IsUntouchedSince(const CFileIdentity& earlier) const
 {
-    return m_bKnown && earlier.m_bKnown && m_nDevice == earlier.m_nDevice && m_nInode == earlier.m_nInode &&
-           m_nSize == earlier.m_nSize && m_nModifiedSeconds == earlier.m_nModifiedSeconds &&
-           m_nModifiedNanoseconds == earlier.m_nModifiedNanoseconds;
+    if (!m_bKnown || !earlier.m_bKnown || m_nDevice != earlier.m_nDevice || m_nInode != earlier.m_nInode ||
+        m_nSize != earlier.m_nSize || m_nModifiedSeconds != earlier.m_nModifiedSeconds ||
+        m_nModifiedNanoseconds != earlier.m_nModifiedNanoseconds)
+        return FALSE;
+    if (!earlier.m_bHasChangeTime)
+        return TRUE;
+    return m_bHasChangeTime && m_nChangedSeconds == earlier.m_nChangedSeconds &&
+           m_nChangedNanoseconds == earlier.m_nChangedNanoseconds;
+}
+
+BOOL CFileIdentity::UpdateMarksFrom(LPCTSTR path)
+{
+    CFileIdentity now;
+    if (!m_bKnown || !now.ReadMarksFrom(path) || now.m_nDevice != m_nDevice || now.m_nInode != m_nInode ||
+        now.m_nSize != m_nSize || now.m_nModifiedSeconds != m_nModifiedSeconds ||
+        now.m_nModifiedNanoseconds != m_nModifiedNanoseconds)
+        return FALSE;
+    m_nChangedSeconds = now.m_nChangedSeconds;
+    m_nChangedNanoseconds = now.m_nChangedNanoseconds;
+    m_bHasChangeTime = true;
+    return TRUE;
 }
 
 BOOL CFileIdentity::HasSameContents(const CFileIdentity& other) const
@@ -88,11 +125,15 @@ CString CFileIdentity::FormatText() const
 {
     if (!m_bKnown)
         return CString();
-    char szText[200];
-    std::snprintf(szText, sizeof szText, "%" PRIu64 " %s%08" PRIx32 " %" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64,
-                  static_cast<uint64_t>(m_nSize), m_bHasChecksum ? "" : "-", static_cast<uint32_t>(m_nChecksum),
-                  static_cast<uint64_t>(m_nDevice), static_cast<uint64_t>(m_nInode),
-                  static_cast<int64_t>(m_nModifiedSeconds), static_cast<int64_t>(m_nModifiedNanoseconds));
+    char szText[240];
+    int nLength =
+        std::snprintf(szText, sizeof szText, "%" PRIu64 " %s%08" PRIx32 " %" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64,
+                      static_cast<uint64_t>(m_nSize), m_bHasChecksum ? "" : "-", static_cast<uint32_t>(m_nChecksum),
+                      static_cast<uint64_t>(m_nDevice), static_cast<uint64_t>(m_nInode),
+                      static_cast<int64_t>(m_nModifiedSeconds), static_cast<int64_t>(m_nModifiedNanoseconds));
+    if (m_bHasChangeTime)
+        std::snprintf(szText + nLength, sizeof szText - size_t(nLength), " %" PRId64 " %" PRId64,
+                      static_cast<int64_t>(m_nChangedSeconds), static_cast<int64_t>(m_nChangedNanoseconds));
     return szText;
 }
 
@@ -101,22 +142,29 @@ BOOL CFileIdentity::ParseText(LPCTSTR text)
     Clear();
     if (text == nullptr)
         return FALSE;
+    std::string_view rest(text);
     uint64_t nSize = 0;
-    char szChecksum[12] = "";
     uint64_t nDevice = 0;
     uint64_t nInode = 0;
     int64_t nSeconds = 0;
     int64_t nNanoseconds = 0;
-    int nEnd = 0;
-    if (std::sscanf(text, "%" SCNu64 " %10s %" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNd64 "%n", &nSize, szChecksum,
-                    &nDevice, &nInode, &nSeconds, &nNanoseconds, &nEnd) != 6 ||
-        text[nEnd] != '\0' || nNanoseconds < 0 || nNanoseconds >= 1000000000)
+    uint32_t nChecksum = 0;
+    if (!NextNumber(rest, nSize))
         return FALSE;
-    const bool bHasChecksum = szChecksum[0] != '-';
-    const char* pszDigits = bHasChecksum ? szChecksum : szChecksum + 1;
-    char* pEnd = nullptr;
-    const unsigned long nChecksum = std::strtoul(pszDigits, &pEnd, 16);
-    if (std::strlen(pszDigits) != 8 || pEnd != pszDigits + 8)
+    const bool bHasChecksum = !rest.starts_with('-');
+    if (!bHasChecksum)
+        rest.remove_prefix(1);
+    // Eight hex digits, no more and no fewer.
+    if (rest.substr(0, std::min(rest.find(' '), rest.size())).size() != 8 || !NextNumber(rest, nChecksum, 16))
+        return FALSE;
+    if (!NextNumber(rest, nDevice) || !NextNumber(rest, nInode) || !NextNumber(rest, nSeconds) ||
+        !NextNumber(rest, nNanoseconds) || nNanoseconds < 0 || nNanoseconds >= 1000000000)
+        return FALSE;
+    int64_t nChangedSeconds = 0;
+    int64_t nChangedNanoseconds = 0;
+    const bool bHasChangeTime = !rest.empty();
+    if (bHasChangeTime && (!NextNumber(rest, nChangedSeconds) || !NextNumber(rest, nChangedNanoseconds) ||
+                           !rest.empty() || nChangedNanoseconds < 0 || nChangedNanoseconds >= 1000000000))
         return FALSE;
     m_nSize = nSize;
     m_bHasChecksum = bHasChecksum;
@@ -125,6 +173,9 @@ BOOL CFileIdentity::ParseText(LPCTSTR text)
     m_nInode = nInode;
     m_nModifiedSeconds = nSeconds;
     m_nModifiedNanoseconds = nNanoseconds;
+    m_bHasChangeTime = bHasChangeTime;
+    m_nChangedSeconds = nChangedSeconds;
+    m_nChangedNanoseconds = nChangedNanoseconds;
     m_bKnown = true;
     return TRUE;
 }

@@ -229,6 +229,11 @@ BOOL CSaveFile::OpenNative(const std::string& target, CFileException* error, uns
     return OpenTemporary(target, nullptr, error, newFileMode);
 }
 
+BOOL CSaveFile::OpenReplacingLink(LPCTSTR target, CFileException* error, unsigned newFileMode)
+{
+    return OpenTemporary(Cp1252ToUtf8(target), nullptr, error, newFileMode, false);
+}
+
 BOOL CSaveFile::OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error, unsigned newFileMode)
 {
     const std::string nativeTemporary = Cp1252ToUtf8(temporary);
@@ -236,13 +241,21 @@ BOOL CSaveFile::OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileExcept
 }
 
 BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTemporary, CFileException* error,
-                              unsigned newFileMode)
+                              unsigned newFileMode, bool bFollowLink)
 {
     if (m_fd >= 0 || !m_nativeTemporary.empty())
         RollBack();
     // Through a symbolic link the file it leads to is replaced, beside itself: the link
     // stays a link. Errors name the file as the caller gave it.
-    m_nativeTarget = LinkedFilePath(target);
+    if (bFollowLink) {
+        m_nativeTarget = LinkedFilePath(target);
+    } else {
+        const std::size_t slash = target.rfind('/');
+        std::string folder = LinkedFilePath(FolderOf(target));
+        if (!folder.empty() && folder.back() == '/')
+            folder.pop_back();
+        m_nativeTarget = folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1));
+    }
     m_strTarget = CStringFromUtf8(target);
     auto fail = [&](int err) {
         if (error != nullptr) {
@@ -258,12 +271,14 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
         return fail(err);
 
     struct stat existing {};
-    if (::lstat(m_nativeTarget.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    if (::lstat(m_nativeTarget.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode) && bFollowLink) {
         // A link that cannot be followed (a loop, a folder that is not there): the rename
         // would put a plain file in its place.
         return fail(::stat(target.c_str(), &existing) != 0 ? errno : ELOOP);
     }
-    const bool replacing = ::stat(m_nativeTarget.c_str(), &existing) == 0;
+    // Replacing a link, the new file takes the permissions of a new one.
+    const bool replacing = bFollowLink ? ::stat(m_nativeTarget.c_str(), &existing) == 0
+                                       : ::lstat(m_nativeTarget.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
     // What stopped saves of this target left goes, whatever temporary name this save

@@ -44,6 +44,10 @@ public:
     // Open for a path in the file system's own text (UTF-8), which may hold
     // characters that Windows-1252 names cannot (a settings folder, say).
     BOOL OpenNative(const std::string& target, CFileException* error = nullptr, unsigned newFileMode = 0666);
+    // A save of a file the program keeps beside another (a record, say): a symbolic link
+    // standing at the name of `target` is never followed, and the new file replaces the
+    // link itself. Links among the folders on its way are followed.
+    BOOL OpenReplacingLink(LPCTSTR target, CFileException* error = nullptr, unsigned newFileMode = 0666);
     // A save of `target` through the temporary file `temporary` (in the folder of the file
     // the target leads to), which must not exist yet. The save holds a lock on that file until it ends, so that
     // another program's FreeTemporary waits for it instead of taking it for a leftover.
@@ -79,7 +83,7 @@ private:
     void RollBack();
     void Unlock();
     BOOL OpenTemporary(const std::string& target, const std::string* pTemporary, CFileException* error,
-                       unsigned newFileMode);
+                       unsigned newFileMode, bool bFollowLink = true);
 
     CString m_strTarget;
     std::string m_nativeTarget;    // the file m_strTarget leads to, as the file system spells it

@@ -5,6 +5,7 @@
 #include "document/document_hooks.h"
 #include "document/document_program.h"
 #include "document/kn_doc.h"
+#include "document/previous_versions.h"
 #include "document/version_ledger.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/mem_file.h"
@@ -84,7 +85,8 @@ inline void WaitForTheClockToPass(const std::string& path)
 }
 
 // The files at the paths recorded beside the database as previous versions its saves
-// kept, the first named the oldest: as a save of the program would have left them.
+// kept, the first named the oldest, each in the version place it stands in (or held back
+// under the place's "~" name): as a save of the program would have left them.
 inline void RecordAsKept(const std::string& database, const std::vector<std::string>& versions)
 {
     CVersionLedger ledger;
@@ -92,7 +94,17 @@ inline void RecordAsKept(const std::string& database, const std::vector<std::str
     for (const std::string& version : versions) {
         CFileIdentity identity;
         ASSERT_TRUE(identity.ReadFrom(version.c_str())) << version;
-        ledger.Add(identity);
+        unsigned nPlace = 0;
+        for (int nVersion = 1; nVersion <= CPreviousVersions::MAX_VERSIONS; ++nVersion) {
+            const CString strPlace = CPreviousVersions::GetVersionPath(database.c_str(), nVersion);
+            if (std::string(strPlace) == version)
+                nPlace = CVersionLedger::PlaceOf(nVersion);
+            // Held back under its "~" name by a save that dropped it: recorded in both.
+            if (std::string(CPreviousVersions::GetHeldPath(strPlace)) == version)
+                nPlace = CVersionLedger::PlaceOf(nVersion) | CVersionLedger::HeldPlaceOf(nVersion);
+        }
+        ASSERT_NE(nPlace, 0u) << version << " is no version place of " << database;
+        ledger.Add(identity, nPlace);
     }
     ledger.Store(database.c_str());
 }

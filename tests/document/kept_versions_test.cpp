@@ -4,189 +4,17 @@
 // and says so. Each save of a database here adds an animal, so that the number of animals
 // in a file tells which save made it.
 #include "document/backup_dlgs.h"
-#include "document/database_lock.h"
-#include "document/kn_doc.h"
 #include "document/kn_doc_backup_cmds.h"
-#include "document/previous_versions.h"
 #include "document/version_ledger.h"
-#include "fields/field_ids.h"
-#include "platform/core/file_faults.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/file_dialog.h"
-#include "storage/reg.h"
-#include "tests/document/doc_test_util.h"
-#include "tests/records/records_test_util.h"
+#include "tests/document/kept_versions_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <set>
-#include <string>
 #include <sys/wait.h>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The animals in the database at the path; -1 when it is none.
-int KeptAnimalsIn(const std::string& path)
-{
-    CKnDoc reader;
-    reader.SetImportSourceMode(TRUE);
-    CBoxScript quiet;
-    if (!reader.OnOpenDocument(path.c_str()))
-        return -1;
-    return int(reader.GetAnimals().GetAllocationMap().GetCount());
-}
-
-void KeptAddAnimals(CKnDoc& doc, int nAnimals)
-{
-    for (int i = 0; i < nAnimals; ++i) {
-        CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
-        pEnt->SetTextField(a_str_name, CString("Kept ") + char('A' + i % 26) + char('A' + i / 26 % 26));
-        doc.GetAnimals().AddRecord(pEnt);
-    }
-    doc.SetModifiedFlag(TRUE);
-}
-
-// The bytes of a database of `nAnimals` animals, as another program would write them.
-std::string KeptDatabaseBytes(int nAnimals)
-{
-    static std::map<int, std::string> made;
-    if (auto it = made.find(nAnimals); it != made.end())
-        return it->second;
-    const std::string path = ScratchPath(("kept-bytes-" + std::to_string(nAnimals) + ".gzk").c_str());
-    {
-        CBoxScript quiet;
-        CKnDoc maker;
-        EXPECT_TRUE(StartEmptyDatabase(maker));
-        KeptAddAnimals(maker, nAnimals);
-        EXPECT_TRUE(maker.OnSaveDocument(path.c_str()));
-    }
-    made[nAnimals] = ReadFileText(path);
-    fs::remove(path);
-    fs::remove(path + ".versions");
-    return made[nAnimals];
-}
-
-// Opened as the program opens a file: the document reads it, then takes its name.
-BOOL KeptOpen(CKnDoc& doc, const std::string& path)
-{
-    if (!doc.OnOpenDocument(path.c_str()))
-        return FALSE;
-    doc.SetPathName(path.c_str(), FALSE);
-    return TRUE;
-}
-
-class KeptVersionsTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite() { DefineRecordTypesForTests(); }
-
-    void SetUp() override
-    {
-        static int nFolder = 0;
-        m_folder = ScratchPath(("kept-" + std::to_string(++nFolder)).c_str());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_path = PathOf("Dogs.gzk");
-        m_nBackupCount = CKnDoc::s_nBackupCount;
-    }
-    void TearDown() override
-    {
-        AfxFailNthFileCall(0);
-        AfxClearModalAnswers();
-        CKnDoc::s_nBackupCount = m_nBackupCount;
-        CDatabaseLock::ReleaseAll();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-    std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
-    std::string VersionOf(int nVersion) const { return PathOf("Dogs.gz" + std::to_string(nVersion)); }
-
-    void EmptyTheFolder() const
-    {
-        CDatabaseLock::ReleaseAll();
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            fs::remove_all(entry.path());
-    }
-
-    // A database of one animal saved `nSaves` times by the program, an animal more at each
-    // save, keeping `nBackupCount` versions: Dogs.gz1 holds nSaves animals, Dogs.gz2 one
-    // fewer, and so on. Returns the states kept, the oldest first.
-    std::vector<int> MakeHistory(int nBackupCount, int nSaves)
-    {
-        EmptyTheFolder();
-        CKnDoc::s_nBackupCount = nBackupCount;
-        CBoxScript quiet;
-        {
-            CKnDoc maker;
-            EXPECT_TRUE(StartEmptyDatabase(maker));
-            KeptAddAnimals(maker, 1);
-            EXPECT_TRUE(maker.OnSaveDocument(m_path.c_str()));
-        }
-        CKnDoc saver;
-        EXPECT_TRUE(KeptOpen(saver, m_path));
-        std::vector<int> kept;
-        for (int i = 1; i <= nSaves; ++i) {
-            kept.push_back(i);
-            KeptAddAnimals(saver, 1);
-            EXPECT_TRUE(saver.DoFileSave());
-        }
-        EXPECT_EQ(quiet.texts, std::vector<std::string>{});
-        return kept;
-    }
-
-    // The animals in Dogs.gz1 to Dogs.gz9; -1 where there is none.
-    std::vector<int> Versions() const
-    {
-        std::vector<int> counts;
-        for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
-            counts.push_back(fs::exists(VersionOf(i)) ? KeptAnimalsIn(VersionOf(i)) : -1);
-        return counts;
-    }
-
-    // The animals in every database file of the folder.
-    std::multiset<int> Everything() const
-    {
-        std::multiset<int> counts;
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.find(".versions") == std::string::npos &&
-                name.find(".lock") == std::string::npos)
-                counts.insert(KeptAnimalsIn(entry.path().string()));
-        }
-        return counts;
-    }
-
-    // A mark of a copy on another computer beside the file.
-    static void MarkOpenElsewhere(const std::string& path)
-    {
-        CDatabaseLockOwner other = CDatabaseLockOwner::ThisProcess();
-        other.strUser = "ann";
-        other.strFullName = "Ann Breeder";
-        other.strHost = "far-away-kennel";
-        other.strMachine = "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f";
-        WriteFileText(std::string(CDatabaseLock::GetLockPath(path.c_str())), other.FormatMark());
-    }
-    static void Unmark(const std::string& path) { fs::remove(std::string(CDatabaseLock::GetLockPath(path.c_str()))); }
-
-    std::string m_folder;
-    std::string m_path;
-    int m_nBackupCount = 2;
-};
-
-// The newest `nCount` of the states kept (the oldest first) are all in the versions.
-void ExpectNewestKept(const std::vector<int>& kept, int nCount, const std::vector<int>& versions)
-{
-    const size_t nNewest = std::min(kept.size(), size_t(nCount));
-    for (size_t i = kept.size() - nNewest; i < kept.size(); ++i)
-        EXPECT_NE(std::find(versions.begin(), versions.end(), kept[i]), versions.end())
-            << "the save of " << kept[i] << " animals is gone";
-}
+using namespace kept_versions;
 
 // A previous version opened as the database and saved as the database: the database saved
 // over is kept as its newest version, as the question says, and is the last of them to go;
@@ -609,6 +437,10 @@ TEST_F(KeptVersionsTest, ACopiedFolderOrATouchSetsNothingAsideAndAMissingRecordI
     KeptAddAnimals(saver, 1);
     ASSERT_TRUE(saver.DoFileSave());
     ASSERT_EQ(boxes.texts.size(), 1u);
+    // What is known, and no more: they may well be versions an older build kept.
+    EXPECT_NE(boxes.texts[0].find("but no record says that a save of it put them there as they are now"),
+              std::string::npos)
+        << boxes.texts[0];
     for (int i = 1; i <= nBackupCount; ++i)
         EXPECT_NE(boxes.texts[0].find(VersionOf(i) + "\n    is now " +
                                       PathOf("Dogs (from Dogs.gz" + std::to_string(i) + ").gzk")),
@@ -805,16 +637,6 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                     fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string(),
                              fs::copy_options::copy_symlinks);
             };
-            auto contents = [&] {
-                std::map<std::string, std::string> files;
-                for (const auto& entry : fs::directory_iterator(m_folder)) {
-                    const std::string name = entry.path().filename().string();
-                    if (name.find(".versions") == std::string::npos && name.find(".lock") == std::string::npos &&
-                        name != "_$v4n3w3.585")
-                        files[name] = ReadFileText(entry.path().string());
-                }
-                return files;
-            };
             const std::string opened = scenario == FROM_A_VERSION ? VersionOf(1) : m_path;
             auto save = [&](CKnDoc& doc) {
                 if (scenario != FROM_A_VERSION)
@@ -840,7 +662,7 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
             for (int n = 1; n <= nCalls; ++n) {
                 SCOPED_TRACE(n);
                 reset();
-                const auto was = contents();
+                const auto was = FileContents();
                 {
                     CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
                     CKnDoc doc;
@@ -852,7 +674,7 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                     const BOOL bSaved = save(doc);
                     AfxFailNthFileCall(0);
                     if (!bSaved) {
-                        EXPECT_EQ(contents(), was);
+                        EXPECT_EQ(FileContents(), was);
                     }
                 }
                 reset();
@@ -884,12 +706,36 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                     KeptAddAnimals(again, 1);
                     ASSERT_TRUE(again.DoFileSave());
                 }
-                // Every state is there but those the two saves meant to drop, the oldest.
+                // The states saved, the oldest first (the more animals, the newer): those
+                // there before but the file written into a version, what the stopped save
+                // put in place if it got that far, and before the database's state now,
+                // the newest of them all. The newest as many as are kept are all there, the
+                // database holds what the last save saved, and nothing the program did not
+                // keep is lost.
                 const std::multiset<int> after = Everything();
+                const int nFinal = KeptAnimalsIn(m_path);
+                const bool bStoppedSaveInPlace = nFinal - 1 >= 1000;
+                // The history made leaves nBackupCount + 1 animals in the database, one
+                // fewer in the newest version.
+                const int nStopped = (scenario == FROM_A_VERSION ? nBackupCount : nBackupCount + 1) + 1000;
+                EXPECT_EQ(nFinal, bStoppedSaveInPlace ? nStopped + 1 : nBackupCount + 2)
+                    << "the database holds what the last save saved";
+                std::vector<int> saved;
                 for (const int nAnimals : before) {
-                    if (nAnimals > 2) {
-                        EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals";
-                    }
+                    if (nAnimals != 500)
+                        saved.push_back(nAnimals);
+                }
+                if (bStoppedSaveInPlace)
+                    saved.push_back(nFinal - 1);
+                ExpectNewestKept(saved, nBackupCount, std::vector<int>(after.begin(), after.end()));
+                if (scenario == SETS_ASIDE) {
+                    EXPECT_GT(after.count(500), 0u) << "the version written into is lost";
+                }
+                if (scenario == WITHOUT_A_RECORD) {
+                    // The versions of the history (all but the database's state) have no
+                    // record: they are never deleted.
+                    for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
+                        EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals, kept without a record";
                 }
             }
             fs::remove_all(start);

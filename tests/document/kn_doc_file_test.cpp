@@ -675,7 +675,9 @@ TEST_F(KnDocFileTest, ALeftoverTemporaryFileIsRemovedFirst)
 }
 
 // Every file call of a save fails in turn: the database and its previous versions stay
-// byte for byte as they were, and the user is told.
+// byte for byte as they were, and the user is told; or, where what failed need not stop
+// the save (the record of the versions, the removal of the oldest), the save is done and
+// the next one leaves nothing behind and sets nothing aside.
 TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
 {
     struct Case {
@@ -718,17 +720,23 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
                 const BOOL bSaved = save();
                 AfxFailNthFileCall(0);
                 auto files = FolderContents(m_folder);
-                if (n == nCalls && c.bDropsAVersion) {
-                    // The last call removes the file that fell off the end: the save is
-                    // done and says once what it could not remove, and the next one
+                if (bSaved) {
+                    // Only the record of the versions (written before they move and again
+                    // once the save is done: either will do) and the removal of the file
+                    // that fell off the end may fail without failing the save. That
+                    // removal says once what it could not remove, and the next save
                     // removes what is left.
-                    EXPECT_TRUE(bSaved);
-                    EXPECT_EQ(files.size(), before.size() + 1);
-                    EXPECT_EQ(files.count("Dogs.gz2~"), 1u);
-                    EXPECT_EQ(boxes.texts.size(), 1u);
-                    EXPECT_TRUE(AnyTextHas(boxes, "Dogs.gz2~"));
+                    EXPECT_TRUE(c.bDropsAVersion);
+                    const bool bLeftOver = files.count("Dogs.gz2~") == 1;
+                    EXPECT_EQ(files.size(), before.size() + (bLeftOver ? 1 : 0));
+                    EXPECT_EQ(boxes.texts.size(), bLeftOver ? 1u : 0u);
+                    if (bLeftOver) {
+                        EXPECT_TRUE(AnyTextHas(boxes, "Dogs.gz2~"));
+                    }
                     EXPECT_FALSE(doc.IsModified());
+                    CBoxScript quiet;
                     ASSERT_TRUE(save());
+                    EXPECT_EQ(quiet.texts, std::vector<std::string>{});
                     EXPECT_EQ(FolderContents(m_folder).count("Dogs.gz2~"), 0u);
                     continue;
                 }

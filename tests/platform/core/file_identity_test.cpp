@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,9 +133,28 @@ TEST(FileIdentity, AnUnknownIdentityComparesAsTheSame)
     EXPECT_EQ(identity.CompareWith(path.c_str()), CFileIdentity::SAME);
 }
 
+// The status-change time moved on: waits until the clock of the file system has passed
+// the file's last change, then changes it the way `change` does.
+void ChangeLater(const std::string& path, const std::function<void()>& change)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    for (int nTry = 0; nTry < 5000; ++nTry) {
+        change();
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            return;
+        ::usleep(1000);
+    }
+    ADD_FAILURE() << "the change time of " << path << " never moved";
+}
+
 // What the record of kept files holds of each: its text reads back as the same identity,
-// in any locale; the marks alone tell an untouched file (a second name or a rename keep
-// them), and the contents tell a copy.
+// in any locale, and so does the line an older build wrote without the status-change
+// time. The marks alone tell a file untouched since; anything that moves its status-change
+// time (a rename, a second name, a write whose time is put back) sends it to its
+// contents, and only the program's own moves take the marks anew.
 TEST(FileIdentity, TheTextReadsBackAndTheMarksTellAnUntouchedFile)
 {
     ScratchDirectory folder("stirpex-identity");
@@ -150,23 +170,54 @@ TEST(FileIdentity, TheTextReadsBackAndTheMarksTellAnUntouchedFile)
     CFileIdentity marks;
     ASSERT_TRUE(marks.ReadMarksFrom(path.c_str()));
     EXPECT_TRUE(marks.IsUntouchedSince(read));
-    ASSERT_EQ(::link(path.c_str(), folder.PathOf("Dogs.gz2").c_str()), 0);
-    ASSERT_EQ(std::rename(path.c_str(), folder.PathOf("Dogs.gz3").c_str()), 0);
-    ASSERT_TRUE(marks.ReadMarksFrom(folder.PathOf("Dogs.gz3").c_str()));
-    EXPECT_TRUE(marks.IsUntouchedSince(read));
-    MoveTime(folder.PathOf("Dogs.gz3"), 5);
-    ASSERT_TRUE(marks.ReadMarksFrom(folder.PathOf("Dogs.gz3").c_str()));
+    // Renamed, and given a second name: the same bytes, but the marks tell no more.
+    const std::string moved = folder.PathOf("Dogs.gz3");
+    ChangeLater(path, [&] {
+        ::unlink(folder.PathOf("Dogs.gz2").c_str());
+        ASSERT_EQ(::link(path.c_str(), folder.PathOf("Dogs.gz2").c_str()), 0);
+    });
+    ASSERT_EQ(std::rename(path.c_str(), moved.c_str()), 0);
+    ASSERT_TRUE(marks.ReadMarksFrom(moved.c_str()));
     EXPECT_FALSE(marks.IsUntouchedSince(read));
-    CFileIdentity touched;
-    ASSERT_TRUE(touched.ReadFrom(folder.PathOf("Dogs.gz3").c_str()));
-    EXPECT_TRUE(touched.HasSameContents(read));
-    PutText(folder.PathOf("Dogs.gz3"), "kept as a previous versioN");
-    ASSERT_TRUE(touched.ReadFrom(folder.PathOf("Dogs.gz3").c_str()));
-    EXPECT_FALSE(touched.HasSameContents(read));
+    CFileIdentity whole;
+    ASSERT_TRUE(whole.ReadFrom(moved.c_str()));
+    EXPECT_TRUE(whole.HasSameContents(read));
+    // The program's own move: the marks are taken anew, the checksum kept.
+    CFileIdentity updated = read;
+    ASSERT_TRUE(updated.UpdateMarksFrom(moved.c_str()));
+    EXPECT_TRUE(marks.IsUntouchedSince(updated));
+    EXPECT_TRUE(updated.HasSameContents(read));
+    // Written in place, its size kept and its last-write time put back: its change time
+    // tells.
+    struct stat st {};
+    ASSERT_EQ(::stat(moved.c_str(), &st), 0);
+    ChangeLater(moved, [&] {
+        PutText(moved, "kept as a previous versioN");
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, moved.c_str(), times, 0), 0);
+    });
+    ASSERT_TRUE(marks.ReadMarksFrom(moved.c_str()));
+    EXPECT_FALSE(marks.IsUntouchedSince(updated));
+    ASSERT_TRUE(whole.ReadFrom(moved.c_str()));
+    EXPECT_FALSE(whole.HasSameContents(read));
+    // Another file in its place is never taken for it.
+    ReplaceByRename(moved, "kept as a previous version");
+    EXPECT_FALSE(updated.UpdateMarksFrom(moved.c_str()));
     EXPECT_FALSE(marks.ReadMarksFrom(folder.Path().c_str())) << "a folder is no file";
 
-    for (const char* pszBad : {"", "1 2 3", "12 0a1b2c3d 1 2 3 1000000000", "12 0a1b2c3 1 2 3 4",
-                               "12 0a1b2c3d 1 2 3 4 5", "x 0a1b2c3d 1 2 3 4"}) {
+    // An older build's line, without the status-change time, reads; the marks it has
+    // are compared without it.
+    CFileIdentity older;
+    ASSERT_TRUE(older.ParseText("26 0a1b2c3d 2049 131077 1765000000 123456789"));
+    EXPECT_EQ(std::string(older.FormatText()), "26 0a1b2c3d 2049 131077 1765000000 123456789");
+    ASSERT_TRUE(older.ParseText("26 -0a1b2c3d 2049 131077 -1765000000 123456789 1765000100 999999999"));
+    EXPECT_EQ(std::string(older.FormatText()), "26 -0a1b2c3d 2049 131077 -1765000000 123456789 1765000100 999999999");
+
+    for (const char* pszBad :
+         {"", "1 2 3", "12 0a1b2c3d 1 2 3 1000000000", "12 0a1b2c3 1 2 3 4", "12 0a1b2c3d 1 2 3 4 5",
+          "x 0a1b2c3d 1 2 3 4", "12 0a1b2c3d 1 2 3 4 ", "12 0a1b2c3d 1 2 3 4 5 1000000000", "12 0a1b2c3d  1 2 3 4",
+          "18446744073709551616 0a1b2c3d 1 2 3 4", "12 0a1b2c3d 1 2 9223372036854775808 4", "+12 0a1b2c3d 1 2 3 4",
+          "12 0a1b2c3d0 1 2 3 4", "12 --a1b2c3d 1 2 3 4", "12 0a1b2c3d 1 2 3 4 5 6 7"}) {
         CFileIdentity bad;
         EXPECT_FALSE(bad.ParseText(pszBad)) << pszBad;
         EXPECT_FALSE(bad.IsKnown()) << pszBad;

@@ -482,6 +482,70 @@ TEST_F(SaveFileTest, ALinkThatCannotBeFollowedIsRefused)
     }
 }
 
+// A file the program keeps beside another (a record, say) is never reached through a
+// link standing at its name: the link itself, whatever it leads to (a file elsewhere, a
+// file not there, a loop), is replaced by the file saved, and a pipe there is replaced
+// without waiting on it; a folder there is refused. A link among the folders on the way
+// is followed.
+TEST_F(SaveFileTest, ASaveReplacingALinkNeverWritesWhereTheLinkLeads)
+{
+    const struct {
+        const char* name;
+        std::string leadsTo; // empty: no link
+        bool pipe;
+        bool folder;
+        int cause;
+    } cases[] = {
+        {"link to a file elsewhere", "elsewhere/real.bin", false, false, CFileException::none},
+        {"link to no file", "elsewhere/new.bin", false, false, CFileException::none},
+        {"link to itself", "doc.bin", false, false, CFileException::none},
+        {"a pipe", "", true, false, CFileException::none},
+        {"a folder", "", false, true, CFileException::accessDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + m_dir + "'/* && mkdir '" + m_dir + "/elsewhere'").c_str());
+        Put("elsewhere/real.bin", "precious");
+        if (!c.leadsTo.empty()) {
+            ASSERT_EQ(::symlink(c.leadsTo.c_str(), Native("doc.bin").c_str()), 0);
+        }
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(Native("doc.bin").c_str(), 0600), 0);
+        }
+        if (c.folder) {
+            ASSERT_EQ(::mkdir(Native("doc.bin").c_str(), 0755), 0);
+        }
+        // Through a linked folder on the way.
+        ASSERT_EQ(::symlink(m_dir.c_str(), Native("here").c_str()), 0);
+        int cause = CFileException::none;
+        try {
+            CSaveFile file;
+            CFileException error;
+            if (!file.OpenReplacingLink(Path("here/doc.bin"), &error)) {
+                cause = error.m_cause;
+            } else {
+                file.Write("new contents", 12);
+                file.Commit();
+            }
+        } catch (CFileException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(Contents("elsewhere/real.bin"), "precious");
+        EXPECT_EQ(Names("elsewhere"), std::vector<std::string>{"real.bin"});
+        struct stat st {};
+        ASSERT_EQ(::lstat(Native("doc.bin").c_str(), &st), 0);
+        if (c.folder) {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        } else {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(Contents("doc.bin"), "new contents");
+        }
+        EXPECT_EQ(Names(), (std::vector<std::string>{"doc.bin", "elsewhere", "here"}));
+    }
+}
+
 // A save through a fixed temporary name holds it until the save ends: another save in
 // the same folder waits for it, a file left by a save that stopped is removed.
 TEST_F(SaveFileTest, ANamedTemporaryFileIsHeldUntilItsSaveEnds)

@@ -1,0 +1,222 @@
+// What the tests of the previous versions share: a folder of their own for each test, a
+// database whose saves each add an animal (so that the number of animals in a file tells
+// which save made it), and ways to read back what every file of the folder holds.
+#pragma once
+
+#include "document/database_lock.h"
+#include "document/kn_doc.h"
+#include "document/previous_versions.h"
+#include "fields/field_ids.h"
+#include "platform/core/file_faults.h"
+#include "storage/reg.h"
+#include "tests/document/doc_test_util.h"
+#include "tests/records/records_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kept_versions {
+
+namespace fs = std::filesystem;
+
+// The animals in the database at the path; -1 when it is none.
+inline int KeptAnimalsIn(const std::string& path)
+{
+    CKnDoc reader;
+    reader.SetImportSourceMode(TRUE);
+    CBoxScript quiet;
+    if (!reader.OnOpenDocument(path.c_str()))
+        return -1;
+    return int(reader.GetAnimals().GetAllocationMap().GetCount());
+}
+
+inline void KeptAddAnimals(CKnDoc& doc, int nAnimals)
+{
+    for (int i = 0; i < nAnimals; ++i) {
+        CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
+        pEnt->SetTextField(a_str_name, CString("Kept ") + char('A' + i % 26) + char('A' + i / 26 % 26));
+        doc.GetAnimals().AddRecord(pEnt);
+    }
+    doc.SetModifiedFlag(TRUE);
+}
+
+// The bytes of a database of `nAnimals` animals, as another program would write them.
+inline std::string KeptDatabaseBytes(int nAnimals)
+{
+    static std::map<int, std::string> made;
+    if (auto it = made.find(nAnimals); it != made.end())
+        return it->second;
+    const std::string path = ScratchPath(("kept-bytes-" + std::to_string(nAnimals) + ".gzk").c_str());
+    {
+        CBoxScript quiet;
+        CKnDoc maker;
+        EXPECT_TRUE(StartEmptyDatabase(maker));
+        KeptAddAnimals(maker, nAnimals);
+        EXPECT_TRUE(maker.OnSaveDocument(path.c_str()));
+    }
+    made[nAnimals] = ReadFileText(path);
+    fs::remove(path);
+    fs::remove(path + ".versions");
+    return made[nAnimals];
+}
+
+// Opened as the program opens a file: the document reads it, then takes its name.
+inline BOOL KeptOpen(CKnDoc& doc, const std::string& path)
+{
+    if (!doc.OnOpenDocument(path.c_str()))
+        return FALSE;
+    doc.SetPathName(path.c_str(), FALSE);
+    return TRUE;
+}
+
+class KeptVersionsTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { DefineRecordTypesForTests(); }
+
+    void SetUp() override
+    {
+        static int nFolder = 0;
+        m_base = ScratchPath(("kept-" + std::to_string(++nFolder)).c_str());
+        m_folder = m_base;
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_path = PathOf("Dogs.gzk");
+        m_nBackupCount = CKnDoc::s_nBackupCount;
+    }
+    void TearDown() override
+    {
+        AfxFailNthFileCall(0);
+        AfxClearModalAnswers();
+        CKnDoc::s_nBackupCount = m_nBackupCount;
+        CDatabaseLock::ReleaseAll();
+        std::error_code ignored;
+        fs::remove_all(m_base, ignored);
+    }
+
+    // A new, empty folder of the test's own for the database from here on: what the
+    // program tells once in a run it tells again there.
+    void UseFreshFolder(const std::string& name)
+    {
+        CDatabaseLock::ReleaseAll();
+        m_folder = m_base + "/" + name;
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_path = PathOf("Dogs.gzk");
+    }
+
+    std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
+    std::string VersionOf(int nVersion) const { return PathOf("Dogs.gz" + std::to_string(nVersion)); }
+
+    void EmptyTheFolder() const
+    {
+        CDatabaseLock::ReleaseAll();
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            fs::remove_all(entry.path());
+    }
+
+    // A database of one animal saved `nSaves` times by the program, an animal more at each
+    // save, keeping `nBackupCount` versions: Dogs.gz1 holds nSaves animals, Dogs.gz2 one
+    // fewer, and so on. Returns the states kept, the oldest first.
+    std::vector<int> MakeHistory(int nBackupCount, int nSaves)
+    {
+        EmptyTheFolder();
+        CKnDoc::s_nBackupCount = nBackupCount;
+        CBoxScript quiet;
+        {
+            CKnDoc maker;
+            EXPECT_TRUE(StartEmptyDatabase(maker));
+            KeptAddAnimals(maker, 1);
+            EXPECT_TRUE(maker.OnSaveDocument(m_path.c_str()));
+        }
+        CKnDoc saver;
+        EXPECT_TRUE(KeptOpen(saver, m_path));
+        std::vector<int> kept;
+        for (int i = 1; i <= nSaves; ++i) {
+            kept.push_back(i);
+            KeptAddAnimals(saver, 1);
+            EXPECT_TRUE(saver.DoFileSave());
+        }
+        EXPECT_EQ(quiet.texts, std::vector<std::string>{});
+        return kept;
+    }
+
+    // The animals in Dogs.gz1 to Dogs.gz9; -1 where there is none.
+    std::vector<int> Versions() const
+    {
+        std::vector<int> counts;
+        for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
+            counts.push_back(fs::exists(VersionOf(i)) ? KeptAnimalsIn(VersionOf(i)) : -1);
+        return counts;
+    }
+
+    // The animals in every database file of the folder.
+    std::multiset<int> Everything() const
+    {
+        std::multiset<int> counts;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.find(".versions") == std::string::npos &&
+                name.find(".lock") == std::string::npos)
+                counts.insert(KeptAnimalsIn(entry.path().string()));
+        }
+        return counts;
+    }
+
+    // What each file of the folder holds, by its name, but for the program's own
+    // bookkeeping beside the database (the record, the marks, the save's temporary file).
+    std::map<std::string, std::string> FileContents() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.find(".versions") == std::string::npos &&
+                name.find(".lock") == std::string::npos && name != CKnDoc::SAVE_TEMPORARY_NAME)
+                files[name] = ReadFileText(entry.path().string());
+        }
+        return files;
+    }
+
+    // Some file of the folder holds the bytes.
+    bool AnyFileHolds(const std::string& bytes) const
+    {
+        for (const auto& [name, held] : FileContents()) {
+            if (held == bytes)
+                return true;
+        }
+        return false;
+    }
+
+    // A mark of a copy on another computer beside the file.
+    static void MarkOpenElsewhere(const std::string& path)
+    {
+        CDatabaseLockOwner other = CDatabaseLockOwner::ThisProcess();
+        other.strUser = "ann";
+        other.strFullName = "Ann Breeder";
+        other.strHost = "far-away-kennel";
+        other.strMachine = "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f";
+        WriteFileText(std::string(CDatabaseLock::GetLockPath(path.c_str())), other.FormatMark());
+    }
+    static void Unmark(const std::string& path) { fs::remove(std::string(CDatabaseLock::GetLockPath(path.c_str()))); }
+
+    std::string m_base; // removed with all it holds when the test ends
+    std::string m_folder;
+    std::string m_path;
+    int m_nBackupCount = 2;
+};
+
+// The newest `nCount` of the states kept (the oldest first) are all in the versions.
+inline void ExpectNewestKept(const std::vector<int>& kept, int nCount, const std::vector<int>& versions)
+{
+    const size_t nNewest = std::min(kept.size(), size_t(nCount));
+    for (size_t i = kept.size() - nNewest; i < kept.size(); ++i)
+        EXPECT_NE(std::find(versions.begin(), versions.end(), kept[i]), versions.end())
+            << "the save of " << kept[i] << " animals is gone";
+}
+
+} // namespace kept_versions
