@@ -19,6 +19,7 @@
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "tests/records/records_test_util.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     BuildRecordMenu(*Animal(nAsh), &context, &commands);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_ANIMAL_ADD_LITTER));
     ASSERT_EQ(context.GetItemCount(), 8); // then the record commands
-    EXPECT_EQ(context.GetItem(2)->m_strText, "Associated Records");
+    EXPECT_EQ(TextAsShown(context.GetItem(2)->m_strText), "Associated Records");
     CMyMenu* pRelatives = context.GetSubMenu(2);
     ASSERT_NE(pRelatives, nullptr);
     const UINT expected[] = {ID_ANIMAL_DIRECT_DESCENDANTS, 0,
@@ -267,8 +268,8 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     ASSERT_EQ(pRelatives->GetMenuItemCount(), int(std::size(expected)));
     for (int i = 0; i < int(std::size(expected)); ++i)
         EXPECT_EQ(pRelatives->GetMenuItemID(i), expected[i]) << i;
-    EXPECT_EQ(context.GetItem(3)->m_strText, "Linked Records");
-    EXPECT_EQ(context.GetSubMenu(2)->GetItem(2)->m_strText, ExpandTermsText("~Father~ Side Siblings"));
+    EXPECT_EQ(TextAsShown(context.GetItem(3)->m_strText), "Linked Records");
+    EXPECT_EQ(TextAsShown(context.GetSubMenu(2)->GetItem(2)->m_strText), ExpandTermsText("~Father~ Side Siblings"));
 }
 
 TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
@@ -319,14 +320,14 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
     ASSERT_EQ(context.GetItemCount(), 9);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_CONTACT_SEND_EMAIL));
     EXPECT_EQ(context.GetMenuItemID(1), UINT(ID_CONTACT_VISIT_WEBSITE));
-    EXPECT_EQ(context.GetItem(3)->m_strText, "Associated Records");
+    EXPECT_EQ(TextAsShown(context.GetItem(3)->m_strText), "Associated Records");
     CMyMenu* pAssociated = context.GetSubMenu(3);
     ASSERT_NE(pAssociated, nullptr);
     ASSERT_EQ(pAssociated->GetMenuItemCount(), 2);
     EXPECT_EQ(pAssociated->GetMenuItemID(0), UINT(ID_CONTACT_ANIMALS_OWNED));
     EXPECT_EQ(pAssociated->GetMenuItemID(1), UINT(ID_CONTACT_ANIMALS_BRED));
-    EXPECT_EQ(pAssociated->GetItem(0)->m_strText, ExpandTermsText("Search For ~Animals~ Owned By"));
-    EXPECT_EQ(context.GetItem(4)->m_strText, "Add Associated Record");
+    EXPECT_EQ(TextAsShown(pAssociated->GetItem(0)->m_strText), ExpandTermsText("Search For ~Animals~ Owned By"));
+    EXPECT_EQ(TextAsShown(context.GetItem(4)->m_strText), "Add Associated Record");
     ASSERT_NE(context.GetSubMenu(4), nullptr);
     EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(0), UINT(ID_CONTACT_ADD_ANIMAL_BRED));
     EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(1), UINT(ID_CONTACT_ADD_ANIMAL_OWNED));
