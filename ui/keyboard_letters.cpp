@@ -6,8 +6,8 @@
 #include "platform/gui/wnd.h"
 #include "ui/my_menu.h"
 
-#include <functional>
-#include <map>
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -97,6 +97,78 @@ CString WithFreeLetter(const CString& text, std::set<char>& taken)
         return text;
     taken.insert(Upper(text[nPos]));
     return WithMarkAt(text, nPos);
+}
+
+// A letter for each control from its choices, each letter for one control at most: as
+// many controls as the letters allow get one, and among those ways the one whose
+// choices were the most wanted (each control's earlier choices first), found as the
+// assignment of least cost (the Hungarian method; a row per control, a column per
+// letter and one "no letter" per control). 0 for a control left without.
+std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
+{
+    constexpr int kNone = 1000;
+    constexpr int kForbidden = 1000000;
+    std::vector<char> columns;
+    for (const std::vector<char>& wanted : choices)
+        for (const char letter : wanted)
+            if (std::find(columns.begin(), columns.end(), letter) == columns.end())
+                columns.push_back(letter);
+    const size_t nRows = choices.size();
+    const size_t nLetters = columns.size();
+    const size_t nColumns = nLetters + nRows;
+    const auto cost = [&](size_t nRow, size_t nColumn) {
+        if (nColumn >= nLetters)
+            return kNone;
+        const std::vector<char>& wanted = choices[nRow];
+        const auto at = std::find(wanted.begin(), wanted.end(), columns[nColumn]);
+        return at == wanted.end() ? kForbidden : int(at - wanted.begin());
+    };
+    // The method's potentials and the row each column is given to, numbered from 1.
+    std::vector<long long> u(nRows + 1, 0), v(nColumns + 1, 0);
+    std::vector<size_t> owner(nColumns + 1, 0), way(nColumns + 1, 0);
+    for (size_t nRow = 1; nRow <= nRows; ++nRow) {
+        owner[0] = nRow;
+        size_t j0 = 0;
+        std::vector<long long> least(nColumns + 1, std::numeric_limits<long long>::max());
+        std::vector<bool> used(nColumns + 1, false);
+        do {
+            used[j0] = true;
+            const size_t i0 = owner[j0];
+            long long delta = std::numeric_limits<long long>::max();
+            size_t j1 = 0;
+            for (size_t j = 1; j <= nColumns; ++j) {
+                if (used[j])
+                    continue;
+                const long long reduced = cost(i0 - 1, j - 1) - u[i0] - v[j];
+                if (reduced < least[j]) {
+                    least[j] = reduced;
+                    way[j] = j0;
+                }
+                if (least[j] < delta) {
+                    delta = least[j];
+                    j1 = j;
+                }
+            }
+            for (size_t j = 0; j <= nColumns; ++j)
+                if (used[j]) {
+                    u[owner[j]] += delta;
+                    v[j] -= delta;
+                } else {
+                    least[j] -= delta;
+                }
+            j0 = j1;
+        } while (owner[j0] != 0);
+        do {
+            const size_t j1 = way[j0];
+            owner[j0] = owner[j1];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+    std::vector<char> letters(nRows, 0);
+    for (size_t j = 1; j <= nLetters; ++j)
+        if (owner[j] != 0 && cost(owner[j] - 1, j - 1) < kNone)
+            letters[owner[j] - 1] = columns[j - 1];
+    return letters;
 }
 
 CString ClassOf(const CWnd& control)
@@ -254,29 +326,14 @@ void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
             fixed.insert(MarkedLetter(text));
         }
     }
-    // As many as the letters allow get one of their own (a matching, grown by moving a
-    // control before to its next choice where that frees a letter), each its first
-    // choice where it can.
-    std::map<char, size_t> owners;
-    std::function<BOOL(size_t, std::set<char>&)> place = [&](size_t nItem, std::set<char>& tried) {
-        for (const char letter : lettered[nItem].choices) {
-            if (fixed.count(letter) != 0 || !tried.insert(letter).second)
-                continue;
-            const auto owner = owners.find(letter);
-            if (owner == owners.end() || place(owner->second, tried)) {
-                owners[letter] = nItem;
-                return TRUE;
-            }
-        }
-        return FALSE;
-    };
-    for (size_t nItem = 0; nItem < lettered.size(); ++nItem) {
-        std::set<char> tried;
-        place(nItem, tried);
+    std::vector<std::vector<char>> choices;
+    for (const CLettered& item : lettered) {
+        choices.emplace_back();
+        for (const char letter : item.choices)
+            if (fixed.count(letter) == 0)
+                choices.back().push_back(letter);
     }
-    std::vector<char> letters(lettered.size(), 0);
-    for (const auto& [letter, nItem] : owners)
-        letters[nItem] = letter;
+    const std::vector<char> letters = BestLetters(choices);
     for (size_t nItem = 0; nItem < lettered.size(); ++nItem) {
         CString current;
         lettered[nItem].pControl->GetWindowText(current);
