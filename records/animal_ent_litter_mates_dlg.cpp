@@ -9,7 +9,6 @@
 #include "records/litter_mates_index.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
-#include "storage/reg_index.h"
 #include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/widen_within_work_area.h"
@@ -41,9 +40,8 @@ CAnimalEntLitterMatesDlg::CAnimalEntLitterMatesDlg(CReg* pAnimals, DWORD nFather
     m_strTitle.Format("%s x %s, %s", LPCTSTR(NameOf(pAnimals, nFather)), LPCTSTR(NameOf(pAnimals, nMother)),
                       LPCTSTR(FormatDate(dateOfBirth, strPattern)));
     m_strPlacementName = "littermatesdlg";
-    // The usual columns (name, parents, sex ...) show whole: they hold what was just typed.
-    if (const CRegIndex* pDefault = pAnimals != nullptr ? pAnimals->FindIndexByName("") : nullptr)
-        m_nColumnsShownWhole = int(pDefault->m_columns.GetSize());
+    // The litter's own columns show whole: they hold what was just typed.
+    m_nColumnsShownWhole = LITTER_MATES_OWN_COLUMNS;
 }
 
 BOOL CAnimalEntLitterMatesDlg::OnInitDialog()

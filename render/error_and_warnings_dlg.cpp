@@ -86,9 +86,14 @@ void CErrorAndWarningsDlg::WidenForLongestLine()
 {
     CRect rcList;
     m_list.GetClientRect(&rcList);
-    const int nGrown = WidenDialogWithinWorkArea(this, m_list.GetHorizontalExtent() - rcList.Width(), &m_list);
+    const int nExtent = m_list.GetHorizontalExtent();
+    const int nGrown = WidenDialogWithinWorkArea(this, nExtent - rcList.Width(), &m_list);
     if (nGrown <= 0)
         return;
+    // Lines that now show whole need no scroll bar under them.
+    m_list.GetClientRect(&rcList);
+    if (nExtent <= rcList.Width())
+        m_list.SetHorizontalExtent(0);
     // The count below the list widens with it; the buttons keep their places along the
     // bottom: the answers in the middle, Help at the right.
     const auto move = [this](int nId, int nRight, int nWider) {

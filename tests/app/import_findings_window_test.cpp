@@ -98,7 +98,7 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     EXPECT_EQ("3 errors, 1 warning.", count);
     EXPECT_TRUE(bListClosedByEnter) << "Enter closes the list";
     // The window is wide enough for its longest line: nothing is read by scrolling sideways.
-    EXPECT_GT(widthOfLines, 0);
+    EXPECT_GT(widthOfList, 0);
     EXPECT_LE(widthOfLines, widthOfList);
     ASSERT_FALSE(picture.isNull());
     // The lines are drawn: the upper half of the window, where the list is, holds ink.

@@ -384,15 +384,22 @@ TEST_F(Relatives, ALittersIndexHoldsTheAnimalsOfOneMatingAndDate)
     for (DWORD nRecord : IndexRecords(*pIndex))
         names.insert(animals.GetRecordName(nRecord).GetString());
     EXPECT_EQ(names, (Names{"Ash", "Birch"}));
-    // Fifty fields follow the usual columns, none twice.
+    // The litter's own columns first (the usual first, then sex, father and mother),
+    // then the rest of the usual columns, then fifty fields, none twice.
     const CRegIndex* pDefault = animals.FindIndexByName("");
     ASSERT_NE(pDefault, nullptr);
     std::set<int> fields;
     for (INT_PTR i = 0; i < pIndex->m_columns.GetSize(); ++i)
         EXPECT_TRUE(fields.insert(pIndex->m_columns[i].m_nField).second) << i;
     EXPECT_GE(pIndex->m_columns.GetSize(), 50);
+    ASSERT_GE(pIndex->m_columns.GetSize(), LITTER_MATES_OWN_COLUMNS);
+    EXPECT_EQ(pIndex->m_columns[0].m_nField, pDefault->m_columns[0].m_nField);
+    EXPECT_EQ((std::vector<int>{a_flag_male, a_refanimal_father, a_refanimal_mother}),
+              (std::vector<int>{pIndex->m_columns[1].m_nField, pIndex->m_columns[2].m_nField,
+                                pIndex->m_columns[3].m_nField}));
     for (INT_PTR i = 0; i < pDefault->m_columns.GetSize(); ++i)
-        EXPECT_EQ(pIndex->m_columns[i].m_nField, pDefault->m_columns[i].m_nField) << i;
+        EXPECT_LT(pIndex->m_columns.FindByField(pDefault->m_columns[i].m_nField), pDefault->m_columns.GetSize() + 3)
+            << i;
     EXPECT_GE(pIndex->m_columns.FindByField(a_str_cage), pDefault->m_columns.GetSize());
 
     CString strNone;
