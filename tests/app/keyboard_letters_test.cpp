@@ -514,6 +514,19 @@ TEST_F(KeyboardLetters, TheRecordWindowsGiveTheirLabelsLettersOfTheirOwnAsTheyOp
                     PressEachLabelsLetter(*page, sheet.title, where, faults);
                 ++pages;
             }
+            // Alt, Shift and a tab's letter choose its page, a small letter too.
+            for (int n = shown->GetPageCount() - 1; n >= 0; --n) {
+                CString caption;
+                shown->GetPage(n)->GetWindowText(caption);
+                const char letter = MarkedLetter(caption);
+                if (letter < 'A' || letter > 'Z')
+                    continue;
+                PressKeyIn(sheet.title, Qt::Key_A + (letter - 'A'), Qt::AltModifier | Qt::ShiftModifier);
+                PumpEventsFor(20);
+                if (shown->GetActiveIndex() != n)
+                    faults.push_back(std::string(sheet.title) + ": Alt+Shift+" + std::string(1, letter) +
+                                     " does not choose the page " + Shown(caption));
+            }
             return IDCANCEL;
         });
         std::unique_ptr<CRegDocBatchUpdate> batch;
