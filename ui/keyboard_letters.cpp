@@ -103,11 +103,17 @@ CString WithFreeLetter(const CString& text, std::set<char>& taken)
 // many controls as the letters allow get one, and among those ways the one whose
 // choices were the most wanted (each control's earlier choices first), found as the
 // assignment of least cost (the Hungarian method; a row per control, a column per
-// letter and one "no letter" per control). 0 for a control left without.
+// letter and one "no letter" per control). Between ways that want as much, the controls
+// earlier in the window keep their earlier choices ("Date Of Birth" keeps D, "Dam" takes
+// A). 0 for a control left without.
 std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
 {
-    constexpr int kNone = 1000;
-    constexpr int kForbidden = 1000000;
+    // A choice's place costs kPlace, and a little more the earlier its control is, so
+    // that the sum of the places decides first and the controls' order only between equals.
+    const long long nControls = static_cast<long long>(choices.size());
+    const long long kPlace = 64 * (nControls + 1) * (nControls + 1);
+    const long long kNone = kPlace * 64 * (nControls + 1);
+    const long long kForbidden = kNone * 64 * (nControls + 1);
     std::vector<char> columns;
     for (const std::vector<char>& wanted : choices)
         for (const char letter : wanted)
@@ -121,7 +127,10 @@ std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
             return kNone;
         const std::vector<char>& wanted = choices[nRow];
         const auto at = std::find(wanted.begin(), wanted.end(), columns[nColumn]);
-        return at == wanted.end() ? kForbidden : int(at - wanted.begin());
+        if (at == wanted.end())
+            return kForbidden;
+        const long long nPlace = at - wanted.begin();
+        return nPlace * (kPlace + nControls - static_cast<long long>(nRow));
     };
     // The method's potentials and the row each column is given to, numbered from 1.
     std::vector<long long> u(nRows + 1, 0), v(nColumns + 1, 0);
@@ -207,7 +216,9 @@ BOOL IsTextButton(const CWnd& control, const CString& text)
            text != "OK" && text != "Cancel" && text != "Close";
 }
 
-// A control the user works with that shows no text of its own: its label leads to it.
+// A control the user works with that shows no text of its own: its label leads to it. An
+// owner-drawn button shows what its window draws (the animal chosen, "Dam unknown."), never
+// a letter, whatever text it holds.
 BOOL TakesALabel(const CWnd& control)
 {
     const CString strClass = ClassOf(control);
@@ -216,9 +227,7 @@ BOOL TakesALabel(const CWnd& control)
             return FALSE;
     if (strClass.CompareNoCase("Button") != 0)
         return TRUE;
-    CString text;
-    control.GetWindowText(text);
-    return IsButtonOfType(control, {BS_OWNERDRAW}) && text.IsEmpty();
+    return IsButtonOfType(control, {BS_OWNERDRAW});
 }
 
 BOOL HasLetterOrDigit(const CString& text) { return !LetterPlaces(text).empty(); }
@@ -321,7 +330,8 @@ void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
                 offered.insert(item.choices.back());
             }
             lettered.push_back(item);
-        } else if ((IsTextStatic(control) || ClassOf(control).CompareNoCase("Button") == 0) &&
+        } else if ((IsTextStatic(control) ||
+                    (ClassOf(control).CompareNoCase("Button") == 0 && !IsButtonOfType(control, {BS_OWNERDRAW}))) &&
                    MarkedLetter(text) != 0) {
             fixed.insert(MarkedLetter(text));
         }

@@ -171,14 +171,16 @@ bool IsTextStatic(const DialogItemInfo& item)
 
 bool IsGroupBox(const DialogItemInfo& item) { return IsClass(item, "BUTTON") && ButtonType(item) == BS_GROUPBOX; }
 
-// A control the user works with that shows no text of its own: a label leads to it.
+// A control the user works with that shows no text of its own: a label leads to it. An
+// owner-drawn button shows what its window draws (the animal chosen, "Dam unknown."), never
+// a letter, whatever text it holds.
 bool TakesALabel(const DialogItemInfo& item)
 {
     if (IsClass(item, "STATIC") || IsClass(item, "SCROLLBAR") || IsClass(item, "msctls_updown32") ||
         IsClass(item, "msctls_progress32"))
         return false;
     if (IsClass(item, "BUTTON"))
-        return ButtonType(item) == BS_OWNERDRAW && item.text.IsEmpty();
+        return ButtonType(item) == BS_OWNERDRAW;
     return true;
 }
 
@@ -540,6 +542,10 @@ TEST_F(KeyboardLetters, TheRecordWindowsGiveTheirLabelsLettersOfTheirOwnAsTheyOp
     bool litterShown = false;
     AfxPushModalAnswer("Add ", [&](CWnd* window) {
         litterShown = true;
+        // "Date Of Birth" and "Dam" both want D: the label first in the window keeps it.
+        CString date;
+        window->GetWindow(GW_CHILD)->GetWindowText(date);
+        EXPECT_EQ(MarkedLetter(date), 'D') << Shown(date);
         CheckShownWindow(*window, nullptr, "Add Litter", faults);
         PressEachLabelsLetter(*window, Shown(ExpandTermsText("Add ~Litter~")).c_str(), "Add Litter", faults);
         return IDCANCEL;
