@@ -26,6 +26,7 @@
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/drop_down_menu_host.h"
 #include "ui/file_chooser.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
 #include "ui/recently_used_items.h"
@@ -658,6 +659,8 @@ void CDocFormView::OnUpdateFormMenuList(CCmdUI* pCmdUI)
     pTree->MarkFormInUse(GetFormKind(), m_strFormName);
     if (pTree->InsertIntoMenu(pMenu, ID_FORM_NEW) > 0)
         pMenu->InsertSeparator(ID_FORM_NEW, MF_BYCOMMAND);
+    // The forms' names get letters the menu leaves free.
+    GiveMenuLetters(pMenu);
 }
 
 CString CDocFormView::GetPrintFormText() const

@@ -85,11 +85,11 @@ struct HelpReferenceItem {
 };
 const HelpReferenceItem kReferenceItems[] = {
     {"&Index...\tF1", ID_HELP_FINDER},
-    {"Preferences And Configuration Reference...", ID_APP_REF_PREFERENCES},
-    {"Fields And Field Codes Reference...", ID_APP_REF_FIELDS},
-    {"Text Styles Reference...", ID_APP_REF_TEXT_STYLES},
-    {"Procedures By Subject...", ID_APP_REF_PROCEDURES},
-    {"Glossary...", ID_APP_REF_GLOSSARY},
+    {"&Preferences And Configuration Reference...", ID_APP_REF_PREFERENCES},
+    {"&Fields And Field Codes Reference...", ID_APP_REF_FIELDS},
+    {"&Text Styles Reference...", ID_APP_REF_TEXT_STYLES},
+    {"Procedures &By Subject...", ID_APP_REF_PROCEDURES},
+    {"&Glossary...", ID_APP_REF_GLOSSARY},
 };
 
 CMyMenu* AsMyMenu(CMenu* menu)
@@ -472,21 +472,21 @@ void CMainFrame::RebuildMainMenu()
             ++before;
         };
         if (g_aTutorials.GetSize() > 0)
-            insert(ID_APP_TUTORIAL_FIRST, g_aTutorials.GetSize() == 1 ? "Tutorial..." : "Tutorials...",
+            insert(ID_APP_TUTORIAL_FIRST, g_aTutorials.GetSize() == 1 ? "&Tutorial..." : "&Tutorials...",
                    ID_APP_TUTORIAL_FIRST);
         if (!g_strUserGuidePdf.IsEmpty() || !g_strUserGuideHelpFile.IsEmpty())
-            insert(ID_APP_USER_GUIDE, "User Guide...", ID_HELP_FINDER);
-        insert(ID_APP_FAQ, "Frequently Asked Questions...", ID_FAQ_IMAGE);
-        if (FindMenuItemByText(help, "Reference", MENUFIND_EXACT) < 0) {
+            insert(ID_APP_USER_GUIDE, "&User Guide...", ID_HELP_FINDER);
+        insert(ID_APP_FAQ, "&Frequently Asked Questions...", ID_FAQ_IMAGE);
+        if (FindMenuItemByText(help, "&Reference", MENUFIND_EXACT) < 0) {
             auto* reference = new CMyMenu;
             reference->CreatePopupMenu();
             for (const HelpReferenceItem& item : kReferenceItems)
                 reference->AppendItem(MF_OWNERDRAW, item.id, item.text);
             if (!g_strPdfReferencePath.IsEmpty()) {
                 reference->AppendSeparator();
-                reference->AppendItem(MF_OWNERDRAW, ID_APP_REF_PDF, "PDF Reference...");
+                reference->AppendItem(MF_OWNERDRAW, ID_APP_REF_PDF, "P&DF Reference...");
             }
-            help->InsertPopup(static_cast<UINT>(before), MF_BYPOSITION | MF_POPUP, reference, "Reference", -1,
+            help->InsertPopup(static_cast<UINT>(before), MF_BYPOSITION | MF_POPUP, reference, "&Reference", -1,
                               static_cast<int>(ID_HELP_FINDER));
         }
     }

@@ -32,8 +32,10 @@
 #include <algorithm>
 
 const char* const g_szPreferencesSection = "Preferences";
-const char* const g_szDefaultLogoText = "This is where your logo will go. To change it, select {b+}Preferences...{b-} "
-                                        "from the {b+}Configure{b-} menu";
+// Plain words: the Preferences window shows this text as it is, where markup would be
+// seen as such.
+const char* const g_szDefaultLogoText =
+    "This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu";
 
 BOOL g_bLoadLastFile = TRUE;
 BOOL g_bAutoSaveAdjusted = FALSE;

@@ -322,6 +322,14 @@ void CKnDoc::FileAutoSave()
     // A file of an old build is kept until the user saves it once.
     if (m_bOldBuild)
         return;
+    // A new database has no file to be saved into: the window that asks for its name
+    // comes unannounced in the middle of other work, so a message first says why.
+    if (GetPathName().IsEmpty())
+        ShowInfo(nullptr, 0,
+                 "It is time to save your work automatically, but this new database has not been saved to a file "
+                 "yet.\n\nIn the next window, choose a folder and a filename for the database. If you cancel there, "
+                 "the database is not saved now, and you are asked again in %d minute(s).",
+                 s_nAutoSaveMinutes);
     m_bAutosaving = TRUE;
     ScopeExit done([this] { m_bAutosaving = FALSE; });
     DoFileSave();
@@ -364,7 +372,8 @@ void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
     const char* const pszNewFileNameLine = "To enter a filename for the database, or to save the database at any "
                                            "point, use the 'Save' option on the Database menu.\n";
     const char* const pszImportantLine =
-        "IMPORTANT: Auto-save is not effective until you have saved the new database to a file.\n";
+        "IMPORTANT: A new database has no filename until you save it. Until then, whenever it is time to save it "
+        "automatically, a message says so and then a window asks you for a filename.\n";
     const char* const pszOpenSaveLine =
         "To save the database at any point, use the 'Save' option on the Database menu.\n";
     const char* const pszNewWriteAccessLine = "(b) this software continues to have write access to the file system on "
@@ -372,9 +381,8 @@ void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
     CString strText = "PLEASE NOTE:\n\n";
     if (nMinutes > 0) {
         CString strLine;
-        strLine.Format(bNew ? "Once you have entered a filename for the database (i.e., you've saved it to a file at "
-                              "least once), the database will be automatically saved whenever %d minute(s) have "
-                              "elapsed since the last change you make, so long as:\n"
+        strLine.Format(bNew ? "The database will be automatically saved whenever %d minute(s) have elapsed since the "
+                              "last change you make, so long as:\n"
                             : "If you make changes to the database you are opening, the database will be "
                               "automatically saved whenever %d minute(s) have elapsed since the last change you make, "
                               "so long as:\n",
@@ -393,9 +401,9 @@ void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
     }
     strText += "You currently have the 'auto-save database' option turned off. It is recommended that you turn this "
                "option on.\n\n";
-    strText += bNew ? "If you enable this option, then once you have entered a filename for the database (i.e. you've "
-                      "saved it to a file at least once), the database will be automatically saved whenever 5 minutes "
-                      "have elapsed since the last change you make, so long as:\n"
+    strText += bNew ? "If you enable this option the database will be automatically saved whenever 5 minutes have "
+                      "elapsed since the last change you make (until the new database has a filename, you are asked "
+                      "for one), so long as:\n"
                     : "If you enable this option the database will be automatically saved whenever 5 minutes have "
                       "elapsed since the last change you make, so long as:\n";
     strText += CString("\n") + pszPopupLine + "\n";

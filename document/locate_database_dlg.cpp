@@ -162,9 +162,8 @@ CString VolumeLabelOf(const CString& device)
 CString RegisterNoun(CReg* pReg, int nCount)
 {
     const CEntConfig* pConfig = pReg != nullptr ? pReg->GetConfig() : nullptr;
-    if (pConfig != nullptr && !pConfig->m_strSingular.IsEmpty() && !pConfig->m_strPlural.IsEmpty())
-        return FormatCountWithNoun(0, pConfig->m_strSingular, pConfig->m_strPlural, nCount);
-    return FormatCountWithNoun(0, "record", "records", nCount);
+    return pConfig != nullptr ? pConfig->FormatRecordCount(nCount)
+                              : FormatCountWithNoun(0, "record", "records", nCount);
 }
 
 } // namespace

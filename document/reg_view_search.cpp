@@ -21,6 +21,7 @@
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
 #include "ui/my_menu.h"
@@ -191,6 +192,8 @@ void CRegViewSearch::UpdateRecordMenuTail(CMenu* pMenu)
     const int nLast = pMyMenu->GetItemCount() - 1;
     if (nLast >= 0 && IsSeparator(*pMyMenu, nLast))
         pMyMenu->RemoveItem(UINT(nLast), MF_BYPOSITION);
+    // The record's own items and its relatives' names get letters the menu leaves free.
+    GiveMenuLetters(pMyMenu);
 }
 
 // ---- searches

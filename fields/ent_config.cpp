@@ -2,6 +2,7 @@
 
 #include "fields/field_val.h"
 #include "foundation/machine_power.h"
+#include "foundation/number_text.h"
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
 #include "storage/ent.h"
@@ -244,6 +245,13 @@ void CEntConfig::AddLinkField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, int
     m_linkCommand[nField] = nCommand;
     m_linkPrefixes.Add(GetSpecLine(nField, 3));
     m_linkPrefixFields.Add(nField);
+}
+
+CString CEntConfig::FormatRecordCount(int nCount) const
+{
+    if (m_strSingular.IsEmpty() || m_strPlural.IsEmpty())
+        return FormatCountWithNoun(0, "record", "records", nCount);
+    return FormatCountWithNoun(0, m_strSingular, m_strPlural, nCount);
 }
 
 CString CEntConfig::GetSpecLine(EField nField, int nLine) const

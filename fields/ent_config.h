@@ -278,6 +278,8 @@ public:
     BYTE m_entityType;
     CString m_strPlural;
     CString m_strSingular;
+    // "1 animal", "3 animals" ("record" and "records" for a type without its words).
+    CString FormatRecordCount(int nCount) const;
     CString m_strNameTemplate;
     CString m_strLongNameTemplate;
     // The label of the record name, term-expanded ("~TitledName~", "~FullName~").

@@ -5,6 +5,7 @@
 #include "foundation/date_format.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/data_exchange.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/my_data_exchange.h"
 
@@ -192,9 +193,11 @@ BOOL CImportTextItemDlg_BOOL::OnInitDialog()
         // A setting named without a word of its own is not quoted: quotes would read as its word.
         if (!CBOOLFieldVal::HasSettingWord(m_words, i))
             strFormat.Replace("'%s'", "%s");
-        strText.Format(strFormat, LPCTSTR(CBOOLFieldVal::GetChoiceWord(m_words, i)));
+        strText.Format(strFormat, LPCTSTR(EscapeLetterMarks(CBOOLFieldVal::GetChoiceWord(m_words, i))));
         SetDlgItemText(kLabels[i], strText);
     }
+    // The three labels began alike: each takes a letter of its own.
+    GiveControlsLetters(this);
     return TRUE;
 }
 

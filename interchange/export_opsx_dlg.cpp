@@ -2,11 +2,14 @@
 
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
+#include "fields/ent_config.h"
 #include "foundation/file_kinds.h"
 #include "interchange/opsx_export.h"
 #include "interchange/opsx_ids.h"
 #include "platform/gui/data_exchange.h"
 #include "storage/ent_scope.h"
+#include "storage/reg.h"
+#include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
 #include <vector>
@@ -63,6 +66,13 @@ void CExportOPSXDlg::OnOK()
     COpsxExport exporter(*m_pDoc, m_options);
     m_bExported = exporter.Run(scope, &progress);
     progress.DestroyWindow();
+    if (m_bExported) {
+        CString strCounts = m_pDoc->GetAnimals().GetConfig()->FormatRecordCount(exporter.GetAnimalsWritten());
+        if (m_options.m_nIncludeContacts == 1)
+            strCounts += " and " + m_pDoc->GetContacts().GetConfig()->FormatRecordCount(exporter.GetContactsWritten());
+        ShowInfo(nullptr, 0, "The file\n\n%s\n\nnow holds the %s exported.", LPCTSTR(m_options.m_strFileName),
+                 LPCTSTR(strCounts));
+    }
     EndDialog(IDOK);
 }
 

@@ -190,6 +190,9 @@ BOOL CExportTextFileDlg::ExportToFile(CEntScope& scope)
     int nFileError = 0;
     m_nResult = writer.WriteFile(scope, strPath, &progress, &nFileError);
     progress.DestroyWindow();
+    if (m_nResult == CTextExportWriter::DONE)
+        ShowInfo(nullptr, 0, "The file\n\n%s\n\nnow holds the %s exported.", LPCTSTR(strPath),
+                 LPCTSTR(m_pReg->GetConfig()->FormatRecordCount(writer.GetRecordsWritten())));
     if (m_nResult != CTextExportWriter::FAILED)
         return TRUE;
     if (nFileError != 0)
@@ -216,8 +219,11 @@ void CExportTextFileDlg::ExportToClipboard(CEntScope& scope)
         return TRUE;
     });
     progress.DestroyWindow();
-    if (m_nResult == CTextExportWriter::DONE)
-        CopyTextToClipboard(this, text.c_str());
+    if (m_nResult != CTextExportWriter::DONE)
+        return;
+    CopyTextToClipboard(this, text.c_str());
+    ShowInfo(nullptr, 0, "%s copied to the clipboard.",
+             LPCTSTR(m_pReg->GetConfig()->FormatRecordCount(writer.GetRecordsWritten())));
 }
 
 void RunTextExport(CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord)

@@ -115,7 +115,11 @@ BOOL CImportPass::ReadNextRecord(BOOL& bError)
 {
     ++m_nRecordNumber;
     bError = FALSE;
-    return m_run.GetSource().ReadNextRecord(bError);
+    if (m_run.GetSource().ReadNextRecord(bError))
+        return TRUE;
+    // There was no such record: the pass ends at the last one read.
+    --m_nRecordNumber;
+    return FALSE;
 }
 
 void CImportPass::ClearCurrentRecord() { m_record.Clear(); }
@@ -212,6 +216,9 @@ void CImportPass::RunAddAll()
             break;
         const BOOL bInRange = !(m_nRangeStart > 0 && DWORD(m_nRecordNumber) < m_nRangeStart);
         if (m_nRangeEnd > 0 && DWORD(m_nRecordNumber) > m_nRangeEnd) {
+            // The record read past the range is no part of the import: the pass ends at
+            // the range's last.
+            m_nRecordNumber = int(m_nRangeEnd);
             EndPass(TRUE);
             break;
         }

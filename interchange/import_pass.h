@@ -86,7 +86,8 @@ public:
     // ---- reading
     // The pass's first record (record number 1).
     BOOL ReadFirstRecord(BOOL& bError);
-    // Counts the record number up and asks the source for the next record.
+    // Counts the record number up and asks the source for the next record; without one,
+    // the number stays that of the last record read.
     BOOL ReadNextRecord(BOOL& bError);
     void ClearCurrentRecord();
     CImportRecord& GetCurrentRecord() { return m_record; }
@@ -130,6 +131,8 @@ public:
     int AddedCount() const;
     int UpdatedCount() const;
     int LinkedCount() const;
+    // The records found in the database already, as the import has them.
+    int UnchangedCount() const { return m_nUnchanged; }
     BOOL HasChanges() const;
     // "n animals added, ..." over the registers.
     CString GetCountsText() const;
@@ -250,4 +253,5 @@ private:
     std::vector<int> m_updated;
     std::vector<int> m_added;
     std::vector<int> m_linked;
+    int m_nUnchanged = 0;
 };

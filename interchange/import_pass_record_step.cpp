@@ -728,8 +728,10 @@ BOOL CImportPass::StoreRecord(CRecordStep& step)
         } else if (step.bModified) {
             pReg->CommitEditedEnt(pEnt);
             CountUpdated(nReg);
-        } else
+        } else {
             pReg->ReleaseEditedEnt(pEnt);
+            ++m_nUnchanged;
+        }
         CImportPedigreeCheck& pedigree = m_run.GetPedigreeCheck();
         if (step.bOwnRegisterLinked)
             pedigree.NoteLinked(nReg, step.nRecord);

@@ -5,6 +5,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
+#include "foundation/number_text.h"
 #include "foundation/string_utils.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
@@ -124,6 +125,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     ScopeExit closeSourceOnThrow([this, pszSource] { m_pSource->CloseSource(pszSource); });
     m_bSomethingImported = FALSE;
     BOOL bGoOn = TRUE;
+    int nUnchanged = 0;
     for (int nPass = 0; bGoOn && m_pSource->SelectPass(nPass); ++nPass) {
         std::unique_ptr<CImportPass> pPass = m_pDecisions->MakePass(*this);
         BOOL bError = FALSE;
@@ -138,6 +140,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
         bGoOn = pPass->IsCompleted() ? pPass->ProcessQueues(m_pDecisions->GetImportProgressReport()) : FALSE;
         if (pPass->HasChanges())
             m_bSomethingImported = TRUE;
+        nUnchanged += pPass->UnchangedCount();
         m_pDecisions->CloseImportProgress();
         m_pDecisions->OnPassDone();
     }
@@ -146,7 +149,16 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 
     if (!m_bSomethingImported) {
         m_pDocument->EndChange(FALSE);
-        m_pDecisions->Warn("EmptyImportError", kNothingImported);
+        // A merge whose records are all in the database already has done its work: the
+        // reasons of a failed import would only worry.
+        if (bGoOn && nUnchanged > 0)
+            m_pDecisions->Inform(
+                nullptr, "Nothing needed changing: " +
+                             FormatCountWithNoun(CNT_NOEXPAND, "import record is", "import records are", nUnchanged) +
+                             " already in your database with the same details, so nothing was "
+                             "imported.");
+        else
+            m_pDecisions->Warn("EmptyImportError", kNothingImported);
         m_pSource->CloseSource(pszSource);
         m_pSource->AddClosingRunMessages();
         // A completed run that changed nothing may still have left out a link of an

@@ -130,6 +130,8 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
 {
     m_pProgress = pProgress;
     m_nBytesWritten = 0;
+    m_nAnimalsWritten = 0;
+    m_nContactsWritten = 0;
     if (m_doc.GetRegCount() < 2)
         return FALSE;
     CReg* pContacts = m_doc.GetReg(kContactsRegister);
@@ -187,6 +189,10 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
     // What was written goes; a file that was there before stays as it was.
     if (!bDone)
         pFile->Abort();
+    else {
+        m_nAnimalsWritten = animals.GetCount();
+        m_nContactsWritten = bContacts ? contacts.GetCount() : 0;
+    }
     m_writer.SetFile(nullptr);
     return bDone;
 }

@@ -57,6 +57,9 @@ public:
     void SetErrorSink(CString* pError);
     // The bytes of the file written by the last run.
     ULONGLONG GetBytesWritten() const { return m_nBytesWritten; }
+    // The animals and contacts in the file of the last complete run.
+    int GetAnimalsWritten() const { return m_nAnimalsWritten; }
+    int GetContactsWritten() const { return m_nContactsWritten; }
 
     // One table definition and the records of one register, as the run writes them.
     BOOL WriteTableDefinition(CReg& reg, LPCTSTR pszName, LPCTSTR pszTid);
@@ -90,6 +93,8 @@ private:
     CString* m_pErrorSink = nullptr;
     int m_nPosition = 0;
     ULONGLONG m_nBytesWritten = 0;
+    int m_nAnimalsWritten = 0;
+    int m_nContactsWritten = 0;
     // For each linked register and field written of it: a reader of that field alone, and
     // the values made so far by record.
     struct CLinkedField {

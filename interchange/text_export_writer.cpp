@@ -104,6 +104,7 @@ void CTextExportWriter::BuildRecordLine(DWORD nRecord, std::string& line)
 
 CTextExportWriter::EResult CTextExportWriter::Run(CEntScope& scope, CProgressReport* pProgress, const LineSink& sink)
 {
+    m_nRecordsWritten = 0;
     if (pProgress != nullptr)
         pProgress->SetRange(0, scope.GetCount());
     // Every line looks up the same field names: each is looked up once for the export.
@@ -118,7 +119,7 @@ CTextExportWriter::EResult CTextExportWriter::Run(CEntScope& scope, CProgressRep
         if (!sink(line))
             return FAILED;
     }
-    int nCount = 0;
+    int& nCount = m_nRecordsWritten;
     for (DWORD nRecord = scope.First(); nRecord < 0x100000; nRecord = scope.Next()) {
         BuildRecordLine(nRecord, line);
         if (!sink(line))

@@ -39,6 +39,8 @@ public:
     void BuildRecordLine(DWORD nRecord, std::string& line);
 
     EResult Run(CEntScope& scope, CProgressReport* pProgress, const LineSink& sink);
+    // The records the last run wrote a line for.
+    int GetRecordsWritten() const { return m_nRecordsWritten; }
     // Writes the lines to a file, each ended by "\n", through a file beside it that is
     // renamed over it only when complete: a cancel or a failure leaves what was there.
     // On FAILED, *pFileError tells the step (FILEERR_OPEN_WRITE, FILEERR_WRITE or
@@ -58,4 +60,5 @@ private:
     std::vector<CString> m_outputTexts;
     char m_cSeparator;
     char m_cQuotation;
+    int m_nRecordsWritten = 0;
 };

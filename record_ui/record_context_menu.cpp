@@ -7,6 +7,7 @@
 #include "record_ui/ent_ui.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <memory>
@@ -33,6 +34,7 @@ void BuildRecordMenu(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands)
     pUi->AddRecordCommands(pMenu, pCommands);
     pUi->AddRelatedMenus(pMenu, pCommands);
     AppendRecordCommands(pMenu);
+    GiveMenuLetters(pMenu);
 }
 
 void AddLinkCommands(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWORD dwFlags)
@@ -45,7 +47,8 @@ void AddLinkCommands(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWO
     CString strGoto = "Go To Record";
     CString strUpdate = "Update Record...";
     if (dwFlags & LINKCMDS_NAMED) {
-        const CString strName = pReg->GetRecordName(nRecord);
+        // The record's name is the user's: an "&" in it is shown.
+        const CString strName = EscapeLetterMarks(pReg->GetRecordName(nRecord));
         strGoto.Format("Go To %s", LPCTSTR(strName));
         strUpdate.Format("Update %s", LPCTSTR(strName));
     }
@@ -62,6 +65,7 @@ void AddLinkCommands(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWO
         pUi->AddRelatedMenus(pMenu, pCommands);
     if (dwFlags & LINKCMDS_RECORD_COMMANDS)
         AppendRecordCommands(pMenu);
+    GiveMenuLetters(pMenu);
 }
 
 void AppendLinkedRecordsMenu(CEnt& ent, CMyMenu* pMenu, const std::vector<std::pair<EField, EField>>& steps)
@@ -97,7 +101,7 @@ void AppendLinkedRecordsMenu(CEnt& ent, CMyMenu* pMenu, const std::vector<std::p
         }
         const BOOL bSet = nFinal != NO_RECORD && pFinalReg != nullptr && pFinalReg->IsAllocated(nFinal);
         if (bSet)
-            strText += " (" + pFinalReg->GetRecordName(nFinal) + ")";
+            strText += " (" + EscapeLetterMarks(pFinalReg->GetRecordName(nFinal)) + ")";
         const UINT nCommand = bSet ? pConfig->GetLinkCommand(nFinalLink) : 0;
         if (nCommand != 0)
             pPopup->AppendItem(MF_STRING, nCommand, strText);

@@ -5,6 +5,7 @@
 #include "platform/gui/data_exchange.h"
 #include "records/animal_parents.h"
 #include "storage/reg.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 
 CAddLitterDlg::CAddLitterDlg(CReg* pAnimals, CWnd* pParent)
@@ -29,6 +30,8 @@ BOOL CAddLitterDlg::OnInitDialog()
     CRefCtrlsBaseDlg::OnInitDialog();
     m_father.Setup(this, IDC_ADD_LITTER_FATHER, m_pAnimals, 0, 0, 0, nullptr, nullptr, nullptr);
     m_mother.Setup(this, IDC_ADD_LITTER_MOTHER, m_pAnimals, 0, 0, 0, nullptr, nullptr, nullptr);
+    // The labels are terms, whose first letters may be the same ("Date Of Birth", "Dam").
+    GiveControlsLetters(this);
     return TRUE;
 }
 

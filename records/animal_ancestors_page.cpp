@@ -8,6 +8,7 @@
 #include "records/animal_parents.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "ui/command_images.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -207,19 +208,17 @@ void CAnimalEntAncestorsPage::LayOutAncestors()
         ScreenToClient(&rcMissing);
     }
     const int nTop = rcMissing.bottom + 3;
-    const int h = std::max(1, (rcClient.Height() - rcMissing.bottom - 66) / 16);
-    const int heights[ANCESTOR_GENERATIONS] = {8 * h + 28, 4 * h + 12, 2 * h + 4, h};
+    // The boxes of a generation stand this far apart; a box is as tall as its two
+    // parents' boxes and the space between them.
+    constexpr int kGap = 3;
+    const int h = std::max(1, (rcClient.Height() - nTop - 16 * kGap) / 16);
+    const int heights[ANCESTOR_GENERATIONS] = {8 * h + 7 * kGap, 4 * h + 3 * kGap, 2 * h + kGap, h};
 
+    // Each small button shows its picture whole, as Add Litter's do; beside the boxes of
+    // the last generation no taller than they are.
+    const CSize szButton(COMMAND_IMAGE_WIDTH + 5, COMMAND_IMAGE_HEIGHT + 5);
     // No column narrower than three of the group's buttons.
-    int nButtonWidth = 10;
-    for (CWnd* pButton : std::initializer_list<CWnd*>{&m_ancestors[0].m_newButton, &m_ancestors[0].m_detailsButton,
-                                                      &m_ancestors[0].m_clearButton})
-        if (pButton->GetSafeHwnd() != nullptr) {
-            CRect rcButton;
-            pButton->GetWindowRect(&rcButton);
-            nButtonWidth = rcButton.Width();
-            break;
-        }
+    const int nButtonWidth = szButton.cx;
     const int nWidth = rcClient.Width();
     const int nMinimum = 3 * nButtonWidth + 4;
     int widths[ANCESTOR_GENERATIONS] = {std::max(nMinimum, nWidth * 15 / 100), std::max(nMinimum, nWidth * 15 / 100),
@@ -233,10 +232,11 @@ void CAnimalEntAncestorsPage::LayOutAncestors()
         const CAncestorLayoutEntry& entry = GetLayoutEntry(i);
         const int g = entry.nGeneration;
         const BOOL bLast = g == ANCESTOR_GENERATIONS - 1;
-        const int nTopOfBox = nTop + (heights[g] + 4) * entry.nPosition;
+        const int nTopOfBox = nTop + (heights[g] + kGap) * entry.nPosition;
         CAncestorRefCtrls& ctrls = m_ancestors[i];
         ctrls.m_bLayout = TRUE;
         ctrls.m_bButtonsBelow = !bLast;
+        ctrls.m_szButton = CSize(szButton.cx, bLast ? std::min<int>(szButton.cy, h) : szButton.cy);
         ctrls.m_rcLayout.SetRect(lefts[g], nTopOfBox, lefts[g] + widths[g] - (bLast ? 0 : 4), nTopOfBox + heights[g]);
     }
 }

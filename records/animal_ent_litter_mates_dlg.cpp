@@ -9,6 +9,7 @@
 #include "records/litter_mates_index.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/widen_within_work_area.h"
 
@@ -39,6 +40,8 @@ CAnimalEntLitterMatesDlg::CAnimalEntLitterMatesDlg(CReg* pAnimals, DWORD nFather
     m_strTitle.Format("%s x %s, %s", LPCTSTR(NameOf(pAnimals, nFather)), LPCTSTR(NameOf(pAnimals, nMother)),
                       LPCTSTR(FormatDate(dateOfBirth, strPattern)));
     m_strPlacementName = "littermatesdlg";
+    // The litter's own columns show whole: they hold what was just typed.
+    m_nColumnsShownWhole = LITTER_MATES_OWN_COLUMNS;
 }
 
 BOOL CAnimalEntLitterMatesDlg::OnInitDialog()
@@ -47,10 +50,12 @@ BOOL CAnimalEntLitterMatesDlg::OnInitDialog()
     if (CWnd* pText = GetDlgItem(IDC_LITTER_MATES_TEXT)) {
         CString strText;
         pText->GetWindowText(strText);
-        // The names are the user's: they go in by replacing, not as a format.
-        strText.Replace("%s", m_strTitle);
+        // The names are the user's: they go in by replacing, not as a format, and an "&"
+        // in them is shown as it is.
+        strText.Replace("%s", EscapeLetterMarks(m_strTitle));
         pText->SetWindowText(strText);
         WidenForTitle(*pText, strText);
+        GiveControlsLetters(this);
     }
     return bFocus;
 }
@@ -63,7 +68,7 @@ void CAnimalEntLitterMatesDlg::WidenForTitle(CWnd& text, const CString& strText)
         CFont* pOld = dc.SelectObject(text.GetFont());
         // Two pixels more: the label lays its text out in fractions of a pixel, which the
         // extent rounds away, and breaks the line where the last fraction does not fit.
-        nWidth = dc.GetTextExtent(strText).cx + 2;
+        nWidth = dc.GetTextExtent(TextAsShown(strText)).cx + 2;
         dc.SelectObject(pOld);
     }
     CRect rect;

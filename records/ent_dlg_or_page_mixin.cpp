@@ -18,6 +18,7 @@
 #include "ui/date_button.h"
 #include "ui/edit_with_image_preview.h"
 #include "ui/file_chooser.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/my_combo_box.h"
 #include "ui/my_tool_tip_ctrl.h"
@@ -128,11 +129,15 @@ void CEntDlgOrPageMixin::SetFieldLabel(CWnd* pDialog, int nId, EField nField, in
         pControl = pControl->GetWindow(GW_HWNDNEXT);
     if (pControl == nullptr)
         return;
-    CString label = GetFieldMessageLabel(nField);
+    // The field's name is the user's: an "&" in it is shown, and the label keeps the
+    // letter its template marks where the name has it.
+    CString label = EscapeLetterMarks(GetFieldMessageLabel(nField));
     CString current;
     pControl->GetWindowText(current);
     if (!current.IsEmpty() && current[current.GetLength() - 1] == ':')
         label += ':';
+    if (const char letter = MarkedLetter(current); letter != 0)
+        label = MarkLetter(label, letter);
     pControl->SetWindowText(label);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui/paint_dc.h"
 #include "records/ent_sheet.h"
 #include "records/ref_ctrls.h"
+#include "ui/keyboard_letters.h"
 
 BEGIN_MESSAGE_MAP(CEntPage, CMyPropertyPage)
     ON_WM_PAINT()
@@ -17,6 +18,13 @@ CEntPage::CEntPage(UINT nTemplateId, CEnt* pEnt) : CMyPropertyPage(nTemplateId),
 CEntPage::~CEntPage() = default;
 
 BOOL CEntPage::OnInitDialog() { return CMyPropertyPage::OnInitDialog(); }
+
+BOOL CEntPage::OnSetActive()
+{
+    const BOOL bActive = CMyPropertyPage::OnSetActive();
+    GiveControlsLetters(this, GetParent());
+    return bActive;
+}
 
 BOOL CEntPage::OnQueryCancel() { return QueryCancel(); }
 

@@ -15,6 +15,8 @@ public:
     ~CEntPage() override;
 
     BOOL OnInitDialog() override;
+    // Once the page has written its labels (the fields' names), each gets its letter.
+    BOOL OnSetActive() override;
     BOOL OnQueryCancel() override;
     BOOL OnWizardFinish() override;
 

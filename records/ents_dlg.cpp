@@ -60,6 +60,13 @@ void CEntsDlg::WidenForLongestTexts()
 {
     if (m_pIndex == nullptr || m_pReg == nullptr || m_list.GetSafeHwnd() == nullptr)
         return;
+    const auto placeOf = [this](CWnd& control) {
+        CRect rect;
+        control.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect rcListBefore = placeOf(m_list);
     // A few hundred rows tell the widths; a long list is not read through for this.
     const int nRows = std::min(m_list.GetItemCount(), 500);
     const int nColumns = std::min(static_cast<int>(m_list.m_aColumns.GetSize()), int(m_pIndex->m_columns.GetSize()));
@@ -87,6 +94,28 @@ void CEntsDlg::WidenForLongestTexts()
             break;
         m_list.MeasureColumns();
     }
+    const int nWhole = std::min(m_nColumnsShownWhole, int(m_list.m_aColumns.GetSize()));
+    if (nWhole > 0) {
+        int nNeeded = 0;
+        for (int j = 0; j < nWhole; ++j) {
+            const CColumnListWndElt& column = m_list.m_aColumns[j];
+            nNeeded += column.m_cxLeftMargin + column.m_cx + column.m_cxRightMargin;
+        }
+        CRect rcList;
+        m_list.GetClientRect(&rcList);
+        if (nNeeded > rcList.Width() && WidenDialogWithinWorkArea(this, nNeeded - rcList.Width(), &m_list) > 0)
+            m_list.MeasureColumns();
+    }
+    // A title as wide as the list stays so.
+    const CRect rcListAfter = placeOf(m_list);
+    if (rcListAfter.right != rcListBefore.right)
+        for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+            CRect rect = placeOf(*pChild);
+            if (pChild == &m_list || rect.left != rcListBefore.left || rect.right != rcListBefore.right)
+                continue;
+            rect.right = rcListAfter.right;
+            pChild->MoveWindow(&rect);
+        }
     CenterWindow();
 }
 

@@ -56,13 +56,16 @@ public:
     DWORD m_dwUpdateFlags;
     // The list's column widths are kept under this name.
     CString m_strListText;
+    // The first columns the window widens to show whole, within the work area (0: none);
+    // the columns after them may need the list's scroll bar.
+    int m_nColumnsShownWhole = 0;
 
 protected:
     // The list follows the index again and shows the index's current record, else the row
     // where the list was.
     void Resync();
     // Widens the window, within the work area, until the longest text of each column
-    // (among the first rows) shows whole.
+    // (among the first rows) shows whole, and the first columns to be shown whole do.
     void WidenForLongestTexts();
     // Enter on the list opens the selected record, as a double click does; the dialog is
     // closed by its Close button.

@@ -51,8 +51,18 @@ CRegIndex* CreateLitterMatesIndex(CReg* pReg, DWORD nFather, DWORD nMother, cons
     CRegIndexColItemArray columns;
     if (pDefault != nullptr) {
         order = pDefault->GetSortOrder();
-        columns.Copy(pDefault->m_columns);
+        if (pDefault->m_columns.GetSize() > 0)
+            columns.Add(pDefault->m_columns[0]);
     }
+    // What is typed for each animal of the litter, then the usual columns, as the
+    // register's usual index shows them.
+    for (EField nField : {a_flag_male, a_refanimal_father, a_refanimal_mother}) {
+        const int nUsual = pDefault != nullptr ? pDefault->m_columns.FindByField(nField) : -1;
+        columns.Add(nUsual >= 0 ? pDefault->m_columns[nUsual] : CRegIndexColItem(nField));
+    }
+    for (INT_PTR i = 0; pDefault != nullptr && i < pDefault->m_columns.GetSize(); ++i)
+        if (columns.Find(pDefault->m_columns[i]) < 0)
+            columns.Add(pDefault->m_columns[i]);
     const auto addColumn = [&](EField nField) {
         if (columns.FindByField(nField) < 0)
             columns.Add(CRegIndexColItem(nField));

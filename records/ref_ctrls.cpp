@@ -404,7 +404,8 @@ void CRefCtrls::RefreshAllShowing(CReg* pTarget, DWORD nRecord)
 
 // ---------------------------------------------------------------- animals
 
-CAnimalRefCtrls::CAnimalRefCtrls() : m_bLayout(FALSE), m_rcLayout(0, 0, 0, 0), m_bButtonsBelow(FALSE) {}
+CAnimalRefCtrls::CAnimalRefCtrls() : m_bLayout(FALSE), m_rcLayout(0, 0, 0, 0), m_bButtonsBelow(FALSE), m_szButton(0, 0)
+{}
 
 void CAnimalRefCtrls::Create(CWnd* pDialog, int nId, CReg* pTarget, DWORD dwOptions, DWORD dwNewType, DWORD dwNewFlags,
                              LPCTSTR pszEmptyText, LPCTSTR pszPrimaryIndex, LPCTSTR pszSecondaryIndex)
@@ -425,8 +426,8 @@ void CAnimalRefCtrls::Setup(CWnd* pDialog, int nId, CReg* pTarget, DWORD dwOptio
         for (CWnd* pButton : std::initializer_list<CWnd*>{&m_newButton, &m_detailsButton, &m_clearButton})
             if (pButton->GetSafeHwnd() != nullptr)
                 buttons.push_back(pButton);
-        int cx = 0, cy = 0;
-        if (!buttons.empty()) {
+        int cx = m_szButton.cx, cy = m_szButton.cy;
+        if (!buttons.empty() && (cx <= 0 || cy <= 0)) {
             CRect rcFirst;
             buttons.front()->GetWindowRect(&rcFirst);
             cx = rcFirst.Width();

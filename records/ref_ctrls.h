@@ -155,6 +155,8 @@ public:
     BOOL m_bLayout;
     CRect m_rcLayout;
     BOOL m_bButtonsBelow;
+    // The size of each small button in the layout; empty: the template's.
+    CSize m_szButton;
 };
 
 class CContactRefCtrls : public CRefCtrls {};

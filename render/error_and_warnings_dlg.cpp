@@ -5,6 +5,7 @@
 #include "ui/clipboard_text.h"
 #include "ui/list_or_combo_ref.h"
 #include "ui/my_data_exchange.h"
+#include "ui/widen_within_work_area.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ BOOL CErrorAndWarningsDlg::OnInitDialog()
         for (INT_PTR i = 0; i < m_lines.GetSize(); ++i)
             m_list.AddString(m_lines[i]);
         CListOrComboRef(&m_list).FitTabStops();
+        WidenForLongestLine();
     }
     SetDlgItemText(IDC_ERRORS_COUNT, MakeCountText());
     if (IsQuestion()) {
@@ -78,6 +80,37 @@ BOOL CErrorAndWarningsDlg::OnInitDialog()
         }
     }
     return TRUE;
+}
+
+void CErrorAndWarningsDlg::WidenForLongestLine()
+{
+    CRect rcList;
+    m_list.GetClientRect(&rcList);
+    const int nExtent = m_list.GetHorizontalExtent();
+    const int nGrown = WidenDialogWithinWorkArea(this, nExtent - rcList.Width(), &m_list);
+    if (nGrown <= 0)
+        return;
+    // Lines that now show whole need no scroll bar under them.
+    m_list.GetClientRect(&rcList);
+    if (nExtent <= rcList.Width())
+        m_list.SetHorizontalExtent(0);
+    // The count below the list widens with it; the buttons keep their places along the
+    // bottom: the answers in the middle, Help at the right.
+    const auto move = [this](int nId, int nRight, int nWider) {
+        CWnd* pControl = GetDlgItem(nId);
+        if (pControl == nullptr)
+            return;
+        CRect rect;
+        pControl->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        rect.OffsetRect(nRight, 0);
+        rect.right += nWider;
+        pControl->MoveWindow(&rect);
+    };
+    move(IDC_ERRORS_COUNT, 0, nGrown);
+    for (const int nId : {int(IDOK), int(IDC_ERRORS_YES), int(IDC_ERRORS_NO)})
+        move(nId, nGrown / 2, 0);
+    move(ID_HELP, nGrown, 0);
 }
 
 void CErrorAndWarningsDlg::OnOK()

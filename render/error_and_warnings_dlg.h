@@ -63,6 +63,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Widens the window, within the work area, so that each line shows whole without
+    // scrolling the list sideways.
+    void WidenForLongestLine();
+
     UINT m_nTemplateId;
 };
 

@@ -72,7 +72,7 @@ void CMyMessageBoxManagerDlg::ShowSelected()
     if (type == nullptr) {
         m_show.EnableWindow(FALSE);
         m_hide.EnableWindow(FALSE);
-        m_answers.EnableWindow(FALSE);
+        EnableAnswers(FALSE);
         return;
     }
     m_show.EnableWindow(TRUE);
@@ -112,11 +112,11 @@ void CMyMessageBoxManagerDlg::ShowSelected()
             m_nRememberedPos = i;
     }
     if (shown) {
-        m_answers.EnableWindow(FALSE);
+        EnableAnswers(FALSE);
         m_show.SetCheck(BST_CHECKED);
     } else {
         m_show.SetCheck(BST_UNCHECKED);
-        m_answers.EnableWindow(TRUE);
+        EnableAnswers(TRUE);
     }
     m_answers.SetCurSel(m_nRememberedPos);
     m_hide.SetCheck(shown ? BST_UNCHECKED : BST_CHECKED);
@@ -128,13 +128,20 @@ void CMyMessageBoxManagerDlg::OnSelectMessage() { ShowSelected(); }
 void CMyMessageBoxManagerDlg::OnRadioChange()
 {
     BOOL hidden = m_hide.GetCheck() == BST_CHECKED;
-    m_answers.EnableWindow(hidden);
+    EnableAnswers(hidden);
     if (hidden)
         m_answers.SetCurSel(m_nRememberedPos);
     ApplyChoice();
 }
 
 void CMyMessageBoxManagerDlg::OnSelectAnswer() { ApplyChoice(); }
+
+void CMyMessageBoxManagerDlg::EnableAnswers(BOOL bEnable)
+{
+    m_answers.EnableWindow(bEnable);
+    if (CWnd* pLabel = GetDlgItem(IDC_PROMPT_ANSWERS_LABEL))
+        pLabel->EnableWindow(bEnable);
+}
 
 void CMyMessageBoxManagerDlg::ApplyChoice()
 {

@@ -14,6 +14,7 @@
 #define IDC_PROMPT_MESSAGES 39913
 #define IDC_PROMPT_DESCRIPTION 39914
 #define IDC_PROMPT_RESTORE 39915
+#define IDC_PROMPT_ANSWERS_LABEL 39916
 
 class CMyMessageBoxManagerDlg : public CMyDialog {
 public:
@@ -44,6 +45,9 @@ private:
     void FillMessages();
     void ShowSelected();
     void ApplyChoice();
+    // The assumed answers and their label, whose letter leads to them only while they are
+    // to be chosen.
+    void EnableAnswers(BOOL bEnable);
 };
 
 // IDCANCEL without a window when no prompt is registered.

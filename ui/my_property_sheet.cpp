@@ -11,6 +11,7 @@
 #include "ui/date_button.h"
 #include "ui/draw_utils.h"
 #include "ui/help_popup_wnd.h"
+#include "ui/keyboard_letters.h"
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
@@ -278,7 +279,8 @@ BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
     CTabCtrl* tab = GetTabControl();
     if (tab == nullptr || tab->GetSafeHwnd() == nullptr)
         return FALSE;
-    char wanted[3] = {'&', static_cast<char>(key), '\0'};
+    // The key's virtual code is the capital letter; a caption may mark a small one ("An&cestors").
+    const char wanted = static_cast<char>(toupper(static_cast<int>(key)));
     for (int i = 0; i < tab->GetItemCount(); ++i) {
         char text[80] = "";
         TCITEM item = {};
@@ -286,7 +288,7 @@ BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
         item.pszText = text;
         item.cchTextMax = 79;
         tab->GetItem(i, &item);
-        if (strstr(text, wanted) != nullptr) {
+        if (MarkedLetter(text) == wanted) {
             SetActivePage(i);
             return TRUE;
         }

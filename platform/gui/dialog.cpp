@@ -674,6 +674,22 @@ static BOOL MoveInGroup(HWND hCtl, BOOL bPrevious)
     return TRUE;
 }
 
+// The letter a control's text marks as its mnemonic ("&N"; "&&" shows an
+// ampersand); 0 for none.
+static char MnemonicOf(HWND hCtl)
+{
+    CString text;
+    CWnd::FromHandle(hCtl)->GetWindowText(text);
+    for (int i = 0; i + 1 < text.GetLength(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
 // The control whose text marks `ch` as its mnemonic ("&N"), searched in
 // window order after the focus and round; nullptr for none.
 static HWND FindMnemonic(HWND hDlg, HWND hFocus, char ch)
@@ -694,19 +710,8 @@ static HWND FindMnemonic(HWND hDlg, HWND hFocus, char ch)
             continue;
         if ((kind & DLGC_STATIC) && (::GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX))
             continue;
-        CString text;
-        CWnd::FromHandle(c)->GetWindowText(text);
-        for (int i = 0; i + 1 < text.GetLength(); ++i) {
-            if (text[i] != '&')
-                continue;
-            if (text[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            if (toupper(static_cast<unsigned char>(text[i + 1])) == wanted)
-                return c;
-            break;
-        }
+        if (toupper(static_cast<unsigned char>(MnemonicOf(c))) == wanted)
+            return c;
     }
     return nullptr;
 }
@@ -723,9 +728,21 @@ static void ActOnMnemonic(HWND hDlg, HWND hCtl)
         for (auto it = at == controls.end() ? at : at + 1; it != controls.end(); ++it) {
             if (!Usable(*it) || (::SendMessage(*it, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
                 continue;
-            ::SetFocus(*it);
-            if (::SendMessage(*it, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-                ::SendMessage(*it, EM_SETSEL, 0, -1);
+            // A group of choices is entered at the one chosen, as Tab enters it.
+            HWND hTarget = *it;
+            for (auto choice = it; choice != controls.end(); ++choice) {
+                if (choice != it && (::GetWindowLong(*choice, GWL_STYLE) & WS_GROUP))
+                    break;
+                if (!(::SendMessage(*choice, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+                    break;
+                if (Usable(*choice) && ::SendMessage(*choice, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                    hTarget = *choice;
+                    break;
+                }
+            }
+            ::SetFocus(hTarget);
+            if (::SendMessage(hTarget, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                ::SendMessage(hTarget, EM_SETSEL, 0, -1);
             return;
         }
         return;
@@ -742,8 +759,15 @@ void AfxActOnLabelMnemonic(HWND hLabel)
     HWND hDlg = ::GetParent(hLabel);
     while (hDlg != nullptr && IsControlParent(hDlg) && ::GetParent(hDlg) != nullptr)
         hDlg = ::GetParent(hDlg);
-    if (hDlg != nullptr)
-        ActOnMnemonic(hDlg, hLabel);
+    if (hDlg == nullptr)
+        return;
+    // A letter that several labels share goes to the first of them after the focus, as
+    // Windows takes it, whichever of them the key reached first.
+    HWND hChosen = hLabel;
+    if (const char letter = MnemonicOf(hLabel); letter != 0)
+        if (HWND hFound = FindMnemonic(hDlg, ::GetFocus(), letter))
+            hChosen = hFound;
+    ActOnMnemonic(hDlg, hChosen);
 }
 
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)

@@ -111,9 +111,16 @@ void AfxOfferModalAnswer(CWnd* pWnd)
     HWND h = pWnd->m_hWnd;
     CString all;
     CollectTexts(h, all, 0);
+    // A text is found as written or as shown: a label's "&" marks its letter.
+    CString shown;
+    for (int i = 0; i < all.GetLength(); ++i) {
+        if (all[i] == '&' && i + 1 < all.GetLength())
+            ++i;
+        shown += all[i];
+    }
     auto& answers = Answers();
     for (auto it = answers.begin(); it != answers.end(); ++it) {
-        if (!it->text.IsEmpty() && all.Find(it->text) < 0)
+        if (!it->text.IsEmpty() && all.Find(it->text) < 0 && shown.Find(it->text) < 0)
             continue;
         Answer a = *it;
         answers.erase(it);

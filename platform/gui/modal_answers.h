@@ -16,7 +16,8 @@ class CWnd;
 
 // Ends the next matching modal window with nResult. An empty text matches
 // every window. The text is looked for in the window's caption and in the
-// texts of its child windows.
+// texts of its child windows, as written or as shown (without the "&" that
+// marks a letter).
 void AfxPushModalAnswer(LPCTSTR lpszTextContains, int nResult);
 // Runs an action with the window (inside its modal loop); the action's answer
 // ends the window unless it is AFX_MODAL_KEEP_OPEN.

@@ -387,7 +387,7 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
     for (const CPropertyPage* page : m_pages)
         help = help || (page->m_psp.dwFlags & PSP_HASHELP) != 0;
     if (help)
-        buttons.push_back({IDHELP, "Help"});
+        buttons.push_back({IDHELP, "&Help"});
     int needed = static_cast<int>(buttons.size()) * (bw + gap) + m - (wizard ? gap : 0);
     sheet.cx = std::max(sheet.cx, needed);
     int x = sheet.cx - needed + gap;

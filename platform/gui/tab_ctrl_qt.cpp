@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include <algorithm>
@@ -14,11 +15,53 @@ IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 namespace {
 
+// A row of tabs whose captions show their letters without Qt taking Alt and the letter as
+// a shortcut of the tab: the sheet switches pages with Alt, Shift and the letter, and
+// Alt and the letter belong to the page's labels and buttons. Each tab keeps its caption
+// with its "&" mark as its data; its text, which Qt reads for shortcuts, has none.
+class LetteredTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    static QString WithoutMark(const QString& caption)
+    {
+        QString plain;
+        for (int i = 0; i < caption.size(); ++i) {
+            if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+                // "&&" is an ampersand shown, and stays so.
+                if (caption[i + 1] == QLatin1Char('&'))
+                    plain += caption[i++];
+                else
+                    continue;
+            }
+            plain += caption[i];
+        }
+        return plain;
+    }
+    void SetCaption(int index, const QString& caption)
+    {
+        setTabText(index, WithoutMark(caption));
+        setTabData(index, caption);
+    }
+    QString Caption(int index) const
+    {
+        const QVariant caption = tabData(index);
+        return caption.isValid() ? caption.toString() : tabText(index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override
+    {
+        QTabBar::initStyleOption(option, tabIndex);
+        option->text = Caption(tabIndex);
+    }
+};
+
 // The whole tab control: the row of tabs along the top and, below it, the
 // framed display area in which the program shows its pages.
 class TabFrame : public QWidget {
 public:
-    TabFrame() : m_bar(new QTabBar(this))
+    TabFrame() : m_bar(new LetteredTabBar(this))
     {
         m_bar->setDrawBase(false);
         m_bar->setExpanding(false);
@@ -26,7 +69,7 @@ public:
         // The frame leaves an opening under the chosen tab.
         QObject::connect(m_bar, &QTabBar::currentChanged, this, [this](int) { update(); });
     }
-    QTabBar* Bar() const { return m_bar; }
+    LetteredTabBar* Bar() const { return m_bar; }
 
 protected:
     void resizeEvent(QResizeEvent*) override { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
@@ -52,7 +95,7 @@ protected:
     }
 
 private:
-    QTabBar* m_bar;
+    LetteredTabBar* m_bar;
 };
 
 class TabImpl : public ControlImpl {
@@ -100,7 +143,8 @@ public:
                                    ? AfxMnemonicText(item->pszText, false)
                                    : QString();
                 ++m_programmatic;
-                int at = m_bar->insertTab(std::max(0, std::min(i, m_bar->count())), text);
+                int at = m_bar->insertTab(std::max(0, std::min(i, m_bar->count())), LetteredTabBar::WithoutMark(text));
+                m_bar->SetCaption(at, text);
                 --m_programmatic;
                 m_params.insert(m_params.begin() + at, (item->mask & TCIF_PARAM) ? item->lParam : 0);
                 m_current = m_bar->currentIndex();
@@ -114,7 +158,7 @@ public:
                     return true;
                 }
                 if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
-                    CString t = AfxFromQString(m_bar->tabText(i));
+                    CString t = AfxFromQString(m_bar->Caption(i));
                     int n = std::min(t.GetLength(), item->cchTextMax - 1);
                     std::memcpy(item->pszText, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
                     item->pszText[n] = '\0';
@@ -131,7 +175,7 @@ public:
                     return true;
                 }
                 if ((item->mask & TCIF_TEXT) && item->pszText != nullptr)
-                    m_bar->setTabText(i, AfxMnemonicText(item->pszText, false));
+                    m_bar->SetCaption(i, AfxMnemonicText(item->pszText, false));
                 if (item->mask & TCIF_PARAM)
                     m_params[static_cast<size_t>(i)] = item->lParam;
                 result = TRUE;
@@ -201,7 +245,7 @@ public:
 
 private:
     TabFrame* m_frame;
-    QTabBar* m_bar;
+    LetteredTabBar* m_bar;
     std::vector<LPARAM> m_params;
     int m_programmatic = 0;
     int m_current = -1;

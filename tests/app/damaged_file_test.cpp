@@ -25,7 +25,7 @@ TEST(DamagedFile, TheNewestVersionThatReadsIsOfferedAndOpened)
     ASSERT_TRUE(doc->DoSave(path.c_str()));
     ASSERT_TRUE(std::filesystem::exists(version)) << "the first save is kept as the previous version";
     AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
-    AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+    AfxPushModalAnswer("A new database has no filename until you save it", IDOK);
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     AfxPumpUntilIdle();
     std::string damaged = ReadFileText(path);

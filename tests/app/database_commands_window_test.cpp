@@ -33,6 +33,7 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/drop_down_menu_host.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 #include "ui/radio_question_dlg.h"
 
@@ -77,7 +78,7 @@ std::vector<ShownItem> ReadMenu(HMENU handle)
     for (int i = 0; menu != nullptr && i < menu->GetItemCount(); ++i) {
         const CMyMenuItem* item = menu->GetItem(i);
         const UINT state = ::GetMenuState(handle, static_cast<UINT>(i), MF_BYPOSITION);
-        items.push_back({item->m_nID == 0 ? "-" : item->m_strText.GetString(), (state & MF_GRAYED) == 0,
+        items.push_back({item->m_nID == 0 ? "-" : TextAsShown(item->m_strText).GetString(), (state & MF_GRAYED) == 0,
                          static_cast<UINT>(item->m_nID)});
     }
     return items;
@@ -94,7 +95,7 @@ UINT FirstFormIn(HMENU handle)
             if (const UINT id = FirstFormIn(sub))
                 return id;
         } else if (item->m_nID >= ID_FORM_TREE_FIRST && item->m_nID <= ID_FORM_TREE_LAST &&
-                   item->m_strText.Find("How To") != 0) {
+                   TextAsShown(item->m_strText).Find("How To") != 0) {
             return static_cast<UINT>(item->m_nID);
         }
     }

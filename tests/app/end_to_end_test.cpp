@@ -200,7 +200,7 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     ASSERT_TRUE(database->DoSave(path.c_str()));
     EXPECT_FALSE(database->IsModified());
     AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
-    AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+    AfxPushModalAnswer("A new database has no filename until you save it", IDOK);
     program.OnFileNew();
     AfxPumpUntilIdle();
     ASSERT_NE(CurrentDatabase(program), nullptr);

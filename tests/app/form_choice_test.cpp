@@ -17,6 +17,7 @@
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void CheckedPaths(CMyMenu& menu, const std::string& path, std::vector<std::strin
 {
     for (int i = 0; i < menu.GetItemCount(); ++i) {
         CMyMenuItem* item = menu.GetItem(i);
-        const std::string text(LPCTSTR(item->m_strText));
+        const std::string text(LPCTSTR(TextAsShown(item->m_strText)));
         if (CMyMenu* sub = menu.GetSubMenu(i)) {
             CheckedPaths(*sub, path + text + "/", found);
             continue;
@@ -113,7 +114,8 @@ QAction* SubmenuItem(QMenu* menu, CMyMenu& own, const char* title)
 {
     const QList<QAction*> actions = menu->actions();
     for (int i = 0; i < own.GetItemCount() && i < actions.size(); ++i)
-        if (own.GetSubMenu(i) != nullptr && own.GetItem(i)->m_strText == title && actions[i]->menu() != nullptr)
+        if (own.GetSubMenu(i) != nullptr && TextAsShown(own.GetItem(i)->m_strText) == title &&
+            actions[i]->menu() != nullptr)
             return actions[i];
     return nullptr;
 }
@@ -311,7 +313,7 @@ TEST_F(FormChoice, TheDisplayButtonListsTheFormsAndShowsThePickedOne)
             items.push_back(actions[i]->isSeparator() ? "-"
                             : row.height() < 5        ? "hidden"
                             : actions[i]->menu() != nullptr && i < twin.GetItemCount()
-                                ? std::string(LPCTSTR(twin.GetItem(i)->m_strText))
+                                ? std::string(LPCTSTR(TextAsShown(twin.GetItem(i)->m_strText)))
                                 : "item");
         }
         // the cover sheets' group by the keys, and its first form
@@ -369,8 +371,8 @@ TEST_F(FormChoice, EachGroupEndsInItsReminder)
             const int count = sub->GetItemCount();
             ASSERT_GE(count, 3);
             EXPECT_TRUE(sub->GetItem(count - 2)->m_nFlags & MF_SEPARATOR);
-            lasts.push_back(std::string(LPCTSTR(formMenu->GetItem(i)->m_strText)) + ": " +
-                            std::string(LPCTSTR(sub->GetItem(count - 1)->m_strText)));
+            lasts.push_back(std::string(LPCTSTR(TextAsShown(formMenu->GetItem(i)->m_strText))) + ": " +
+                            std::string(LPCTSTR(TextAsShown(sub->GetItem(count - 1)->m_strText))));
         }
     EXPECT_EQ((std::vector<std::string>{"Pedigree: How To Add New Pedigree Layouts...",
                                         "Pedigree Cover Sheet: How To Add New Pedigree Cover Sheets...",

@@ -1,7 +1,8 @@
 // A GEDCOM file imported into the sample kennel from the Database menu's command, by
 // keyboard: what the import found (a stray byte replaced, an animal named as its own
 // sire, a loop, one animal as both parents) is shown at the end in the program's errors
-// and warnings list, each line whole and readable, and Enter closes it.
+// and warnings list, each line whole and readable without scrolling sideways, and Enter
+// closes it.
 #include "app/main_frame.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_import_cmds.h"
@@ -56,10 +57,17 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     std::string count;
     QImage picture;
     bool bListClosedByEnter = false;
+    int widthOfLines = 0, widthOfList = 0;
     AfxPushModalAnswer("GEDCOM Import", [&](CWnd* dlg) {
         PumpEventsFor(50);
         picture = GrabPicture(*dlg, "gedcom_import_findings");
         auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_ERRORS_LIST));
+        if (list != nullptr) {
+            CRect client;
+            list->GetClientRect(&client);
+            widthOfLines = list->GetHorizontalExtent();
+            widthOfList = client.Width();
+        }
         for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
             CString text;
             list->GetText(i, text);
@@ -89,6 +97,9 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     EXPECT_EQ(expected, shown);
     EXPECT_EQ("3 errors, 1 warning.", count);
     EXPECT_TRUE(bListClosedByEnter) << "Enter closes the list";
+    // The window is wide enough for its longest line: nothing is read by scrolling sideways.
+    EXPECT_GT(widthOfList, 0);
+    EXPECT_LE(widthOfLines, widthOfList);
     ASSERT_FALSE(picture.isNull());
     // The lines are drawn: the upper half of the window, where the list is, holds ink.
     EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height() / 2)), 400);

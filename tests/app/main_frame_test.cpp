@@ -26,6 +26,7 @@
 #include "tests/support/source_folders.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 #include "ui/settings.h"
 
@@ -151,7 +152,7 @@ protected:
         std::vector<std::string> texts;
         CMyMenu* own = menu != nullptr ? CMyMenu::FromSubmenuHandle(menu->GetSafeHmenu()) : nullptr;
         for (int i = 0; own != nullptr && i < own->GetItemCount(); ++i)
-            texts.emplace_back(static_cast<LPCTSTR>(own->GetItem(i)->m_strText));
+            texts.emplace_back(static_cast<LPCTSTR>(TextAsShown(own->GetItem(i)->m_strText)));
         return texts;
     }
 
@@ -670,21 +671,21 @@ TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)
                                                "Tip Of The Day...",
                                                "Additional Help Resources (Online)...",
                                                "",
-                                               "&About Stirpex Breeder Edition 1...",
-                                               "Stirpex We&b Site"};
+                                               "About Stirpex Breeder Edition 1...",
+                                               "Stirpex Web Site"};
     ASSERT_EQ(help.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(help[i], expected[i]) << i;
     CMenu* reference = FindSubMenuByPath(frame.GetMenu(), "Help|Reference", MENUFIND_EXACT, nullptr);
     const std::vector<std::string> topics = ItemTexts(reference);
     ASSERT_EQ(topics.size(), 8u);
-    EXPECT_EQ(topics.front(), "&Index...\tF1");
+    EXPECT_EQ(topics.front(), "Index...\tF1");
     EXPECT_EQ(topics.back(), "PDF Reference...");
 
     const std::vector<std::string> menus = ItemTexts(frame.GetMenu());
     ASSERT_EQ(menus.size(), 5u);
-    EXPECT_EQ(menus[0], "&Database");
-    EXPECT_EQ(menus[4], "&Help");
+    EXPECT_EQ(menus[0], "Database");
+    EXPECT_EQ(menus[4], "Help");
 }
 
 // Every menu command the guides name ("Database > Import > GEDCOM...") is in the main

@@ -229,7 +229,7 @@ TEST(MainMenuImages, TheDatabaseAndToolbarMenusShowPictures)
     ASSERT_NE(nullptr, database);
     CMyMenu* import = nullptr;
     for (int i = 0; i < database->GetItemCount() && import == nullptr; ++i)
-        if (database->GetItem(i)->m_strText == "Import")
+        if (database->GetItem(i)->m_strText == "&Import")
             import = database->GetSubMenu(i);
     ASSERT_NE(nullptr, import);
     CMyMenuItem* textFile = import->GetItem(0);

@@ -307,6 +307,9 @@ TEST_F(MainMenu, EveryLetterOfEveryMenuChoosesItsItemWhateverTheRecentDatabases)
         for (const auto& m : menus) {
             const std::string where = std::string(m.menu) + ", " + std::to_string(recentCount) + " recent";
             SCOPED_TRACE(where);
+            // The menus closed by the test, not by a key, leave the keyboard nowhere.
+            m_frame->SetFocus();
+            PumpEventsFor(10);
             QMenu* menu = OpenByAltAnd(m.letter);
             ASSERT_NE(menu, nullptr);
             CMenu* bar = m_frame->GetMenu();

@@ -333,7 +333,7 @@ TEST(MainWindowViews, AfterNewNothingNamesTheFileJustClosed)
         ASSERT_TRUE(doc->DoSave(path.c_str()));
         if (c.opened) {
             AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
-            AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+            AfxPushModalAnswer("A new database has no filename until you save it", IDOK);
             frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
             AfxPumpUntilIdle();
             AfxPushModalAnswer("To save the database at any point", IDOK);
@@ -348,7 +348,7 @@ TEST(MainWindowViews, AfterNewNothingNamesTheFileJustClosed)
         ASSERT_NE(std::string(title).find("Kennel.gzk"), std::string::npos) << title;
 
         AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
-        AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+        AfxPushModalAnswer("A new database has no filename until you save it", IDOK);
         frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
         AfxPumpUntilIdle();
         EXPECT_EQ(AfxGetModalAnswerCount(), 0);

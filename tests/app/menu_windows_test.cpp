@@ -25,13 +25,18 @@ void CollectControls(CWnd* window, std::vector<CWnd*>& controls)
     }
 }
 
-// Letters that more than one control of the window answers to.
+// Letters that more than one control of the window answers to. A sheet's pages are
+// chosen with Alt, Shift and their tab's letter: their captions are letters apart. Controls
+// of the same text in groups alike (Edges and Corners) share theirs, a second press going
+// on to the next.
 std::vector<std::string> SharedMnemonics(CWnd* window)
 {
     std::vector<CWnd*> controls;
     CollectControls(window, controls);
     std::map<char, std::vector<std::string>> byLetter;
     for (CWnd* control : controls) {
+        if (dynamic_cast<CDialog*>(control) != nullptr)
+            continue;
         CString text;
         control->GetWindowText(text);
         const std::string s(static_cast<LPCTSTR>(text));
@@ -48,7 +53,7 @@ std::vector<std::string> SharedMnemonics(CWnd* window)
     }
     std::vector<std::string> shared;
     for (const auto& [letter, texts] : byLetter)
-        if (texts.size() > 1) {
+        if (std::set<std::string>(texts.begin(), texts.end()).size() > 1) {
             std::string line = std::string(1, letter) + ":";
             for (const std::string& t : texts)
                 line += " '" + t + "'";

@@ -267,6 +267,19 @@ TEST_F(PreferencesSheet, DatePatternIsChosenByItsDescription)
     EXPECT_STREQ(g_strOutputDateFormat, g_aOutputDatePatterns[last]);
 }
 
+// The Default Logo box shows the default text in plain words, as a breeder reads it.
+TEST_F(PreferencesSheet, TheDefaultLogoTextIsPlainWords)
+{
+    CString shown;
+    RunSheet([&shown](CPropertySheet& sheet) {
+        shown = ItemText(*sheet.GetPage(0), IDC_PREF_LOGO_TEXT);
+        return IDCANCEL;
+    });
+    EXPECT_STREQ(shown,
+                 "This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu");
+    EXPECT_EQ(shown.Find('{'), -1) << shown.GetString();
+}
+
 TEST_F(PreferencesSheet, LogoTextAndPictureAreEnabledByTheirBoxes)
 {
     RunSheet([](CPropertySheet& sheet) {

@@ -31,6 +31,7 @@
 #include "ui/my_menu.h"
 
 #include "platform/gui/file_dialog.h"
+#include "ui/keyboard_letters.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -345,7 +346,7 @@ std::vector<std::string> FormMenuItems(CMainFrame& frame)
             // the items are drawn by the program: their texts are its own
             CMyMenu* own = CMyMenu::FromSubmenuHandle(popup->GetSafeHmenu());
             CMyMenuItem* entry = own != nullptr ? own->GetItem(k) : nullptr;
-            std::string item = id == 0 ? "-" : entry != nullptr ? std::string(entry->m_strText) : "";
+            std::string item = id == 0 ? "-" : entry != nullptr ? std::string(TextAsShown(entry->m_strText)) : "";
             if (popup->GetMenuState(UINT(k), MF_BYPOSITION) & MF_CHECKED)
                 item += "*";
             items.push_back(item);
@@ -407,7 +408,7 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
     EXPECT_TRUE(has("Pedigree"));
     EXPECT_FALSE(has("How To Add New Document Forms...")) << "each group has its own reminder";
     ASSERT_GE(items.size(), 4u) << ::testing::PrintToString(items);
-    EXPECT_EQ("&New Form...", items[items.size() - 2]);
+    EXPECT_EQ("New Form...", items[items.size() - 2]);
     EXPECT_EQ("-", items[items.size() - 3]);
     EXPECT_EQ(items, FormMenuItems(*frame)) << "rebuilt, not added twice";
 
@@ -907,8 +908,8 @@ TEST(RecordDisplay, FormPropertiesEditACopyThatIsStoredOnlyOnOK)
                     CString field, file;
                     byField->GetWindowText(field);
                     sheet->GetPage(page)->GetDlgItemText(39233, file);
-                    EXPECT_STREQ(field, "Field code:");
-                    EXPECT_STREQ(file, "Fixed file name:");
+                    EXPECT_STREQ(TextAsShown(field), "Field code:");
+                    EXPECT_STREQ(TextAsShown(file), "Fixed file name:");
                 }
                 GrabPicture(*sheet, (std::string("form_properties_") + std::to_string(entry.command) + "_" +
                                      std::to_string(page))
@@ -1255,7 +1256,7 @@ TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenu
             ASSERT_NE(submenu, nullptr) << path;
             std::vector<std::string> items;
             for (int i = 0; i < submenu->GetItemCount(); ++i)
-                items.push_back(std::string(LPCTSTR(submenu->GetItem(i)->m_strText)));
+                items.push_back(std::string(LPCTSTR(TextAsShown(submenu->GetItem(i)->m_strText))));
             EXPECT_EQ((std::vector<std::string>{"Go To Record", "Update Record..."}), items) << path;
         }
         formView->m_dynamicCmds.Reset();

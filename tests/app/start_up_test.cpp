@@ -806,7 +806,9 @@ TEST(StartUp, TheIdlePassRunsTheDatabasesIdleWork)
     database.SetModifiedFlag(FALSE);
 }
 
-TEST(StartUp, AnAutosaveOfAnUntitledDatabaseAsksForItsNameUnderItsOwnTitle)
+// The window that asks for the name comes unannounced in the middle of other work: a
+// message says first why it comes; a Save As of the user's own has no such message.
+TEST(StartUp, AnAutosaveOfAnUntitledDatabaseSaysWhyThenAsksForItsNameUnderItsOwnTitle)
 {
     CKnApp& program = StartedProgram();
     CCommandLineInfo fresh;
@@ -814,15 +816,29 @@ TEST(StartUp, AnAutosaveOfAnUntitledDatabaseAsksForItsNameUnderItsOwnTitle)
     auto* pDoc = dynamic_cast<CKnDoc*>(CurrentDocument(program));
     ASSERT_NE(pDoc, nullptr);
     pDoc->SetModifiedFlag(TRUE);
-    std::vector<std::string> titles;
-    const auto readTitle = [&titles](CFileDialog& dialog) {
-        titles.emplace_back(dialog.m_ofn.lpstrTitle != nullptr ? dialog.m_ofn.lpstrTitle : "");
+    const int nMinutes = CKnDoc::s_nAutoSaveMinutes;
+    CKnDoc::s_nAutoSaveMinutes = 7;
+    std::vector<std::string> shown;
+    const auto readTitle = [&shown](CFileDialog& dialog) {
+        shown.emplace_back(dialog.m_ofn.lpstrTitle != nullptr ? dialog.m_ofn.lpstrTitle : "");
     };
+    BoxTexts boxes;
+    AfxPushModalAnswer("has not been saved to a file yet", [&shown](CWnd*) {
+        shown.emplace_back("the message");
+        return IDOK;
+    });
     AfxPushFileDialogUser(readTitle);
     pDoc->FileAutoSave();
     AfxPushFileDialogUser(readTitle);
     pDoc->DoSave(nullptr);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Autosave Stirpex Database As", "Save As"}));
+    CKnDoc::s_nAutoSaveMinutes = nMinutes;
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"the message", "Autosave Stirpex Database As", "Save As"}));
+    EXPECT_NE(boxes.All().find("It is time to save your work automatically, but this new database has not been saved "
+                               "to a file yet."),
+              std::string::npos)
+        << boxes.All();
+    EXPECT_NE(boxes.All().find("you are asked again in 7 minute(s)."), std::string::npos) << boxes.All();
     EXPECT_TRUE(pDoc->IsModified());
     pDoc->SetModifiedFlag(FALSE);
 }
@@ -1168,7 +1184,7 @@ TEST(IdleAndKeysChild, TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals)
             << "runs in the new process that IdleAndKeys.TheIdlePassPreparesAFirstChartOnceTheWindowShowsAnimals "
                "starts";
     CKnApp& program = StartedProgram();
-    AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
+    AfxPushModalAnswer("A new database has no filename until you save it", IDOK);
     program.OnFileNew();
     ASSERT_NE(program.m_pMainWnd, nullptr);
     auto* database = dynamic_cast<CKnDoc*>(CurrentDocument(program));

@@ -12,6 +12,7 @@
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(RectAncBoxPageTest, RowsFollowTheCountAsItIsTyped)
     Edit([&](CWnd*, CWnd* page) {
         tab = static_cast<CPropertyPage*>(page)->GetTabText();
         EXPECT_STREQ("4", ItemText(page, IDC_ANC_GENERATIONS));
-        EXPECT_STREQ("Parents:", ItemText(page, IDC_ANC_ROW_LABEL));
+        EXPECT_STREQ("Parents:", TextAsShown(ItemText(page, IDC_ANC_ROW_LABEL)));
         KeepPicture(page, "rect-anc-box-page");
         const struct {
             const char* typed;

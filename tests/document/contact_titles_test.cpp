@@ -17,6 +17,7 @@
 #include "tests/document/config_test_kind.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
+#include "ui/keyboard_letters.h"
 #include "ui/list_or_combo_ref.h"
 
 #include <set>
@@ -238,7 +239,7 @@ TEST_F(ContactTitlesDialog, TitlesAreAddedRenamedAndDeletedWithoutAnEditor)
         dialog.SendMessage(WM_COMMAND, IDOK);
         return AFX_MODAL_KEEP_OPEN;
     }));
-    EXPECT_STREQ("Existing contact titles:", listLabel);
+    EXPECT_STREQ("Existing contact titles:", TextAsShown(listLabel));
     EXPECT_STREQ("23 contact titles", count);
     EXPECT_FALSE(noteShown) << "no title is internal";
     EXPECT_FALSE(descriptionShown);

@@ -217,7 +217,7 @@ TEST_F(KnDocFileTest, TheAutosaveAdviceSaysHowAutosaveWorksOrOffersToSwitchItOn)
         CBoxScript boxes;
         doc.ShowAutoSaveAdvice(TRUE);
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_TRUE(AnyTextHas(boxes, "IMPORTANT: Auto-save is not effective until you have saved the new database"));
+        EXPECT_TRUE(AnyTextHas(boxes, "IMPORTANT: A new database has no filename until you save it"));
     }
     CKnDoc::s_nAutoSaveMinutes = 0;
     {

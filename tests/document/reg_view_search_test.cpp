@@ -24,6 +24,7 @@
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "ui/get_text_dlg.h"
+#include "ui/keyboard_letters.h"
 #include "ui/msg_type.h"
 #include "ui/my_menu.h"
 
@@ -595,7 +596,7 @@ TEST_F(RegViewSearch, FindNextsMenuUpdateEndsTheRecordMenuWithTheRecordsOwnComma
             command.UpdateCmdUI(&state);
             std::vector<std::string> tail;
             for (int i = nFixed; i < menu.GetItemCount(); ++i)
-                tail.emplace_back(LPCTSTR(menu.GetItem(i)->m_strText));
+                tail.emplace_back(LPCTSTR(TextAsShown(menu.GetItem(i)->m_strText)));
             EXPECT_EQ(tail, c.tail) << nOpening;
             EXPECT_EQ(state.m_nIndexMax, UINT(menu.GetMenuItemCount()));
         }

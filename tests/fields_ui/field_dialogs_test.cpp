@@ -28,6 +28,7 @@
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
+#include "ui/keyboard_letters.h"
 #include "ui/msg_type.h"
 
 #include <gtest/gtest.h>
@@ -434,9 +435,9 @@ TEST_F(FieldDialogs, AFlagsEditFieldDialogNamesEachSettingAndStoresTheChosenOne)
         EField nField;
         const char* choices[3];
     } cases[] = {
-        {"user_flag", g_flag_u1, {"&No", "&Yes", "Not set"}},
-        {"sex", a_flag_male, {"&Female", "&Male", "Not set"}},
-        {"status", a_flag_entire, {"&Neutered/Spayed", "&Entire", "Not set"}},
+        {"user_flag", g_flag_u1, {"No", "Yes", "Not set"}},
+        {"sex", a_flag_male, {"Female", "Male", "Not set"}},
+        {"status", a_flag_entire, {"Neutered/Spayed", "Entire", "Not set"}},
     };
     const UINT kButtons[3] = {IDC_BOOL_DLG_FALSE, IDC_BOOL_DLG_TRUE, IDC_BOOL_DLG_NOT_SET};
     for (const auto& c : cases) {
@@ -457,7 +458,7 @@ TEST_F(FieldDialogs, AFlagsEditFieldDialogNamesEachSettingAndStoresTheChosenOne)
             });
             ASSERT_TRUE(EditFieldVal(flag, nullptr, &t.reg));
             for (int i = 0; i < 3; ++i)
-                EXPECT_STREQ(c.choices[i], shown[i]) << "choice " << i;
+                EXPECT_STREQ(c.choices[i], TextAsShown(shown[i])) << "choice " << i;
             EXPECT_EQ(nChoice == 2, flag.IsNotSet());
             if (nChoice != 2) {
                 EXPECT_EQ(nChoice == 1, bool(flag.m_value));
@@ -507,8 +508,8 @@ TEST_F(FieldDialogs, ALinkConditionHostsTheLinkedFieldsOwnEditor)
         KeepPicture(pDlg, "link-condition");
         return PressOk(pDlg);
     }));
-    EXPECT_STREQ("Is any animal", anyCaption);
-    EXPECT_STREQ("'Father' &field to match against:", fieldLabel);
+    EXPECT_STREQ("Is any animal", TextAsShown(anyCaption));
+    EXPECT_STREQ("'Father' field to &match against:", fieldLabel);
     EXPECT_TRUE(bCountShown);
     EXPECT_STREQ("Rex", textAfterReturn);
     EXPECT_EQ(MATCH_MODE_VALUE, condition->m_nMode);
@@ -556,7 +557,7 @@ TEST_F(FieldDialogs, FindIsWorkedFromTheKeyboard)
         nFirstFocus = FocusId();
         PressKey(Qt::Key_Tab);
         nAfterTab = FocusId();
-        PressKey(Qt::Key_S, Qt::AltModifier, "s"); // "&Start at top"
+        PressKey(Qt::Key_P, Qt::AltModifier, "p"); // "Start at to&p"
         pDlg->SetDlgItemText(IDC_TEXT_MATCH_PATTERN, "Bel");
         KeepPicture(pDlg, "find");
         PressKey(Qt::Key_Return);

@@ -16,6 +16,7 @@
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/command_image_pixels.h"
 #include "tests/support/modal_windows_guard.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -321,7 +322,7 @@ TEST_F(ImportColumnDialogs, AFlagColumnTakesPatternsWithoutColons)
     });
     ASSERT_EQ(IDOK, pDialog->DoModal());
     const CStringArray& words = CBOOLFieldVal::GetSettingWords(&t.reg, g_flag_u1);
-    EXPECT_EQ("Patterns that mean '" + CBOOLFieldVal::GetPlainWord(words, 0) + "':", falseLabel);
+    EXPECT_EQ("Patterns that mean '" + CBOOLFieldVal::GetPlainWord(words, 0) + "':", TextAsShown(falseLabel));
     EXPECT_FALSE(falseShown.IsEmpty()); // the field's own patterns
     EXPECT_TRUE(colon.bStillOpen);
     EXPECT_EQ(UINT(IDC_IMPORT_TRUE_PATTERNS), colon.nFocus);
@@ -366,7 +367,12 @@ TEST_F(ImportColumnDialogs, AFlagColumnNamesTheSettingEachPatternListMeans)
         });
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
         for (int i = 0; i < 3; ++i)
-            EXPECT_STREQ(c.labels[i], shown[i]) << "label " << i;
+            EXPECT_STREQ(c.labels[i], TextAsShown(shown[i])) << "label " << i;
+        // Each of the three labels has a letter of its own.
+        EXPECT_NE(MarkedLetter(shown[0]), 0);
+        EXPECT_NE(MarkedLetter(shown[0]), MarkedLetter(shown[1]));
+        EXPECT_NE(MarkedLetter(shown[1]), MarkedLetter(shown[2]));
+        EXPECT_NE(MarkedLetter(shown[0]), MarkedLetter(shown[2]));
     }
 }
 

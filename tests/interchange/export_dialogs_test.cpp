@@ -19,6 +19,7 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/clipboard_text.h"
+#include "ui/keyboard_letters.h"
 #include "ui/list_or_combo_ref.h"
 #include "ui/my_combo_box.h"
 #include "ui/progress_wnd.h"
@@ -26,6 +27,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,13 @@
 #include <unistd.h>
 
 namespace {
+
+// Whether every message shown was an export's own report of the file it wrote.
+bool OnlyExportReports(const std::vector<std::string>& texts)
+{
+    return std::all_of(texts.begin(), texts.end(),
+                       [](const std::string& text) { return text.rfind("The file\n\n", 0) == 0; });
+}
 
 CString PickerColumn(const char* pszCode, const char* pszLabel = "")
 {
@@ -185,7 +194,7 @@ TEST_F(ExportDialogs, TheColumnEditorChoosesTheHeadingAndTheFixedText)
         EXPECT_EQ(*test.pszCode == '\0', bTextEnabled);
         EXPECT_STREQ(*test.pszCode == '\0' ? "Kennel \"K\"" : "ENTER TEXT", column.m_strText);
         EXPECT_EQ("Use default label: \"" + std::string(column.GetCodeLabel(&Animals()).GetString()) + "\"",
-                  std::string(strDefaultCaption.GetString()));
+                  std::string(TextAsShown(strDefaultCaption).GetString()));
     }
 }
 
@@ -375,7 +384,12 @@ TEST_F(ExportDialogs, AFileGetsTheHeadingAndALinePerRecord)
     EXPECT_NE(std::string::npos, text.find("\"Rex\",\"007\"\n"));
     EXPECT_NE(std::string::npos, text.find("\"Bella \"\"B\"\"\",\"\"\n"));
     EXPECT_EQ(1, FilesBeside(path)) << "nothing left beside it";
-    EXPECT_TRUE(boxes.texts.empty());
+    // The export ends saying how many records it wrote, and where.
+    const int nLines = int(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::vector<std::string>{"The file\n\n" + path + "\n\nnow holds the " +
+                                       std::string(Animals().GetConfig()->FormatRecordCount(nLines - 1).GetString()) +
+                                       " exported."},
+              boxes.texts);
     // The choices are the register's for the next export.
     CExportTextFileOptions kept;
     ASSERT_TRUE(kept.LoadFromString(Doc().GetDocSettings().GetExportData(Animals().GetRegisterPosition())));
@@ -387,6 +401,7 @@ TEST_F(ExportDialogs, AFileGetsTheHeadingAndALinePerRecord)
 
 TEST_F(ExportDialogs, TheClipboardGetsWindowsLineEnds)
 {
+    CBoxScript boxes;
     CopyTextToClipboard(nullptr, "before");
     RunExport([&](CWnd* pDlg) {
         ChooseFile(pDlg, "");
@@ -399,6 +414,10 @@ TEST_F(ExportDialogs, TheClipboardGetsWindowsLineEnds)
     const std::string text = strText.GetString();
     EXPECT_EQ(0u, text.find("\"Dog\","));
     EXPECT_NE(std::string::npos, text.find("\r\n\"Rex\",\"007\"\r\n"));
+    const int nLines = int(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::vector<std::string>{std::string(Animals().GetConfig()->FormatRecordCount(nLines - 1).GetString()) +
+                                       " copied to the clipboard."},
+              boxes.texts);
 }
 
 // The progress window's Cancel, pressed as soon as the export pumps its messages.
@@ -660,7 +679,7 @@ TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
     EXPECT_FALSE(std::filesystem::exists(ExportScratchPath("animals.txt"))) << "the name typed is kept";
     const std::string text = ReadFile(path);
     EXPECT_NE(std::string::npos, text.find("Rex\t007")) << text;
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(OnlyExportReports(boxes.texts)) << ::testing::PrintToString(boxes.texts);
 }
 
 // A name typed with the layout already chosen is the file written, its extension as typed
@@ -706,7 +725,7 @@ TEST_F(ExportDialogs, TheNameTypedIsTheFileWrittenAndShownAgain)
             c.pszLayout);
         EXPECT_EQ(typed, shown);
     }
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(OnlyExportReports(boxes.texts)) << ::testing::PrintToString(boxes.texts);
 }
 
 // A file chosen with "..." shows in the field as the file the export writes: a name typed
@@ -759,7 +778,7 @@ TEST_F(ExportDialogs, AFileChosenWithTheBrowseBoxShowsTheNameTheExportWrites)
         EXPECT_TRUE(std::filesystem::exists(written));
         EXPECT_EQ(1, FilesBeside(written)) << "no other file was written";
     }
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(OnlyExportReports(boxes.texts)) << ::testing::PrintToString(boxes.texts);
 }
 
 // A name typed before the layout is chosen takes the layout's extension, and the browse

@@ -9,6 +9,7 @@
 #include "interchange/import_text_file_layout_map_mgr.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/keyboard_letters.h"
 #include "ui/list_or_combo_ref.h"
 #include "ui/my_combo_box.h"
 
@@ -85,7 +86,7 @@ TEST_F(ImportDialogs, TheSelectButtonIsAPushButtonOfTheUsualSize)
         ASSERT_NE(nullptr, pSelect);
         CString strText;
         pSelect->GetWindowText(strText);
-        EXPECT_STREQ("Select", strText);
+        EXPECT_STREQ("Select", TextAsShown(strText));
         auto placeOf = [&](CWnd* pWnd) {
             CRect rect;
             pWnd->GetWindowRect(&rect);

@@ -233,6 +233,32 @@ TEST_F(ImportRun, NothingImportedEndsWithTheWarningAndTheDialogStaysOpen)
     }
 }
 
+// A merge of records the database holds already, as they are, has done its work: it says
+// that nothing needed changing, not the reasons of an import that failed.
+TEST_F(ImportRun, AMergeThatChangesNothingSaysNothingNeededChanging)
+{
+    AddOld("Rex", "Lab");
+    AddOld("Bella", "Poodle");
+    TestRow rex = AnimalRow("Rex");
+    rex.cells.push_back(Cell(a_str_breed, "Lab"));
+    TestRow bella = AnimalRow("Bella");
+    bella.cells.push_back(Cell(a_str_breed, "Poodle"));
+    CBoxScript boxes;
+    AnswerClash(IMPORT_RESOLVE_MERGE_IMPORTED, true);
+    auto pDlg = MakeImport({AnimalPass({rex, bella})});
+    pDlg->GetRun().m_bAutomatic = TRUE;
+    Run(*pDlg);
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
+    EXPECT_EQ(2, AnimalCount());
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().IsInTransaction());
+    const std::string expected = "Nothing needed changing: 2 import records are already in your database with the "
+                                 "same details, so nothing was imported.";
+    EXPECT_NE(boxes.texts.end(), std::find(boxes.texts.begin(), boxes.texts.end(), expected));
+    for (const std::string& text : boxes.texts)
+        EXPECT_EQ(std::string::npos, text.find("No data was imported")) << text;
+}
+
 TEST_F(ImportRun, ASourceThatDoesNotOpenIsNamedAndNothingChanges)
 {
     CBoxScript boxes;

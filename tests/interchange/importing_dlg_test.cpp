@@ -164,11 +164,13 @@ TEST_F(ImportingDialog, AddRangeImportsTheRecordsOfTheRange)
         std::vector<std::string> imported;
         bool bPassEnded;
         const char* summary;
+        // The window ends at the last record of the data or of the range.
+        const char* lastNumber;
     };
     const Case cases[] = {
-        {"5", "0", {"R5", "R6", "R7", "R8", "R9", "R10"}, true, "6 import records processed. "},
-        {"5", "7", {"R5", "R6", "R7"}, true, "3 import records processed. "},
-        {"10", "10", {"R10"}, true, "1 import record processed. "},
+        {"5", "0", {"R5", "R6", "R7", "R8", "R9", "R10"}, true, "6 import records processed. ", "Record Number 10"},
+        {"5", "7", {"R5", "R6", "R7"}, true, "3 import records processed. ", "Record Number 7"},
+        {"10", "10", {"R10"}, true, "1 import record processed. ", "Record Number 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + "-" + c.end);
@@ -179,6 +181,7 @@ TEST_F(ImportingDialog, AddRangeImportsTheRecordsOfTheRange)
         PressButton(PassDlg(), IDC_IMPORTING_ADD_RANGE);
         EXPECT_EQ(c.bPassEnded, !m_pPass->IsPassActive());
         EXPECT_TRUE(m_pPass->IsCompleted());
+        EXPECT_EQ(c.lastNumber, ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
         Finish();
         std::vector<std::string> imported;
         for (int i = 1; i <= 10; ++i) {
@@ -189,6 +192,31 @@ TEST_F(ImportingDialog, AddRangeImportsTheRecordsOfTheRange)
         EXPECT_EQ(c.imported, imported);
         ASSERT_EQ(1u, boxes.texts.size());
         EXPECT_EQ(c.summary, boxes.texts[0]);
+    }
+}
+
+// A pass through 33 rows ends at "Record Number 33", whether the records were added one
+// by one or all at once.
+TEST_F(ImportingDialog, ThePassEndsAtTheNumberOfItsLastRecord)
+{
+    const struct {
+        const char* name;
+        int nRows;
+        UINT nButton;
+        int nPresses;
+    } cases[] = {{"Add", 3, IDOK, 3}, {"Add All", 33, IDC_IMPORTING_ADD_ALL, 1}, {"Skip", 2, IDC_IMPORTING_SKIP, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDoc = NewDatabase();
+        CBoxScript boxes;
+        Start(NumberedRows(c.nRows));
+        for (int i = 0; i < c.nPresses; ++i)
+            PressButton(PassDlg(), c.nButton);
+        EXPECT_FALSE(m_pPass->IsPassActive());
+        EXPECT_TRUE(m_pPass->IsCompleted());
+        EXPECT_EQ(c.nRows, m_pPass->m_nRecordNumber);
+        EXPECT_EQ("Record Number " + std::to_string(c.nRows), ItemText(PassDlg(), IDC_IMPORTING_RECORD_NUMBER));
+        Finish();
     }
 }
 

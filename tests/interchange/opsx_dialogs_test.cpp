@@ -6,6 +6,7 @@
 #include "document/document_hooks.h"
 #include "document/kn_doc_kennora_cmds.h"
 #include "document/reg_doc_history.h"
+#include "fields/ent_config.h"
 #include "interchange/export_opsx_dlg.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/interchange_layer.h"
@@ -164,6 +165,13 @@ TEST_F(OpsxDialogs, ToKennoraWritesTheFileAndFromKennoraBringsItIntoAnotherDatab
     EXPECT_NE(std::string::npos, text.find("<f fid='500'>Rex</f>"));
     EXPECT_NE(std::string::npos, text.find("<f fid='500'>Dot</f>"));
     EXPECT_NE(std::string::npos, text.find("<t tid='2'>")) << "the breeder's contact table";
+    // The export ends saying how many records it wrote, and where.
+    EXPECT_EQ(std::vector<std::string>{"The file\n\n" + path + "\n\nnow holds the " +
+                                       std::string(m_pSource->GetAnimals().GetConfig()->FormatRecordCount(2)) +
+                                       " and " +
+                                       std::string(m_pSource->GetContacts().GetConfig()->FormatRecordCount(1)) +
+                                       " exported."},
+              boxes.texts);
 
     // The database keeps the choices for the next export.
     AfxPushModalAnswer("Export To Kennora", [&](CWnd* pDlg) {

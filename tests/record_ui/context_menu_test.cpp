@@ -6,6 +6,7 @@
 #include "record_ui/record_context_menu.h"
 #include "record_ui/record_navigation.h"
 #include "tests/storage/change_test_support.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ std::vector<std::string> Texts(const CMyMenu& menu)
 {
     std::vector<std::string> texts;
     for (int i = 0; i < menu.GetItemCount(); ++i)
-        texts.push_back((menu.GetItem(i)->m_nFlags & MF_SEPARATOR) ? "-" : std::string(menu.GetItem(i)->m_strText));
+        texts.push_back(
+            (menu.GetItem(i)->m_nFlags & MF_SEPARATOR) ? "-" : std::string(TextAsShown(menu.GetItem(i)->m_strText)));
     return texts;
 }
 

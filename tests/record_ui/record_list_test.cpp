@@ -19,6 +19,7 @@
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -312,9 +313,9 @@ TEST_F(RecordList, ALinkIsReplacedByTheRecordsChosenInTheTwoLists)
     ASSERT_TRUE(EditFieldReplaceData(&replace, &t.reg, nullptr));
     CString strNoun = t.config.m_strSingular;
     strNoun.MakeLower();
-    EXPECT_EQ("set to any " + strNoun, strAny);
-    EXPECT_EQ("this " + strNoun + ":", strThis);
-    EXPECT_EQ("no " + strNoun, strNo);
+    EXPECT_EQ("set to any " + strNoun, TextAsShown(strAny));
+    EXPECT_EQ("this " + strNoun + ":", TextAsShown(strThis));
+    EXPECT_EQ("no " + strNoun, TextAsShown(strNo));
     EXPECT_TRUE(noFind.bStillOpen);
     EXPECT_EQ(UINT(IDC_REF_REPLACE_FIND_LIST), noFind.nFocus);
     EXPECT_TRUE(noReplacement.bStillOpen);

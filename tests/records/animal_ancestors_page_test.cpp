@@ -18,6 +18,7 @@
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
+#include "ui/command_images.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,14 @@ protected:
         return ShowRecordDetails(animals(), nRecord, 0, 0, pBatch);
     }
     CEnt* Stored(DWORD nRecord) { return animals().GetEnt(nRecord); }
+    // The Ancestors page of a new animal's sheet, once the animal has a name and a sex.
+    static CAnimalEntAncestorsPage* NewcomersAncestors(CWnd* pSheet)
+    {
+        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
+        pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Newcomer");
+        Press(pGeneral, IDC_ANIMAL_SEX);
+        return ShowAncestors(pSheet);
+    }
     DWORD Father(DWORD nRecord)
     {
         return Stored(nRecord)->IsFieldMissing(a_refanimal_father) ? NO_RECORD
@@ -199,8 +208,9 @@ TEST_F(AncestorsPage, ChoosingASireFillsInItsAncestorsAndOpensTheirBoxes)
     EXPECT_EQ(2u, excludedFromGrandsire.size());
     EXPECT_TRUE(excludedFromGrandsire.contains(m_nSultan));
     EXPECT_GT(h, 0);
-    EXPECT_EQ((std::vector<int>{h, 2 * h + 4, 4 * h + 12, 8 * h + 28, h}), heights);
-    EXPECT_EQ(tops[0] + (h + 4) * 15, tops[1]);
+    // Each box as tall as its parents' two and the gap of 3 between them.
+    EXPECT_EQ((std::vector<int>{h, 2 * h + 3, 4 * h + 9, 8 * h + 21, h}), heights);
+    EXPECT_EQ(tops[0] + (h + 3) * 15, tops[1]);
 
     ASSERT_NE(NO_RECORD, nNew);
     EXPECT_EQ(m_nSultan, Father(nNew));
@@ -223,10 +233,7 @@ TEST_F(AncestorsPage, TallBoxesWrapTheirNamesAndSmallBoxesKeepTheirDescenders)
     std::vector<int> sireRows, lastRows, fullRows;
     CString sireText;
     AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
-        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
-        pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Newcomer");
-        Press(pGeneral, IDC_ANIMAL_SEX);
-        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        CAnimalEntAncestorsPage* pPage = NewcomersAncestors(pSheet);
         EXPECT_NE(pPage, nullptr);
         if (pPage == nullptr)
             return IDCANCEL;
@@ -286,6 +293,62 @@ TEST_F(AncestorsPage, TallBoxesWrapTheirNamesAndSmallBoxesKeepTheirDescenders)
     ASSERT_FALSE(lastRows.empty());
     EXPECT_EQ(lastRows.back() - lastRows.front(), fullRows.back() - fullRows.front())
         << "the last column's text keeps its full height, descenders included";
+}
+
+// The small buttons under and beside each ancestor's box show their pictures whole, as
+// those of Add Litter do, and stay clear of the boxes around them.
+TEST_F(AncestorsPage, EachAncestorsButtonsShowTheirPicturesWhole)
+{
+    std::vector<std::string> faults;
+    int buttons = 0;
+    AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
+        CAnimalEntAncestorsPage* pPage = NewcomersAncestors(pSheet);
+        EXPECT_NE(pPage, nullptr);
+        if (pPage == nullptr)
+            return IDCANCEL;
+        AfxPumpUntilIdle();
+        KeepPicture(pSheet, "animal-sheet-ancestors-buttons");
+        const auto placeOf = [pPage](CWnd& control) {
+            CRect rect;
+            control.GetWindowRect(&rect);
+            pPage->ScreenToClient(&rect);
+            return rect;
+        };
+        std::vector<CRect> taken;
+        CRect page;
+        pPage->GetClientRect(&page);
+        for (int i = 0; i < ANCESTOR_ENTRIES; ++i) {
+            CAncestorRefCtrls& group = pPage->m_ancestors[i];
+            taken.push_back(placeOf(group.m_selectButton));
+            for (CWnd* pButton :
+                 std::initializer_list<CWnd*>{&group.m_clearButton, &group.m_detailsButton, &group.m_newButton}) {
+                ++buttons;
+                const CRect rect = placeOf(*pButton);
+                // The picture and the two pixels of frame on each side, and one more for
+                // the picture to move as the button is pressed.
+                if (rect.Width() < COMMAND_IMAGE_WIDTH + 5 || rect.Height() < COMMAND_IMAGE_HEIGHT + 5)
+                    faults.push_back("entry " + std::to_string(i) + ": a button of " + std::to_string(rect.Width()) +
+                                     "x" + std::to_string(rect.Height()));
+                CRect inside;
+                if (!inside.IntersectRect(&rect, &page) || inside != rect)
+                    faults.push_back("entry " + std::to_string(i) + ": a button outside the page");
+                taken.push_back(rect);
+            }
+        }
+        for (size_t a = 0; a < taken.size(); ++a)
+            for (size_t b = a + 1; b < taken.size(); ++b) {
+                CRect both;
+                if (both.IntersectRect(&taken[a], &taken[b]))
+                    faults.push_back("controls " + std::to_string(a) + " and " + std::to_string(b) + " overlap");
+            }
+        return IDCANCEL;
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, nullptr);
+    AfxClearModalAnswers();
+    EXPECT_EQ(buttons, 3 * ANCESTOR_ENTRIES);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(AncestorsPage, AGrandsireReachesTheSiresRecordOnlyOnOk)

@@ -293,7 +293,8 @@ TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
     });
     for (size_t i = 0; i < std::size(kGeneralTexts); ++i)
         EXPECT_STREQ(kGeneralTexts[i].pszFirst, shown[i]) << kGeneralTexts[i].nId;
-    EXPECT_STREQ("&Male", sexShownAs);
+    // The choices are reached by the letter of their group ("Se&x") and the arrow keys.
+    EXPECT_STREQ("Male", sexShownAs);
     EXPECT_TRUE(bEntireChecked);
     EXPECT_STREQ(contacts().GetRecordName(nBreeder), breederShown);
     EXPECT_STREQ(contacts().GetRecordName(nOwner), ownerShown);
@@ -468,13 +469,22 @@ TEST_F(AnimalSheet, TheKeyboardChoosesTheSexAndStatusMovesThroughThePagesAndEnds
     BOOL bFemale = FALSE, bNeutered = FALSE;
     UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
         pSheet->GetDlgItem(IDOK)->SetFocus();
-        // Alt with the radio buttons' letters, then Ctrl+Tab to the next page, then Enter
-        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_F, Qt::AltModifier));
+        // Alt with a group's letter enters it at its choice, the arrow keys choose; then
+        // Ctrl+Tab to the next page, then Enter
+        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_X, Qt::AltModifier));
         PumpEventsFor(50);
-        bFemale = AsSheet(pSheet)->GetActivePage()->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
-        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_N, Qt::AltModifier));
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(pGeneral->GetSafeHwnd(), IDC_ANIMAL_SEX + 1)) << "the male's choice";
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Up));
         PumpEventsFor(50);
-        bNeutered = AsSheet(pSheet)->GetActivePage()->IsDlgButtonChecked(IDC_ANIMAL_STATUS) == BST_CHECKED;
+        bFemale = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_S, Qt::AltModifier));
+        PumpEventsFor(50);
+        for (int n = 0; n < 3 && pGeneral->IsDlgButtonChecked(IDC_ANIMAL_STATUS) != BST_CHECKED; ++n) {
+            EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Up));
+            PumpEventsFor(50);
+        }
+        bNeutered = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_STATUS) == BST_CHECKED;
         EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Tab, Qt::ControlModifier));
         nAfterCtrlTab = AsSheet(pSheet)->GetActiveIndex();
         AsSheet(pSheet)->GetActivePage()->GetDlgItem(IDC_ANCESTORS_MISSING)->SetFocus();

@@ -19,6 +19,7 @@
 #include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -506,13 +507,13 @@ TEST_F(EntSheet, TheCommonPagesShowEveryControlWithItsLabel)
         return IDCANCEL;
     });
     t.sheet.DoModal();
-    EXPECT_STREQ(reg().GetFieldLabel(g_date_created) + ":", createdLabel);
-    EXPECT_STREQ(reg().GetFieldLabel(g_str_u1) + ":", userLabel);
-    EXPECT_STREQ(reg().GetFieldLabel(g_flag_u1), flagLabel);
+    EXPECT_STREQ(reg().GetFieldLabel(g_date_created) + ":", TextAsShown(createdLabel));
+    EXPECT_STREQ(reg().GetFieldLabel(g_str_u1) + ":", TextAsShown(userLabel));
+    EXPECT_STREQ(reg().GetFieldLabel(g_flag_u1), TextAsShown(flagLabel));
     EXPECT_STREQ("Added by the breeder", history);
     EXPECT_EQ(pCopy->GetConfig()->m_backrefFields.GetSize() > 0, bCountShown);
     if (bCountShown) {
-        EXPECT_STREQ(reg().GetFieldLabel(pCopy->GetConfig()->m_backrefFields[0]) + ":", countLabel);
+        EXPECT_STREQ(reg().GetFieldLabel(pCopy->GetConfig()->m_backrefFields[0]) + ":", TextAsShown(countLabel));
     }
 }
 

@@ -17,7 +17,9 @@
 #include "records/litter_mates_index.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +320,7 @@ TEST_F(RecordListDialogs, ALongLitterTitleShowsWhole)
         {
             CClientDC dc(pText);
             CFont* pOld = dc.SelectObject(pText->GetFont());
-            nTitleWidth = dc.GetTextExtent(strTitle).cx;
+            nTitleWidth = dc.GetTextExtent(TextAsShown(strTitle)).cx;
             dc.SelectObject(pOld);
         }
         const auto placeOf = [pDlg](CWnd* pControl) {
@@ -351,6 +353,47 @@ TEST_F(RecordListDialogs, ALongLitterTitleShowsWhole)
     CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nLongSire, nLongDam, CDate(2021, 6, 12));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(bChecked);
+}
+
+// The litter's list shows first, and whole, what was just typed for each of its animals
+// (name, sex, sire and dam); its title names the young as the terminology does, whatever
+// the kind of animal, and has the letter that leads to the list.
+TEST_F(RecordListDialogs, TheLittersListShowsItsUsualColumnsWholeAndNamesItsYoungByTheTerms)
+{
+    RECT desktop = {0, 0, 1600, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &desktop, 0);
+    const std::unique_ptr<void, void (*)(void*)> screenAgain(
+        &desktop, [](void*) { ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0); });
+    const int nOwn = LITTER_MATES_OWN_COLUMNS;
+    std::vector<std::string> headings;
+    int nNeeded = -1, nShown = 0;
+    CString strTitle;
+    AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* pDlg) {
+        PumpEventsFor(50);
+        pDlg->GetDlgItemText(IDC_LITTER_MATES_TEXT, strTitle);
+        auto* pLitter = static_cast<CAnimalEntLitterMatesDlg*>(pDlg);
+        CRect client;
+        pLitter->m_list.GetClientRect(&client);
+        nShown = client.Width();
+        nNeeded = 0;
+        for (int j = 0; j < nOwn && j < int(pLitter->m_list.m_aColumns.GetSize()); ++j) {
+            const CColumnListWndElt& column = pLitter->m_list.m_aColumns[j];
+            nNeeded += column.m_cxLeftMargin + column.m_cx + column.m_cxRightMargin;
+            headings.emplace_back(column.m_strTitle.GetString());
+        }
+        GrabPicture(*pDlg, "litter_mates_columns");
+        return IDCANCEL;
+    });
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nSire, nDam, kSpring);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_GT(nNeeded, 0);
+    EXPECT_LE(nNeeded, nShown) << "the litter's own columns need no scrolling";
+    EXPECT_EQ((std::vector<std::string>{"Name", "Sex", std::string(ExpandTermsText("~Father~")),
+                                        std::string(ExpandTermsText("~Mother~"))}),
+              headings);
+    EXPECT_EQ(0, TextAsShown(strTitle).Find("Offspring for 'Sire x Dam, ")) << strTitle.GetString();
+    EXPECT_EQ(-1, strTitle.Find("Pups"));
+    EXPECT_EQ('O', MarkedLetter(strTitle));
 }
 
 TEST_F(RecordListDialogs, ALitterWithoutAWholeDateEndsAtOnce)

@@ -2,6 +2,7 @@
 // named by their menu texts once the record types are defined.
 #include "document/document_command_ids.h"
 #include "records/record_types.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,6 @@ TEST(RecordMenuImages, TheRecordsOwnCommandsShowTheirPicturesAndTexts)
         EXPECT_GE(item->m_nImageIndex, 0) << kCommands[i].text;
         CString registered;
         EXPECT_TRUE(GetCommandText(kCommands[i].command, registered)) << kCommands[i].text;
-        EXPECT_EQ(CString(kCommands[i].text), registered);
+        EXPECT_EQ(CString(kCommands[i].text), TextAsShown(registered));
     }
 }

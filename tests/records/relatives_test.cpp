@@ -19,6 +19,7 @@
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "tests/records/records_test_util.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     BuildRecordMenu(*Animal(nAsh), &context, &commands);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_ANIMAL_ADD_LITTER));
     ASSERT_EQ(context.GetItemCount(), 8); // then the record commands
-    EXPECT_EQ(context.GetItem(2)->m_strText, "Associated Records");
+    EXPECT_EQ(TextAsShown(context.GetItem(2)->m_strText), "Associated Records");
     CMyMenu* pRelatives = context.GetSubMenu(2);
     ASSERT_NE(pRelatives, nullptr);
     const UINT expected[] = {ID_ANIMAL_DIRECT_DESCENDANTS, 0,
@@ -267,8 +268,8 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     ASSERT_EQ(pRelatives->GetMenuItemCount(), int(std::size(expected)));
     for (int i = 0; i < int(std::size(expected)); ++i)
         EXPECT_EQ(pRelatives->GetMenuItemID(i), expected[i]) << i;
-    EXPECT_EQ(context.GetItem(3)->m_strText, "Linked Records");
-    EXPECT_EQ(context.GetSubMenu(2)->GetItem(2)->m_strText, ExpandTermsText("~Father~ Side Siblings"));
+    EXPECT_EQ(TextAsShown(context.GetItem(3)->m_strText), "Linked Records");
+    EXPECT_EQ(TextAsShown(context.GetSubMenu(2)->GetItem(2)->m_strText), ExpandTermsText("~Father~ Side Siblings"));
 }
 
 TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
@@ -319,14 +320,14 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
     ASSERT_EQ(context.GetItemCount(), 9);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_CONTACT_SEND_EMAIL));
     EXPECT_EQ(context.GetMenuItemID(1), UINT(ID_CONTACT_VISIT_WEBSITE));
-    EXPECT_EQ(context.GetItem(3)->m_strText, "Associated Records");
+    EXPECT_EQ(TextAsShown(context.GetItem(3)->m_strText), "Associated Records");
     CMyMenu* pAssociated = context.GetSubMenu(3);
     ASSERT_NE(pAssociated, nullptr);
     ASSERT_EQ(pAssociated->GetMenuItemCount(), 2);
     EXPECT_EQ(pAssociated->GetMenuItemID(0), UINT(ID_CONTACT_ANIMALS_OWNED));
     EXPECT_EQ(pAssociated->GetMenuItemID(1), UINT(ID_CONTACT_ANIMALS_BRED));
-    EXPECT_EQ(pAssociated->GetItem(0)->m_strText, ExpandTermsText("Search For ~Animals~ Owned By"));
-    EXPECT_EQ(context.GetItem(4)->m_strText, "Add Associated Record");
+    EXPECT_EQ(TextAsShown(pAssociated->GetItem(0)->m_strText), ExpandTermsText("Search For ~Animals~ Owned By"));
+    EXPECT_EQ(TextAsShown(context.GetItem(4)->m_strText), "Add Associated Record");
     ASSERT_NE(context.GetSubMenu(4), nullptr);
     EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(0), UINT(ID_CONTACT_ADD_ANIMAL_BRED));
     EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(1), UINT(ID_CONTACT_ADD_ANIMAL_OWNED));
@@ -383,15 +384,22 @@ TEST_F(Relatives, ALittersIndexHoldsTheAnimalsOfOneMatingAndDate)
     for (DWORD nRecord : IndexRecords(*pIndex))
         names.insert(animals.GetRecordName(nRecord).GetString());
     EXPECT_EQ(names, (Names{"Ash", "Birch"}));
-    // Fifty fields follow the usual columns, none twice.
+    // The litter's own columns first (the usual first, then sex, father and mother),
+    // then the rest of the usual columns, then fifty fields, none twice.
     const CRegIndex* pDefault = animals.FindIndexByName("");
     ASSERT_NE(pDefault, nullptr);
     std::set<int> fields;
     for (INT_PTR i = 0; i < pIndex->m_columns.GetSize(); ++i)
         EXPECT_TRUE(fields.insert(pIndex->m_columns[i].m_nField).second) << i;
     EXPECT_GE(pIndex->m_columns.GetSize(), 50);
+    ASSERT_GE(pIndex->m_columns.GetSize(), LITTER_MATES_OWN_COLUMNS);
+    EXPECT_EQ(pIndex->m_columns[0].m_nField, pDefault->m_columns[0].m_nField);
+    EXPECT_EQ((std::vector<int>{a_flag_male, a_refanimal_father, a_refanimal_mother}),
+              (std::vector<int>{pIndex->m_columns[1].m_nField, pIndex->m_columns[2].m_nField,
+                                pIndex->m_columns[3].m_nField}));
     for (INT_PTR i = 0; i < pDefault->m_columns.GetSize(); ++i)
-        EXPECT_EQ(pIndex->m_columns[i].m_nField, pDefault->m_columns[i].m_nField) << i;
+        EXPECT_LT(pIndex->m_columns.FindByField(pDefault->m_columns[i].m_nField), pDefault->m_columns.GetSize() + 3)
+            << i;
     EXPECT_GE(pIndex->m_columns.FindByField(a_str_cage), pDefault->m_columns.GetSize());
 
     CString strNone;

@@ -20,6 +20,7 @@
 #include "platform/gui/printers.h"
 #include "render/printer_data.h"
 #include "tests/support/window_keys.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -309,8 +310,8 @@ TEST_F(ConfigEditor, SmallestMarginsAreTheUnprintableGaps)
     EXPECT_STREQ(InchValue(0).FormatMeasurement(), left);
     EXPECT_STREQ(InchValue(0.3).FormatMeasurement(), right);
     EXPECT_STREQ(InchValue(0).FormatMeasurement(), bottom);
-    EXPECT_STREQ("Use Smallest Margins", smallest);
-    EXPECT_STREQ("Calibrate Printer...", calibrate);
+    EXPECT_STREQ("Use Smallest Margins", TextAsShown(smallest));
+    EXPECT_STREQ("Calibrate Printer...", TextAsShown(calibrate));
 }
 
 TEST_F(ConfigEditor, TheStandardConfigurationsKeepTheirOrientation)

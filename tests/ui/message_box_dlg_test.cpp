@@ -223,7 +223,7 @@ TEST_F(MessageBoxDialogTest, DontShowAgainRecordsTheDefaultAnswer)
     });
     EXPECT_TRUE(AskYesNoDefaultNo("TestPromptKey", 0, "Show the tutorial?"));
     EXPECT_TRUE(seen.hasCheck);
-    EXPECT_STREQ("Please don't ask me this question in future", (const char*)seen.checkText);
+    EXPECT_STREQ("Please &don't ask me this question in future", (const char*)seen.checkText);
     UINT answer = 0;
     EXPECT_FALSE(IsMessageTypeEnabled("TestPromptKey", &answer));
     EXPECT_EQ((UINT)IDNO, answer);
@@ -239,10 +239,10 @@ TEST_F(MessageBoxDialogTest, CheckBoxTextsAndCancelRecordsNothing)
         UINT type;
         const char* text;
     } cases[] = {
-        {0x30, "Please don't show me this warning/error message in future"},
-        {0x10 | 0x100, "Please don't show me this warning/error message in future"},
-        {0x40, "Please don't show me this message in future"},
-        {0x21, "Please don't ask me this question in future"},
+        {0x30, "Please &don't show me this warning/error message in future"},
+        {0x10 | 0x100, "Please &don't show me this warning/error message in future"},
+        {0x40, "Please &don't show me this message in future"},
+        {0x21, "Please &don't ask me this question in future"},
     };
     for (const auto& c : cases) {
         BoxView seen;

@@ -1,0 +1,381 @@
+#include "ui/keyboard_letters.h"
+
+#include "platform/gui/command_ids.h"
+#include "platform/gui/window_api.h"
+#include "platform/gui/window_styles.h"
+#include "platform/gui/wnd.h"
+#include "ui/my_menu.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace {
+
+BOOL IsAsciiLetterOrDigit(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+}
+
+char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// The places of the letters and digits a mark may stand before, "&&" (an ampersand
+// shown) passed over; with each, whether a word starts there.
+struct CLetterPlace {
+    int nPos;
+    BOOL bWordStart;
+};
+
+std::vector<CLetterPlace> LetterPlaces(const CString& text)
+{
+    std::vector<CLetterPlace> places;
+    BOOL bAfterLetter = FALSE;
+    for (int i = 0; i < text.GetLength() && text[i] != '\t'; ++i) {
+        const char ch = text[i];
+        if (ch == '&') {
+            i += i + 1 < text.GetLength() && text[i + 1] == '&' ? 1 : 0;
+            bAfterLetter = FALSE;
+            continue;
+        }
+        const BOOL bLetter = IsAsciiLetterOrDigit(ch);
+        if (bLetter)
+            places.push_back({i, !bAfterLetter});
+        bAfterLetter = bLetter;
+    }
+    return places;
+}
+
+CString WithMarkAt(const CString& text, int nPos) { return text.Left(nPos) + "&" + text.Mid(nPos); }
+
+// Where the "&" that marks the text's letter stands ("&&" is an ampersand shown); -1
+// for none.
+int MarkPosition(const CString& text)
+{
+    for (int i = 0; i + 1 < text.GetLength(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// The text without the "&" that marks its letter.
+CString WithoutMark(const CString& text)
+{
+    const int nMark = MarkPosition(text);
+    return nMark >= 0 ? text.Left(nMark) + text.Mid(nMark + 1) : text;
+}
+
+// The first free letter: the first word's, another word's, a consonant, a vowel or a
+// digit, in that order.
+int FreePlace(const CString& text, const std::set<char>& taken)
+{
+    const std::vector<CLetterPlace> places = LetterPlaces(text);
+    const auto rank = [&text](const CLetterPlace& place, size_t nIndex) {
+        const char ch = Upper(text[place.nPos]);
+        if (place.bWordStart)
+            return nIndex == 0 ? 0 : 1;
+        if (ch >= '0' && ch <= '9')
+            return 4;
+        return CString("AEIOU").Find(ch) >= 0 ? 3 : 2;
+    };
+    for (int nRank = 0; nRank <= 4; ++nRank)
+        for (size_t i = 0; i < places.size(); ++i)
+            if (rank(places[i], i) == nRank && taken.count(Upper(text[places[i].nPos])) == 0)
+                return places[i].nPos;
+    return -1;
+}
+
+// `text` with the first free letter marked and taken; as it is when none is free.
+CString WithFreeLetter(const CString& text, std::set<char>& taken)
+{
+    const int nPos = FreePlace(text, taken);
+    if (nPos < 0)
+        return text;
+    taken.insert(Upper(text[nPos]));
+    return WithMarkAt(text, nPos);
+}
+
+// A letter for each control from its choices, each letter for one control at most: as
+// many controls as the letters allow get one, and among those ways the one whose
+// choices were the most wanted (each control's earlier choices first), found as the
+// assignment of least cost (the Hungarian method; a row per control, a column per
+// letter and one "no letter" per control). Between ways that want as much, the controls
+// earlier in the window keep their earlier choices ("Date Of Birth" keeps D, "Dam" takes
+// A). 0 for a control left without.
+std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
+{
+    // A choice's place costs kPlace, and a little more the earlier its control is, so
+    // that the sum of the places decides first and the controls' order only between equals.
+    const long long nControls = static_cast<long long>(choices.size());
+    const long long kPlace = 64 * (nControls + 1) * (nControls + 1);
+    const long long kNone = kPlace * 64 * (nControls + 1);
+    const long long kForbidden = kNone * 64 * (nControls + 1);
+    std::vector<char> columns;
+    for (const std::vector<char>& wanted : choices)
+        for (const char letter : wanted)
+            if (std::find(columns.begin(), columns.end(), letter) == columns.end())
+                columns.push_back(letter);
+    const size_t nRows = choices.size();
+    const size_t nLetters = columns.size();
+    const size_t nColumns = nLetters + nRows;
+    const auto cost = [&](size_t nRow, size_t nColumn) {
+        if (nColumn >= nLetters)
+            return kNone;
+        const std::vector<char>& wanted = choices[nRow];
+        const auto at = std::find(wanted.begin(), wanted.end(), columns[nColumn]);
+        if (at == wanted.end())
+            return kForbidden;
+        const long long nPlace = at - wanted.begin();
+        return nPlace * (kPlace + nControls - static_cast<long long>(nRow));
+    };
+    // The method's potentials and the row each column is given to, numbered from 1.
+    std::vector<long long> u(nRows + 1, 0), v(nColumns + 1, 0);
+    std::vector<size_t> owner(nColumns + 1, 0), way(nColumns + 1, 0);
+    for (size_t nRow = 1; nRow <= nRows; ++nRow) {
+        owner[0] = nRow;
+        size_t j0 = 0;
+        std::vector<long long> least(nColumns + 1, std::numeric_limits<long long>::max());
+        std::vector<bool> used(nColumns + 1, false);
+        do {
+            used[j0] = true;
+            const size_t i0 = owner[j0];
+            long long delta = std::numeric_limits<long long>::max();
+            size_t j1 = 0;
+            for (size_t j = 1; j <= nColumns; ++j) {
+                if (used[j])
+                    continue;
+                const long long reduced = cost(i0 - 1, j - 1) - u[i0] - v[j];
+                if (reduced < least[j]) {
+                    least[j] = reduced;
+                    way[j] = j0;
+                }
+                if (least[j] < delta) {
+                    delta = least[j];
+                    j1 = j;
+                }
+            }
+            for (size_t j = 0; j <= nColumns; ++j)
+                if (used[j]) {
+                    u[owner[j]] += delta;
+                    v[j] -= delta;
+                } else {
+                    least[j] -= delta;
+                }
+            j0 = j1;
+        } while (owner[j0] != 0);
+        do {
+            const size_t j1 = way[j0];
+            owner[j0] = owner[j1];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+    std::vector<char> letters(nRows, 0);
+    for (size_t j = 1; j <= nLetters; ++j)
+        if (owner[j] != 0 && cost(owner[j] - 1, j - 1) < kNone)
+            letters[owner[j] - 1] = columns[j - 1];
+    return letters;
+}
+
+CString ClassOf(const CWnd& control)
+{
+    char name[64] = "";
+    ::GetClassName(control.GetSafeHwnd(), name, sizeof name);
+    return name;
+}
+
+BOOL IsTextStatic(const CWnd& control)
+{
+    if (ClassOf(control).CompareNoCase("Static") != 0)
+        return FALSE;
+    const DWORD dwStyle = control.GetStyle();
+    const DWORD dwType = dwStyle & SS_TYPEMASK;
+    return (dwStyle & SS_NOPREFIX) == 0 && (dwType == SS_LEFT || dwType == SS_CENTER || dwType == SS_RIGHT ||
+                                            dwType == SS_SIMPLE || dwType == SS_LEFTNOWORDWRAP);
+}
+
+BOOL IsButtonOfType(const CWnd& control, std::initializer_list<DWORD> types)
+{
+    if (ClassOf(control).CompareNoCase("Button") != 0)
+        return FALSE;
+    const DWORD dwType = control.GetStyle() & BS_TYPEMASK;
+    for (DWORD dwWanted : types)
+        if (dwType == dwWanted)
+            return TRUE;
+    return FALSE;
+}
+
+// A button pressed by its text; OK, Cancel and Close answer Enter and Esc.
+BOOL IsTextButton(const CWnd& control, const CString& text)
+{
+    return IsButtonOfType(control, {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_CHECKBOX, BS_AUTOCHECKBOX, BS_RADIOBUTTON,
+                                    BS_3STATE, BS_AUTO3STATE, BS_AUTORADIOBUTTON}) &&
+           text != "OK" && text != "Cancel" && text != "Close";
+}
+
+// A control the user works with that shows no text of its own: its label leads to it. An
+// owner-drawn button shows what its window draws (the animal chosen, "Dam unknown."), never
+// a letter, whatever text it holds.
+BOOL TakesALabel(const CWnd& control)
+{
+    const CString strClass = ClassOf(control);
+    for (const char* pszNone : {"Static", "ScrollBar", "msctls_updown32", "msctls_progress32"})
+        if (strClass.CompareNoCase(pszNone) == 0)
+            return FALSE;
+    if (strClass.CompareNoCase("Button") != 0)
+        return TRUE;
+    return IsButtonOfType(control, {BS_OWNERDRAW});
+}
+
+BOOL HasLetterOrDigit(const CString& text) { return !LetterPlaces(text).empty(); }
+
+} // namespace
+
+CString EscapeLetterMarks(const CString& text)
+{
+    CString escaped = text;
+    escaped.Replace("&", "&&");
+    return escaped;
+}
+
+CString TextAsShown(const CString& text)
+{
+    CString shown;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '&' && i + 1 < text.GetLength())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+char MarkedLetter(const CString& text)
+{
+    const int nMark = MarkPosition(text);
+    return nMark >= 0 ? Upper(text[nMark + 1]) : static_cast<char>(0);
+}
+
+CString MarkLetter(const CString& text, char letter)
+{
+    const char wanted = Upper(letter);
+    int nFirst = -1;
+    for (const CLetterPlace& place : LetterPlaces(text)) {
+        if (Upper(text[place.nPos]) != wanted)
+            continue;
+        if (place.bWordStart)
+            return WithMarkAt(text, place.nPos);
+        if (nFirst < 0)
+            nFirst = place.nPos;
+    }
+    return nFirst >= 0 ? WithMarkAt(text, nFirst) : text;
+}
+
+void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
+{
+    if (pWindow == nullptr || pWindow->GetSafeHwnd() == nullptr)
+        return;
+    // The letters no control here may have: those of the buttons around the window, and
+    // of the texts here that need none (a group's frame, a note).
+    std::set<char> fixed;
+    if (pOuter != nullptr && pOuter->GetSafeHwnd() != nullptr)
+        for (CWnd* pChild = pOuter->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+            CString text;
+            pChild->GetWindowText(text);
+            if (pChild != pWindow && ClassOf(*pChild).CompareNoCase("Button") == 0 && MarkedLetter(text) != 0)
+                fixed.insert(MarkedLetter(text));
+        }
+    std::vector<CWnd*> controls;
+    for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        controls.push_back(pChild);
+    // Each label and text button, with the letters it could have in the order it would
+    // rather have them: the one it has first.
+    struct CLettered {
+        CWnd* pControl;
+        CString strText;
+        std::vector<char> choices;
+    };
+    std::vector<CLettered> lettered;
+    BOOL bInLetteredGroup = FALSE;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CWnd& control = *controls[i];
+        CString text;
+        control.GetWindowText(text);
+        const BOOL bGroupBox = IsButtonOfType(control, {BS_GROUPBOX});
+        const BOOL bRadio = IsButtonOfType(control, {BS_RADIOBUTTON, BS_AUTORADIOBUTTON});
+        // The choices of a group whose frame has a letter are reached by that letter and
+        // the arrow keys.
+        const BOOL bReachedByGroup = bRadio && bInLetteredGroup;
+        if (bGroupBox)
+            bInLetteredGroup = MarkedLetter(text) != 0;
+        else if (!bRadio)
+            bInLetteredGroup = FALSE;
+        if (bReachedByGroup) {
+            if (MarkedLetter(text) != 0)
+                control.SetWindowText(WithoutMark(text));
+            continue;
+        }
+        const BOOL bLabel = IsTextStatic(control) && i + 1 < controls.size() && TakesALabel(*controls[i + 1]);
+        if ((bLabel || IsTextButton(control, text)) && HasLetterOrDigit(text)) {
+            CLettered item{&control, WithoutMark(text), {}};
+            if (const char letter = MarkedLetter(text); letter != 0)
+                item.choices.push_back(letter);
+            for (std::set<char> offered(item.choices.begin(), item.choices.end());;) {
+                const int nPos = FreePlace(item.strText, offered);
+                if (nPos < 0)
+                    break;
+                item.choices.push_back(Upper(item.strText[nPos]));
+                offered.insert(item.choices.back());
+            }
+            lettered.push_back(item);
+        } else if ((IsTextStatic(control) ||
+                    (ClassOf(control).CompareNoCase("Button") == 0 && !IsButtonOfType(control, {BS_OWNERDRAW}))) &&
+                   MarkedLetter(text) != 0) {
+            fixed.insert(MarkedLetter(text));
+        }
+    }
+    std::vector<std::vector<char>> choices;
+    for (const CLettered& item : lettered) {
+        choices.emplace_back();
+        for (const char letter : item.choices)
+            if (fixed.count(letter) == 0)
+                choices.back().push_back(letter);
+    }
+    const std::vector<char> letters = BestLetters(choices);
+    for (size_t nItem = 0; nItem < lettered.size(); ++nItem) {
+        CString current;
+        lettered[nItem].pControl->GetWindowText(current);
+        // A control left without a letter shows none rather than another's.
+        const CString wanted =
+            letters[nItem] != 0 ? MarkLetter(lettered[nItem].strText, letters[nItem]) : lettered[nItem].strText;
+        if (wanted != current)
+            lettered[nItem].pControl->SetWindowText(wanted);
+    }
+}
+
+void GiveMenuLetters(CMyMenu* pMenu)
+{
+    if (pMenu == nullptr)
+        return;
+    std::set<char> taken;
+    std::vector<CMyMenuItem*> waiting;
+    for (int i = 0; i < pMenu->GetItemCount(); ++i) {
+        CMyMenuItem* pItem = pMenu->GetItem(i);
+        if (pItem == nullptr || (pItem->m_nFlags & MF_SEPARATOR) != 0)
+            continue;
+        const BOOL bPopup = (pItem->m_nFlags & MF_POPUP) != 0;
+        if (bPopup)
+            GiveMenuLetters(pMenu->GetSubMenu(i));
+        else if (pItem->m_nID >= ID_FILE_MRU_FIRST && pItem->m_nID <= ID_FILE_MRU_LAST)
+            continue;
+        const char letter = MarkedLetter(pItem->m_strText);
+        if (letter != 0 && taken.insert(letter).second)
+            continue;
+        if (HasLetterOrDigit(pItem->m_strText))
+            waiting.push_back(pItem);
+    }
+    for (CMyMenuItem* pItem : waiting)
+        pItem->m_strText = WithFreeLetter(WithoutMark(pItem->m_strText), taken);
+}

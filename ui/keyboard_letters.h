@@ -1,0 +1,33 @@
+// The underlined letters of texts the program writes as a window or a menu opens: the
+// fields' names and the terms as the user has them in a record's labels, the records and
+// forms a menu lists. A text keeps the letter its template marks where its new words
+// have that letter; one that has none, or one another control or item there already
+// uses, is given a letter of its own, so that Alt and a letter reach each of them.
+#pragma once
+
+#include "platform/core/core.h"
+
+class CMyMenu;
+class CWnd;
+
+// `text` to be shown as it is: each "&" doubled, so that none marks a letter.
+CString EscapeLetterMarks(const CString& text);
+
+// `text` as a label shows it: without the mark of its letter, "&&" shown as "&".
+CString TextAsShown(const CString& text);
+
+// The letter `text` marks with "&", in upper case; 0 when it marks none.
+char MarkedLetter(const CString& text);
+
+// `text` with `letter` marked where a word starts with it, else where it first stands
+// in a word; `text` as it is when it has no such letter.
+CString MarkLetter(const CString& text, char letter);
+
+// Gives every label and text button of the window that has no letter, or shares one
+// with a control before it, a letter no other control of the window uses; the letters
+// of `pOuter`'s own buttons (a sheet's OK, Cancel and Help) are taken too.
+void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter = nullptr);
+
+// The same for the items of a menu and of its submenus, each menu on its own; the
+// recent databases, numbered by the program, are left as they are.
+void GiveMenuLetters(CMyMenu* pMenu);
