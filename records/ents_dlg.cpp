@@ -53,6 +53,7 @@ BOOL CEntsDlg::OnInitDialog()
 LRESULT CEntsDlg::OnFitWidth(WPARAM, LPARAM)
 {
     WidenForLongestTexts();
+    CenterWindow();
     return 0;
 }
 
@@ -67,44 +68,44 @@ void CEntsDlg::WidenForLongestTexts()
         return rect;
     };
     const CRect rcListBefore = placeOf(m_list);
-    // A few hundred rows tell the widths; a long list is not read through for this.
+    // A few hundred rows tell the widths; a long list is not read through for this. Each
+    // column then asks for its title and its longest value, not a share of the spare width.
     const int nRows = std::min(m_list.GetItemCount(), 500);
     const int nColumns = std::min(static_cast<int>(m_list.m_aColumns.GetSize()), int(m_pIndex->m_columns.GetSize()));
-    std::vector<int> widest(static_cast<size_t>(nColumns), 0);
-    {
-        CClientDC dc(&m_list);
-        CFont* pOld = dc.SelectObject(GetListFont(FALSE));
-        for (int nRow = 0; nRow < nRows; ++nRow) {
-            const DWORD nRecord = m_list.GetRecordNoAt(nRow);
-            for (int j = 0; j < nColumns; ++j) {
-                const CString strText = m_pIndex->m_columns[j].GetCellText(m_pReg, nRecord);
-                widest[size_t(j)] = std::max(widest[size_t(j)], static_cast<int>(dc.GetTextExtent(strText).cx));
-            }
+    m_list.CColumnListWnd::FitColumnsToValues(nRows, [this, nColumns](int nRow, int nColumn) {
+        return nColumn < nColumns ? m_pIndex->m_columns[nColumn].GetCellText(m_pReg, m_list.GetRecordNoAt(nRow))
+                                  : CString();
+    });
+    const auto widthOf = [this](int nFirstColumns) {
+        int nWidth = 0;
+        for (int j = 0; j < nFirstColumns; ++j) {
+            const CColumnListWndElt& column = m_list.m_aColumns[j];
+            nWidth += column.m_cxLeftMargin + column.m_cx + column.m_cxRightMargin;
         }
-        dc.SelectObject(pOld);
-    }
-    // The spare width of the list is shared among its columns: widening by what the most
-    // lacking column lacks, times the columns, gives it at least that much.
-    for (int nTry = 0; nTry < 4; ++nTry) {
-        int nLacking = 0;
-        for (int j = 0; j < nColumns; ++j)
-            // the cell's text starts 2 pixels in and needs 2 more to be drawn whole
-            nLacking = std::max(nLacking, widest[size_t(j)] + 4 - m_list.m_aColumns[j].m_cx);
-        if (nLacking <= 0 || WidenDialogWithinWorkArea(this, nLacking * nColumns, &m_list) <= 0)
-            break;
-        m_list.MeasureColumns();
+        return nWidth;
+    };
+    {
+        CRect rcList;
+        m_list.GetClientRect(&rcList);
+        const int nAll = widthOf(static_cast<int>(m_list.m_aColumns.GetSize()));
+        if (nAll > rcList.Width() && WidenDialogWithinWorkArea(this, nAll - rcList.Width(), &m_list) > 0)
+            m_list.MeasureColumns();
     }
     const int nWhole = std::min(m_nColumnsShownWhole, int(m_list.m_aColumns.GetSize()));
     if (nWhole > 0) {
-        int nNeeded = 0;
-        for (int j = 0; j < nWhole; ++j) {
-            const CColumnListWndElt& column = m_list.m_aColumns[j];
-            nNeeded += column.m_cxLeftMargin + column.m_cx + column.m_cxRightMargin;
-        }
         CRect rcList;
         m_list.GetClientRect(&rcList);
+        const int nNeeded = widthOf(nWhole);
         if (nNeeded > rcList.Width() && WidenDialogWithinWorkArea(this, nNeeded - rcList.Width(), &m_list) > 0)
             m_list.MeasureColumns();
+        // Where the screen allows no more, those columns ask only for what they show.
+        m_list.GetClientRect(&rcList);
+        if (widthOf(nWhole) > rcList.Width()) {
+            for (int j = 0; j < nWhole; ++j)
+                if (m_list.m_aColumns[j].m_cxValues > 0)
+                    m_list.m_aColumns[j].m_nWidthSpec = -m_list.m_aColumns[j].m_cxValues;
+            m_list.MeasureColumns();
+        }
     }
     // A title as wide as the list stays so.
     const CRect rcListAfter = placeOf(m_list);
@@ -116,7 +117,6 @@ void CEntsDlg::WidenForLongestTexts()
             rect.right = rcListAfter.right;
             pChild->MoveWindow(&rect);
         }
-    CenterWindow();
 }
 
 void CEntsDlg::Resync()
@@ -150,6 +150,8 @@ void CEntsDlg::AddEnt(const CEnt* pBase)
         if (m_pIndex != nullptr && m_pIndex->FindPosition(nNew) >= 0)
             m_pIndex->RememberPosition(nNew);
         Resync();
+        // A list that opened empty (a new litter's) learns its texts only now.
+        WidenForLongestTexts();
     }
     pBatch.reset();
     RefreshControls();
@@ -161,8 +163,10 @@ void CEntsDlg::UpdateEnt()
         return;
     const DWORD nRecord = GetSelectedRecord();
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (ShowRecordDetails(*m_pReg, nRecord, m_dwUpdateFlags, reinterpret_cast<LPARAM>(this), pBatch))
+    if (ShowRecordDetails(*m_pReg, nRecord, m_dwUpdateFlags, reinterpret_cast<LPARAM>(this), pBatch)) {
         Resync();
+        WidenForLongestTexts();
+    }
     pBatch.reset();
     RefreshControls();
 }

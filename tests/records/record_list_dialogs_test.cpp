@@ -8,17 +8,21 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
+#include "platform/gui/property_sheet.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/work_area.h"
 #include "records/add_litter_dlg.h"
 #include "records/animal_ent_litter_mates_dlg.h"
+#include "records/animal_ent_pages.h"
 #include "records/ents_dlg.h"
 #include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "tests/ui/column_texts_cut.h"
 #include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +398,57 @@ TEST_F(RecordListDialogs, TheLittersListShowsItsUsualColumnsWholeAndNamesItsYoun
     EXPECT_EQ(0, TextAsShown(strTitle).Find("Offspring for 'Sire x Dam, ")) << strTitle.GetString();
     EXPECT_EQ(-1, strTitle.Find("Pups"));
     EXPECT_EQ('O', MarkedLetter(strTitle));
+}
+
+// A new litter's list opens empty: each animal added brings its texts, and the window
+// widens for them as they come, so that what was typed for it shows whole.
+TEST_F(RecordListDialogs, TheLittersListWidensForTheAnimalsAddedToIt)
+{
+    RECT desktop = {0, 0, 1600, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &desktop, 0);
+    const std::unique_ptr<void, void (*)(void*)> screenAgain(
+        &desktop, [](void*) { ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0); });
+    const char* const kSire = "CH Larkspur Bracken Of Westerhill";
+    const char* const kDam = "Larkspur Alder Of Thornbury Vale";
+    const char* const kKid = "Larkspur Kestrel Of Westerhill";
+    const DWORD nFather = AddAnimal(*pDoc, kSire, 1);
+    const DWORD nMother = AddAnimal(*pDoc, kDam, 0);
+    std::vector<std::string> cut;
+    int nRows = -1;
+    AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* pDlg) {
+        PumpEventsFor(50);
+        AfxPushModalAnswer(ExpandTermsText("New ~Animal~"), [&](CWnd* pSheet) {
+            auto* sheet = static_cast<CPropertySheet*>(pSheet);
+            sheet->SetActivePage(0);
+            sheet->GetActivePage()->SetDlgItemText(IDC_ANIMAL_NAME, kKid);
+            ::Press(sheet->GetActivePage(), IDC_ANIMAL_SEX);
+            return PressOk(pSheet);
+        });
+        Press(pDlg, IDC_ENTS_ADD);
+        PumpEventsFor(50);
+        auto* pLitter = static_cast<CAnimalEntLitterMatesDlg*>(pDlg);
+        nRows = pLitter->m_list.GetItemCount();
+        const CString own[] = {kKid, "", kSire, kDam};
+        for (const std::string& text : ColumnTextsCut(pLitter->m_list, 1, [&](int, int nColumn) {
+                 return nColumn < LITTER_MATES_OWN_COLUMNS ? own[nColumn] : CString();
+             }))
+            if (text.find(": ") != std::string::npos && text.find(": the title") == std::string::npos)
+                cut.push_back(text);
+        CRect client;
+        pLitter->m_list.GetClientRect(&client);
+        int nNeeded = 0;
+        for (int j = 0; j < LITTER_MATES_OWN_COLUMNS; ++j) {
+            const CColumnListWndElt& column = pLitter->m_list.m_aColumns[j];
+            nNeeded += column.m_cxLeftMargin + column.m_cx + column.m_cxRightMargin;
+        }
+        EXPECT_LE(nNeeded, client.Width()) << "the litter's own columns need no scrolling";
+        GrabPicture(*pDlg, "litter_mates_after_add");
+        return IDCANCEL;
+    });
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nFather, nMother, CDate(2024, 4, 2));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(1, nRows);
+    EXPECT_TRUE(cut.empty()) << cut.front();
 }
 
 TEST_F(RecordListDialogs, ALitterWithoutAWholeDateEndsAtOnce)
