@@ -2,6 +2,7 @@
 
 #include "document/reg_doc.h"
 #include "foundation/number_text.h"
+#include "platform/gui/paint_dc.h"
 #include "ui/clipboard_text.h"
 #include "ui/list_or_combo_ref.h"
 #include "ui/my_data_exchange.h"
@@ -86,7 +87,19 @@ void CErrorAndWarningsDlg::WidenForLongestLine()
 {
     CRect rcList;
     m_list.GetClientRect(&rcList);
-    const int nExtent = m_list.GetHorizontalExtent();
+    // A row's text starts a little way in from the list's edge, and its letters are laid out
+    // in fractions of a pixel that the measured extent rounds away: a character more shows
+    // the last one whole.
+    int nInset = 0;
+    {
+        CClientDC dc(&m_list);
+        CFont* pOld = dc.SelectObject(m_list.GetFont());
+        TEXTMETRIC metrics{};
+        dc.GetTextMetrics(&metrics);
+        nInset = static_cast<int>(metrics.tmAveCharWidth);
+        dc.SelectObject(pOld);
+    }
+    const int nExtent = m_list.GetHorizontalExtent() + nInset;
     const int nGrown = WidenDialogWithinWorkArea(this, nExtent - rcList.Width(), &m_list);
     if (nGrown <= 0)
         return;

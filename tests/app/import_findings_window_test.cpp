@@ -39,15 +39,16 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     ASSERT_NE(doc, nullptr);
     const int nAnimalsBefore = doc->GetAnimals().GetAllocationMap().GetCount();
     const std::string path = FindingsGedcomPath();
-    std::ofstream(path, std::ios::binary) << "0 HEAD\n1 CHAR UTF-8\n"
-                                             "0 @A@ INDI\n1 NAME Ann /Loop\xC3\xA9/\n1 SEX F\n"
-                                             "0 @B@ INDI\n1 NAME Ben /Loop\xC3\xA9/\n1 SEX M\n"
-                                             "0 @N@ INDI\n1 NAME Narcissus\n1 SEX M\n1 NOTE caf\xE9\n"
-                                             "0 @C@ INDI\n1 NAME Cub /Loop\xC3\xA9/\n"
-                                             "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"
-                                             "0 @F2@ FAM\n1 WIFE @A@\n1 CHIL @B@\n"
-                                             "0 @F3@ FAM\n1 HUSB @N@\n1 CHIL @N@\n"
-                                             "0 @F4@ FAM\n1 HUSB @A@\n1 WIFE @A@\n1 CHIL @C@\n0 TRLR\n";
+    std::ofstream(path, std::ios::binary)
+        << "0 HEAD\n1 CHAR UTF-8\n"
+           "0 @A@ INDI\n1 NAME Ann /Loop\xC3\xA9/\n1 SEX F\n"
+           "0 @B@ INDI\n1 NAME Ben /Loop\xC3\xA9/\n1 SEX M\n"
+           "0 @N@ INDI\n1 NAME Narcissus /of Westerhill Meadow Kennels/\n1 SEX M\n1 NOTE caf\xE9\n"
+           "0 @C@ INDI\n1 NAME Cub /Loop\xC3\xA9/\n"
+           "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n"
+           "0 @F2@ FAM\n1 WIFE @A@\n1 CHIL @B@\n"
+           "0 @F3@ FAM\n1 HUSB @N@\n1 CHIL @N@\n"
+           "0 @F4@ FAM\n1 HUSB @A@\n1 WIFE @A@\n1 CHIL @C@\n0 TRLR\n";
     CImportDlg::s_bLegalWarningShown = TRUE;
 
     // The import dialog: the file typed into its edit, Enter presses Import.
@@ -58,6 +59,7 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     QImage picture;
     bool bListClosedByEnter = false;
     int widthOfLines = 0, widthOfList = 0;
+    std::vector<QRect> rows; // the list's rows after the first (selected), in the picture
     AfxPushModalAnswer("GEDCOM Import", [&](CWnd* dlg) {
         PumpEventsFor(50);
         picture = GrabPicture(*dlg, "gedcom_import_findings");
@@ -67,6 +69,12 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
             list->GetClientRect(&client);
             widthOfLines = list->GetHorizontalExtent();
             widthOfList = client.Width();
+            CPoint origin(0, 0);
+            list->ClientToScreen(&origin);
+            dlg->ScreenToClient(&origin);
+            const int nRowHeight = list->GetItemHeight(0);
+            for (int i = 1; i < list->GetCount(); ++i)
+                rows.emplace_back(origin.x, origin.y + i * nRowHeight, client.Width(), nRowHeight);
         }
         for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
             CString text;
@@ -89,7 +97,8 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     EXPECT_EQ(nAnimalsBefore + 4, doc->GetAnimals().GetAllocationMap().GetCount());
     const std::vector<std::string> expected = {
         "Warning:\t1 byte that is not valid UTF-8 was replaced by \"?\".",
-        "Error:\t'Narcissus' refers to itself as sire. An animal cannot be its own sire or dam. The sire link to "
+        "Error:\t'Narcissus of Westerhill Meadow Kennels' refers to itself as sire. An animal cannot be its own sire "
+        "or dam. The sire link to "
         "itself was not imported.",
         "Error:\t'Ben Loop\xE9' Circularity detected, G0-2: Ben Loop\xE9-> Ann Loop\xE9-> Ben Loop\xE9",
         "Error:\t'Ann Loop\xE9' is female, but animal 'Cub Loop\xE9' refers to it as sire and dam",
@@ -103,6 +112,15 @@ TEST(ImportFindingsWindow, TheGedcomImportShowsWhatItFoundInTheErrorsAndWarnings
     ASSERT_FALSE(picture.isNull());
     // The lines are drawn: the upper half of the window, where the list is, holds ink.
     EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height() / 2)), 400);
+    // and each ends short of the list's right edge: none is cut at its last letter.
+    ASSERT_EQ(3u, rows.size());
+    for (const QRect& row : rows) {
+        const QRgb background = CommonColour(picture, row);
+        EXPECT_GT(InkPixels(picture, row, background), 0) << "a line in the row at " << row.y();
+        // (the rows' rectangle takes in the list's edge and the selected row's frame above)
+        EXPECT_EQ(0, InkPixels(picture, QRect(row.right() - 4, row.top() + 2, 4, row.height() - 3), background))
+            << "the line in the row at " << row.y() << " reaches the list's edge";
+    }
     doc->SetModifiedFlag(FALSE);
 }
 
