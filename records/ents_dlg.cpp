@@ -69,13 +69,16 @@ void CEntsDlg::WidenForLongestTexts()
     };
     const CRect rcListBefore = placeOf(m_list);
     // A few hundred rows tell the widths; a long list is not read through for this. Each
-    // column then asks for its title and its longest value, not a share of the spare width.
+    // column asks for its title and its longest value, not for a share of the spare width,
+    // and the window widens by what the values ask beyond the titles.
     const int nRows = std::min(m_list.GetItemCount(), 500);
     const int nColumns = std::min(static_cast<int>(m_list.m_aColumns.GetSize()), int(m_pIndex->m_columns.GetSize()));
-    m_list.CColumnListWnd::FitColumnsToValues(nRows, [this, nColumns](int nRow, int nColumn) {
-        return nColumn < nColumns ? m_pIndex->m_columns[nColumn].GetCellText(m_pReg, m_list.GetRecordNoAt(nRow))
-                                  : CString();
-    });
+    const auto fitTo = [this, nColumns](int nRowsMeasured) {
+        m_list.CColumnListWnd::FitColumnsToValues(nRowsMeasured, [this, nColumns](int nRow, int nColumn) {
+            return nColumn < nColumns ? m_pIndex->m_columns[nColumn].GetCellText(m_pReg, m_list.GetRecordNoAt(nRow))
+                                      : CString();
+        });
+    };
     const auto widthOf = [this](int nFirstColumns) {
         int nWidth = 0;
         for (int j = 0; j < nFirstColumns; ++j) {
@@ -85,10 +88,14 @@ void CEntsDlg::WidenForLongestTexts()
         return nWidth;
     };
     {
+        const int nAllColumns = static_cast<int>(m_list.m_aColumns.GetSize());
         CRect rcList;
         m_list.GetClientRect(&rcList);
-        const int nAll = widthOf(static_cast<int>(m_list.m_aColumns.GetSize()));
-        if (nAll > rcList.Width() && WidenDialogWithinWorkArea(this, nAll - rcList.Width(), &m_list) > 0)
+        fitTo(0);
+        const int nForTitles = std::max(widthOf(nAllColumns), static_cast<int>(rcList.Width()));
+        fitTo(nRows);
+        const int nForValues = widthOf(nAllColumns);
+        if (nForValues > nForTitles && WidenDialogWithinWorkArea(this, nForValues - nForTitles, &m_list) > 0)
             m_list.MeasureColumns();
     }
     const int nWhole = std::min(m_nColumnsShownWhole, int(m_list.m_aColumns.GetSize()));
