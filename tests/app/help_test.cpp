@@ -34,6 +34,7 @@
 #include "tests/app/sample_kennel.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "tests/support/window_pictures.h"
 #include "ui/radio_question_dlg.h"
 
@@ -149,9 +150,54 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0], "First Steps");
     EXPECT_EQ(titles[1], "Importing Data");
-    EXPECT_STREQ(firstCaption, "Display As PDF");
+    EXPECT_STREQ(firstCaption, "Display As &PDF");
     EXPECT_FALSE(firstEnabledForFirstSteps) << "First Steps has no PDF";
     EXPECT_TRUE(firstEnabledForImporting);
+}
+
+// The chooser as the user meets it: its button and list have their letters, and Enter
+// opens the tutorial chosen in the list (Esc closes the window).
+TEST_F(HelpFiles, EnterInTheTutorialsOpensTheTutorialChosen)
+{
+    const std::string program = ScratchFolder("enter");
+    ::mkdir((program + "/Tutorial").c_str(), 0755);
+    const std::string british = program + "/Tutorial/BritishEnglish";
+    ::mkdir(british.c_str(), 0755);
+    Touch(british + "/1-First-Steps.pdf");
+    Touch(british + "/2-Importing-Data.pdf");
+    g_strProgramFolder = program.c_str();
+    FindHelpFiles();
+    ASSERT_EQ(g_aTutorials.GetSize(), 2);
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> opened;
+    static std::vector<std::string>* s_opened = nullptr;
+    s_opened = &opened;
+    AfxSetShellLauncher([](const CString&, const CString& argument) {
+        s_opened->emplace_back(argument.GetString());
+        return TRUE;
+    });
+    std::vector<std::string> faults;
+    CString button;
+    bool closedByEnter = false;
+    AfxPushModalAnswer("Tutorials", [&](CWnd* window) {
+        window->GetDlgItemText(IDC_TUTORIAL_FIRST_KIND, button);
+        faults = window_letters::LetterFaults(window, "Tutorials");
+        PressKeyIn("Tutorials", Qt::Key_Down);
+        PressKeyIn("Tutorials", Qt::Key_Return);
+        PumpEventsFor(20);
+        closedByEnter = !window->ContinueModal();
+        return closedByEnter ? AFX_MODAL_KEEP_OPEN : IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
+    AfxPumpUntilIdle();
+    AfxSetShellLauncher(nullptr);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_STREQ(button, "&Display Tutorial");
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(opened, std::vector<std::string>{british + "/2-Importing-Data.pdf"});
 }
 
 // The tutorials the build writes beside the program are found in each wording, the
