@@ -69,6 +69,8 @@ TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
     CRect templateSpan(0, 20, 0, 60); // first box to OK, in dialog units
     AfxPushModalAnswer("Checks", [&](CWnd* pDlg) {
         static_cast<CDialog*>(pDlg)->MapDialogRect(&templateSpan);
+        // The keyboard starts on the first option.
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 40530);
         children = ListChildren(pDlg);
         pDlg->GetWindowRect(&window);
         // Tab goes through the options in their order (the disabled one passed over).
