@@ -81,7 +81,7 @@ int FreePlace(const CString& text, const std::set<char>& taken)
             return 4;
         if (place.bWordStart)
             return nIndex == 0 ? 0 : 1;
-        return CString("AEIOU").Find(ch) >= 0 ? 3 : 2;
+        return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U' ? 3 : 2;
     };
     for (int nRank = 0; nRank <= 4; ++nRank)
         for (size_t i = 0; i < places.size(); ++i)
@@ -129,16 +129,19 @@ std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
     const size_t nRows = choices.size();
     const size_t nLetters = columns.size();
     const size_t nColumns = nLetters + nRows;
-    const auto cost = [&](size_t nRow, size_t nColumn) {
-        if (nColumn >= nLetters)
-            return kNone + (nControls - static_cast<long long>(nRow)) * kLeft;
-        const std::vector<char>& wanted = choices[nRow];
-        const auto at = std::find(wanted.begin(), wanted.end(), columns[nColumn]);
-        if (at == wanted.end())
-            return kForbidden;
-        const long long nPlace = at - wanted.begin();
-        return nPlace * (kPlace + nControls - static_cast<long long>(nRow));
-    };
+    // Each control's cost of each letter and of going without, worked out once.
+    std::vector<long long> costs(nRows * nColumns, kForbidden);
+    for (size_t nRow = 0; nRow < nRows; ++nRow) {
+        const long long nLater = nControls - static_cast<long long>(nRow);
+        for (size_t nPlace = 0; nPlace < choices[nRow].size(); ++nPlace) {
+            const size_t nColumn =
+                static_cast<size_t>(std::find(columns.begin(), columns.end(), choices[nRow][nPlace]) - columns.begin());
+            costs[nRow * nColumns + nColumn] = static_cast<long long>(nPlace) * (kPlace + nLater);
+        }
+        for (size_t nColumn = nLetters; nColumn < nColumns; ++nColumn)
+            costs[nRow * nColumns + nColumn] = kNone + nLater * kLeft;
+    }
+    const auto cost = [&](size_t nRow, size_t nColumn) { return costs[nRow * nColumns + nColumn]; };
     // The method's potentials and the row each column is given to, numbered from 1.
     std::vector<long long> u(nRows + 1, 0), v(nColumns + 1, 0);
     std::vector<size_t> owner(nColumns + 1, 0), way(nColumns + 1, 0);
@@ -194,6 +197,13 @@ CString ClassOf(const CWnd& control)
     return name;
 }
 
+CString TextOf(const CWnd& control)
+{
+    CString text;
+    control.GetWindowText(text);
+    return text;
+}
+
 // A note for the user to read, not a label: a sentence, or lines of text.
 BOOL IsNote(const CString& text)
 {
@@ -202,23 +212,45 @@ BOOL IsNote(const CString& text)
     return trimmed.Find('\n') >= 0 || (!trimmed.IsEmpty() && trimmed[trimmed.GetLength() - 1] == '.');
 }
 
-BOOL IsTextStatic(const CWnd& control)
+// A control of the window as its letters need it: read once.
+struct CControl {
+    enum EKind {
+        OTHER,
+        STATIC,
+        BUTTON,
+        NO_LABEL
+    };
+    explicit CControl(CWnd& control) : pWnd(&control), strText(TextOf(control)), dwStyle(control.GetStyle())
+    {
+        const CString strClass = ClassOf(control);
+        if (strClass.CompareNoCase("Static") == 0)
+            eKind = STATIC;
+        else if (strClass.CompareNoCase("Button") == 0)
+            eKind = BUTTON;
+        else if (strClass.CompareNoCase("ScrollBar") == 0 || strClass.CompareNoCase("msctls_updown32") == 0 ||
+                 strClass.CompareNoCase("msctls_progress32") == 0)
+            eKind = NO_LABEL;
+    }
+    CWnd* pWnd;
+    CString strText;
+    DWORD dwStyle;
+    EKind eKind = OTHER;
+};
+
+BOOL IsTextStatic(const CControl& control)
 {
-    if (ClassOf(control).CompareNoCase("Static") != 0)
-        return FALSE;
     // A sunken text shows a value (a style's name), as an edit would, and labels nothing.
-    const DWORD dwStyle = control.GetStyle();
-    const DWORD dwType = dwStyle & SS_TYPEMASK;
-    return (dwStyle & (SS_NOPREFIX | SS_SUNKEN)) == 0 &&
+    const DWORD dwType = control.dwStyle & SS_TYPEMASK;
+    return control.eKind == CControl::STATIC && (control.dwStyle & (SS_NOPREFIX | SS_SUNKEN)) == 0 &&
            (dwType == SS_LEFT || dwType == SS_CENTER || dwType == SS_RIGHT || dwType == SS_SIMPLE ||
             dwType == SS_LEFTNOWORDWRAP);
 }
 
-BOOL IsButtonOfType(const CWnd& control, std::initializer_list<DWORD> types)
+BOOL IsButtonOfType(const CControl& control, std::initializer_list<DWORD> types)
 {
-    if (ClassOf(control).CompareNoCase("Button") != 0)
+    if (control.eKind != CControl::BUTTON)
         return FALSE;
-    const DWORD dwType = control.GetStyle() & BS_TYPEMASK;
+    const DWORD dwType = control.dwStyle & BS_TYPEMASK;
     for (DWORD dwWanted : types)
         if (dwType == dwWanted)
             return TRUE;
@@ -226,35 +258,24 @@ BOOL IsButtonOfType(const CWnd& control, std::initializer_list<DWORD> types)
 }
 
 // A button pressed by its text; OK, Cancel and Close answer Enter and Esc.
-BOOL IsTextButton(const CWnd& control, const CString& text)
+BOOL IsTextButton(const CControl& control)
 {
     return IsButtonOfType(control, {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_CHECKBOX, BS_AUTOCHECKBOX, BS_RADIOBUTTON,
                                     BS_3STATE, BS_AUTO3STATE, BS_AUTORADIOBUTTON}) &&
-           text != "OK" && text != "Cancel" && text != "Close";
+           control.strText != "OK" && control.strText != "Cancel" && control.strText != "Close";
 }
 
 // A control the user works with that shows no text of its own: its label leads to it. An
 // owner-drawn button shows what its window draws (the animal chosen, "Dam unknown."), never
 // a letter, whatever text it holds.
-BOOL TakesALabel(const CWnd& control)
+BOOL TakesALabel(const CControl& control)
 {
-    const CString strClass = ClassOf(control);
-    for (const char* pszNone : {"Static", "ScrollBar", "msctls_updown32", "msctls_progress32"})
-        if (strClass.CompareNoCase(pszNone) == 0)
-            return FALSE;
-    if (strClass.CompareNoCase("Button") != 0)
-        return TRUE;
-    return IsButtonOfType(control, {BS_OWNERDRAW});
+    if (control.eKind == CControl::STATIC || control.eKind == CControl::NO_LABEL)
+        return FALSE;
+    return control.eKind != CControl::BUTTON || IsButtonOfType(control, {BS_OWNERDRAW});
 }
 
 BOOL HasLetterOrDigit(const CString& text) { return !LetterPlaces(text).empty(); }
-
-CString TextOf(const CWnd& control)
-{
-    CString text;
-    control.GetWindowText(text);
-    return text;
-}
 
 // A text that may be given a letter, as shown, with the letters it could have in the
 // order it would rather have them: the one it marks first, then the free places' order.
@@ -420,23 +441,23 @@ void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
             }
         }
     }
-    std::vector<CWnd*> controls;
+    std::vector<CControl> controls;
     for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
-        controls.push_back(pChild);
+        controls.emplace_back(*pChild);
     // Each label and text button (a choice too: it is chosen by its own letter), and each
     // text or frame whose template marks a letter (a heading that leads to the row below
     // it), with the letters it could have in the order it would rather have them: the one
     // it has first.
-    std::vector<CWnd*> owners;
+    std::vector<const CControl*> owners;
     std::vector<CLettered> lettered;
     for (size_t i = 0; i < controls.size(); ++i) {
-        CWnd& control = *controls[i];
-        const CString text = TextOf(control);
+        const CControl& control = controls[i];
+        const CString& text = control.strText;
         const BOOL bLabel =
-            IsTextStatic(control) && !IsNote(text) && i + 1 < controls.size() && TakesALabel(*controls[i + 1]);
+            IsTextStatic(control) && !IsNote(text) && i + 1 < controls.size() && TakesALabel(controls[i + 1]);
         const BOOL bMarkedText =
             (IsTextStatic(control) || IsButtonOfType(control, {BS_GROUPBOX})) && MarkedLetter(text) != 0;
-        if ((bLabel || bMarkedText || IsTextButton(control, text)) && HasLetterOrDigit(text)) {
+        if ((bLabel || bMarkedText || IsTextButton(control)) && HasLetterOrDigit(text)) {
             owners.push_back(&control);
             lettered.push_back(Lettered(text));
         } else if (IsButtonOfType(control, {BS_OWNERDRAW}) && MarkedLetter(text) != 0) {
@@ -446,10 +467,10 @@ void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
     }
     const std::vector<char> letters = BestLetters(ChoicesLeft(lettered, fixed));
     for (size_t nItem = 0; nItem < lettered.size(); ++nItem) {
-        const CString current = TextOf(*owners[nItem]);
+        const CString& current = owners[nItem]->strText;
         const CString wanted = WithLetter(lettered[nItem].strText, current, letters[nItem]);
         if (wanted != current)
-            owners[nItem]->SetWindowText(wanted);
+            owners[nItem]->pWnd->SetWindowText(wanted);
     }
 }
 
