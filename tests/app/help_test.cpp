@@ -61,6 +61,27 @@ std::string ScratchFolder(const char* name)
     return folder;
 }
 
+// The files and links the program hands the desktop to open, caught while it lives.
+struct COpenedFiles {
+    COpenedFiles()
+    {
+        s_pFiles = &files;
+        AfxSetShellLauncher([](const CString&, const CString& argument) {
+            s_pFiles->emplace_back(argument.GetString());
+            return TRUE;
+        });
+    }
+    ~COpenedFiles()
+    {
+        AfxSetShellLauncher(nullptr);
+        s_pFiles = nullptr;
+    }
+    COpenedFiles(const COpenedFiles&) = delete;
+    COpenedFiles& operator=(const COpenedFiles&) = delete;
+    std::vector<std::string> files;
+    static inline std::vector<std::string>* s_pFiles = nullptr;
+};
+
 void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
 class HelpFiles : public ::testing::Test {
@@ -106,18 +127,25 @@ protected:
     std::string m_savedDataHome, m_dataHome;
 };
 
-TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
+// A program folder of its own with these files in its British tutorials' folder, found as
+// the program's; that folder.
+std::string TutorialsBesideTheProgram(const char* name, std::initializer_list<const char*> files)
 {
-    const std::string program = ScratchFolder("tutorials");
+    const std::string program = ScratchFolder(name);
     ::mkdir((program + "/Tutorial").c_str(), 0755);
     const std::string british = program + "/Tutorial/BritishEnglish";
     ::mkdir(british.c_str(), 0755);
-    Touch(british + "/3-Importing-Data.pdf");
-    Touch(british + "/1-First-Steps.chm");
-    Touch(british + "/12-NoDot");
-    Touch(british + "/12-Forms.pdf");
+    for (const char* file : files)
+        Touch(british + "/" + file);
     g_strProgramFolder = program.c_str();
     FindHelpFiles();
+    return british;
+}
+
+TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
+{
+    const std::string british = TutorialsBesideTheProgram(
+        "tutorials", {"3-Importing-Data.pdf", "1-First-Steps.chm", "12-NoDot", "12-Forms.pdf"});
     ASSERT_EQ(g_aTutorials.GetSize(), 3);
     EXPECT_STREQ(g_aTutorials[0], (british + "/1-First-Steps.chm").c_str());
     EXPECT_STREQ(g_aTutorials[1], (british + "/3-Importing-Data.pdf").c_str());
@@ -159,24 +187,11 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
 // opens the tutorial chosen in the list (Esc closes the window).
 TEST_F(HelpFiles, EnterInTheTutorialsOpensTheTutorialChosen)
 {
-    const std::string program = ScratchFolder("enter");
-    ::mkdir((program + "/Tutorial").c_str(), 0755);
-    const std::string british = program + "/Tutorial/BritishEnglish";
-    ::mkdir(british.c_str(), 0755);
-    Touch(british + "/1-First-Steps.pdf");
-    Touch(british + "/2-Importing-Data.pdf");
-    g_strProgramFolder = program.c_str();
-    FindHelpFiles();
+    const std::string british = TutorialsBesideTheProgram("enter", {"1-First-Steps.pdf", "2-Importing-Data.pdf"});
     ASSERT_EQ(g_aTutorials.GetSize(), 2);
     CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
-    std::vector<std::string> opened;
-    static std::vector<std::string>* s_opened = nullptr;
-    s_opened = &opened;
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        s_opened->emplace_back(argument.GetString());
-        return TRUE;
-    });
+    COpenedFiles opened;
     std::vector<std::string> faults;
     CString button;
     bool closedByEnter = false;
@@ -197,7 +212,7 @@ TEST_F(HelpFiles, EnterInTheTutorialsOpensTheTutorialChosen)
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
     EXPECT_TRUE(closedByEnter);
-    EXPECT_EQ(opened, std::vector<std::string>{british + "/2-Importing-Data.pdf"});
+    EXPECT_EQ(opened.files, std::vector<std::string>{british + "/2-Importing-Data.pdf"});
 }
 
 // The tutorials the build writes beside the program are found in each wording, the
@@ -229,13 +244,7 @@ TEST_F(HelpFiles, TheBuiltImportingTutorialIsFoundAndANewDatabasesImportOffersIt
     ASSERT_NE(frame, nullptr);
     auto* database = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
     ASSERT_NE(database, nullptr);
-    std::vector<std::string> opened;
-    static std::vector<std::string>* s_opened = nullptr;
-    s_opened = &opened;
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        s_opened->emplace_back(argument.GetString());
-        return TRUE;
-    });
+    COpenedFiles opened;
     CKnDoc::s_bImportingTutorialShown = FALSE;
     AfxGetAnsweredModalTexts().RemoveAll();
     // Starting by importing: the tutorial is offered (Yes); the kinds of records to
@@ -257,7 +266,7 @@ TEST_F(HelpFiles, TheBuiltImportingTutorialIsFoundAndANewDatabasesImportOffersIt
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_TRUE(offered);
     EXPECT_NE(Shown().find("import data into Stirpex from a text/CSV file?"), std::string::npos) << Shown();
-    EXPECT_EQ(opened, std::vector<std::string>{tutorial});
+    EXPECT_EQ(opened.files, std::vector<std::string>{tutorial});
     EXPECT_TRUE(CKnDoc::s_bImportingTutorialShown);
     CKnDoc::s_bImportingTutorialShown = FALSE;
 }
@@ -335,19 +344,13 @@ TEST_F(HelpFiles, TheGuidesAreFoundInTheDataFolderOfTheDesktopInstall)
     EXPECT_STREQ(g_strUserGuidePdf, (program + "/User-Guide-AmericanEnglish.pdf").c_str());
 
     // Without a help file, a help request opens the user guide with the desktop's viewer.
-    std::vector<std::string> opened;
-    static std::vector<std::string>* s_opened = nullptr;
-    s_opened = &opened;
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        s_opened->emplace_back(argument.GetString());
-        return TRUE;
-    });
+    COpenedFiles opened;
     ShowHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT);
     RunTutorialCommand(ID_APP_TUTORIAL_FIRST);
     AfxSetShellLauncher(nullptr);
     const std::vector<std::string> expected = {program + "/User-Guide-AmericanEnglish.pdf",
                                                program + "/Tutorial/AmericanEnglish/1-First-Steps.pdf"};
-    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(opened.files, expected);
     EXPECT_TRUE(Shown().empty()) << Shown();
 }
 

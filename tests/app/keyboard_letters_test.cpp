@@ -203,19 +203,7 @@ bool TakesALabel(const DialogItemInfo& item)
 // Buttons the user presses by their text.
 bool IsTextButton(const DialogItemInfo& item)
 {
-    if (!IsClass(item, "BUTTON"))
-        return false;
-    switch (ButtonType(item)) {
-        case BS_PUSHBUTTON:
-        case BS_DEFPUSHBUTTON:
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-        case BS_RADIOBUTTON:
-        case BS_3STATE:
-        case BS_AUTO3STATE:
-        case BS_AUTORADIOBUTTON: return true;
-        default: return false;
-    }
+    return IsClass(item, "BUTTON") && window_letters::IsTextButtonType(ButtonType(item));
 }
 
 bool IsEnterOrEsc(const CString& text) { return text == "OK" || text == "Cancel" || text == "Close"; }

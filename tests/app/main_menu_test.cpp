@@ -242,6 +242,20 @@ struct MenuEntry {
     std::string text;
 };
 
+// The text of a menu's item, "&" marks and all: the program's own item's where it draws it.
+CString ItemText(CMenu* menu, UINT position)
+{
+    const CMyMenuItem* mine = (menu->GetMenuState(position, MF_BYPOSITION) & MF_OWNERDRAW)
+                                  ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
+                                  : nullptr;
+    CString text;
+    if (mine != nullptr)
+        text = mine->m_strText;
+    else
+        menu->GetMenuString(position, text, MF_BYPOSITION);
+    return text;
+}
+
 // The items of a bar's menu that a letter chooses: the first item marked with each letter.
 std::map<char, MenuEntry> LetteredItems(CMenu* menu)
 {
@@ -249,14 +263,7 @@ std::map<char, MenuEntry> LetteredItems(CMenu* menu)
     for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
         const UINT position = static_cast<UINT>(pos);
         const UINT state = menu->GetMenuState(position, MF_BYPOSITION);
-        CString text;
-        const CMyMenuItem* mine = (state & MF_OWNERDRAW)
-                                      ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
-                                      : nullptr;
-        if (mine != nullptr)
-            text = mine->m_strText;
-        else
-            menu->GetMenuString(position, text, MF_BYPOSITION);
+        const CString text = ItemText(menu, position);
         const char letter = MarkedLetter(text);
         if (letter == 0 || items.count(letter) != 0)
             continue;
@@ -381,17 +388,8 @@ TEST_F(MainMenu, ARecentDatabaseShowsAnAmpersandInItsNameAsTyped)
     // Read once the menu is up: opening it brings its recent items in.
     CString text;
     for (int pos = 0; pos < database->GetMenuItemCount(); ++pos)
-        if (database->GetMenuItemID(pos) == ID_FILE_MRU_FIRST) {
-            const UINT position = static_cast<UINT>(pos);
-            const CMyMenuItem* mine =
-                (database->GetMenuState(position, MF_BYPOSITION) & MF_OWNERDRAW)
-                    ? CMyMenu::ItemFromData(::AfxGetMenuItemData(database->m_hMenu, position, TRUE))
-                    : nullptr;
-            if (mine != nullptr)
-                text = mine->m_strText;
-            else
-                database->GetMenuString(position, text, MF_BYPOSITION);
-        }
+        if (database->GetMenuItemID(pos) == ID_FILE_MRU_FIRST)
+            text = ItemText(database, static_cast<UINT>(pos));
     CloseMenus();
     m_bar->setActiveAction(nullptr);
     recent->m_arrNames = kept;

@@ -104,11 +104,10 @@ inline bool TakesALabel(HWND hwnd)
     return kind != "BUTTON" || ButtonType(hwnd) == BS_OWNERDRAW;
 }
 
-inline bool IsTextButton(HWND hwnd)
+// Of the kinds of button, those pressed by their text: push buttons, check boxes, choices.
+inline bool IsTextButtonType(DWORD type)
 {
-    if (ClassOf(hwnd) != "BUTTON")
-        return false;
-    switch (ButtonType(hwnd)) {
+    switch (type) {
         case BS_PUSHBUTTON:
         case BS_DEFPUSHBUTTON:
         case BS_CHECKBOX:
@@ -120,6 +119,8 @@ inline bool IsTextButton(HWND hwnd)
         default: return false;
     }
 }
+
+inline bool IsTextButton(HWND hwnd) { return ClassOf(hwnd) == "BUTTON" && IsTextButtonType(ButtonType(hwnd)); }
 
 // Enter and Esc press these.
 inline bool IsEnterOrEsc(const std::string& text)
