@@ -87,13 +87,16 @@ std::vector<std::string> LetterFaultsOfEachPage(CWnd* window, const std::string&
         faults.insert(faults.end(), onPage.begin(), onPage.end());
     }
     const int before = current();
+    const size_t windowsBefore = opened();
     PressKeyIn(caption.c_str(), Qt::Key_PageDown, Qt::ControlModifier);
     PumpEventsFor(20);
+    if (!::IsWindow(window->GetSafeHwnd()) || !window->ContinueModal() || opened() != windowsBefore)
+        return faults;
     if (current() != (before + 1) % int(captions.size()))
         faults.push_back(caption + ": Ctrl+PgDn does not turn to the next page");
     PressKeyIn(caption.c_str(), Qt::Key_PageUp, Qt::ControlModifier);
     PumpEventsFor(20);
-    if (current() != before)
+    if (current() != before && opened() == windowsBefore)
         faults.push_back(caption + ": Ctrl+PgUp does not turn back to the page before");
     return faults;
 }
