@@ -70,23 +70,40 @@ CString WithoutMark(const CString& text)
     return nMark >= 0 ? text.Left(nMark) + text.Mid(nMark + 1) : text;
 }
 
+// How much a place is wanted for the mark, least first: the first word's letter, another
+// word's first, a consonant, a vowel, a digit.
+int PlaceRank(const CString& text, const CLetterPlace& place, size_t nIndex)
+{
+    const char ch = Upper(text[place.nPos]);
+    if (ch >= '0' && ch <= '9')
+        return 4;
+    if (place.bWordStart)
+        return nIndex == 0 ? 0 : 1;
+    return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U' ? 3 : 2;
+}
+
+// The places of the text's letters in the order they are wanted (as PlaceRank ranks them,
+// earlier places first between equals).
+std::vector<CLetterPlace> PlacesByRank(const CString& text)
+{
+    const std::vector<CLetterPlace> places = LetterPlaces(text);
+    std::vector<std::pair<int, size_t>> ranked;
+    for (size_t i = 0; i < places.size(); ++i)
+        ranked.emplace_back(PlaceRank(text, places[i], i), i);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CLetterPlace> ordered;
+    for (const auto& [nRank, nIndex] : ranked)
+        ordered.push_back(places[nIndex]);
+    return ordered;
+}
+
 // The first free letter: the first word's, another word's, a consonant, a vowel or a
 // digit, in that order.
 int FreePlace(const CString& text, const std::set<char>& taken)
 {
-    const std::vector<CLetterPlace> places = LetterPlaces(text);
-    const auto rank = [&text](const CLetterPlace& place, size_t nIndex) {
-        const char ch = Upper(text[place.nPos]);
-        if (ch >= '0' && ch <= '9')
-            return 4;
-        if (place.bWordStart)
-            return nIndex == 0 ? 0 : 1;
-        return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U' ? 3 : 2;
-    };
-    for (int nRank = 0; nRank <= 4; ++nRank)
-        for (size_t i = 0; i < places.size(); ++i)
-            if (rank(places[i], i) == nRank && taken.count(Upper(text[places[i].nPos])) == 0)
-                return places[i].nPos;
+    for (const CLetterPlace& place : PlacesByRank(text))
+        if (taken.count(Upper(text[place.nPos])) == 0)
+            return place.nPos;
     return -1;
 }
 
@@ -110,6 +127,19 @@ CString WithFreeLetter(const CString& text, std::set<char>& taken)
 // keeps D, "Dam" takes A). 0 for a control left without.
 std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
 {
+    // Most windows: each control's first choice is no other's, and that is the best way.
+    std::vector<char> first;
+    for (const std::vector<char>& wanted : choices)
+        if (!wanted.empty()) {
+            if (std::find(first.begin(), first.end(), wanted.front()) != first.end())
+                break;
+            first.push_back(wanted.front());
+        } else {
+            first.push_back(0);
+        }
+    if (first.size() == choices.size())
+        return first;
+
     // A choice's place costs kPlace, and a little more the earlier its control is, so
     // that the sum of the places decides first and the controls' order only between equals.
     // A control left without costs kNone, which outweighs every sum of places, and kLeft
@@ -289,12 +319,10 @@ CLettered Lettered(const CString& text)
     CLettered item{WithoutMark(text), {}};
     if (const char letter = MarkedLetter(text); letter != 0)
         item.choices.push_back(letter);
-    for (std::set<char> offered(item.choices.begin(), item.choices.end());;) {
-        const int nPos = FreePlace(item.strText, offered);
-        if (nPos < 0)
-            break;
-        item.choices.push_back(Upper(item.strText[nPos]));
-        offered.insert(item.choices.back());
+    for (const CLetterPlace& place : PlacesByRank(item.strText)) {
+        const char letter = Upper(item.strText[place.nPos]);
+        if (std::find(item.choices.begin(), item.choices.end(), letter) == item.choices.end())
+            item.choices.push_back(letter);
     }
     return item;
 }
