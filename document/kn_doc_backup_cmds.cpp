@@ -56,7 +56,9 @@ void CKnDocBackupCmd::Execute()
     copy.AddFile(m_pTarget->GetPathName(), LinkedFilePath(backup));
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
-    ShowInfo(nullptr, 0, "Backup completed");
+    // The words stay as they are, with the full stop the box gives them; where the
+    // backup went follows in a sentence of its own.
+    ShowInfo(nullptr, 0, "Backup completed.\n\nThe database was copied to %s", backup.GetString());
     m_pTarget->GetKnDocSettings().SetLastBackupToday();
 }
 
