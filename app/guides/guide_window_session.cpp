@@ -618,16 +618,23 @@ void CGuideWindowSession::AddLitter()
 
 void CGuideWindowSession::Print()
 {
-    // Adjust Margins... on the form's Printer/Paper page, and the PDF file printer chosen
-    // there as a click in its list chooses it.
+    // Adjust Margins... on the form's Printer/Paper page, the PDF file printer chosen
+    // there as a click in its list chooses it, and OK in both windows; the printer is not
+    // calibrated.
     Expect("Configure Printer/Paper", "printer-paper", nullptr, [this](CWnd* sheet) {
-        Expect("Printer/Paper Configuration Properties", "printer-settings", [](CWnd* settings) {
-            Choose(settings, IDC_PRINTER_CONFIG_SPECIFIC);
-            ChooseListItem(settings, IDC_PRINTER_CONFIG_LIST, "PDF file on FILE:");
-        });
+        Expect(
+            "Printer/Paper Configuration Properties", "printer-settings",
+            [](CWnd* settings) {
+                Choose(settings, IDC_PRINTER_CONFIG_SPECIFIC);
+                ChooseListItem(settings, IDC_PRINTER_CONFIG_LIST, "PDF file on FILE:");
+            },
+            [this](CWnd* settings) {
+                Expect("Do you want to calibrate the printer now?", "calibrate-question", nullptr, Answer(IDNO));
+                return PressOk(settings);
+            });
         if (CWnd* adjust = FindControl(sheet, IDC_FORM_PROPS_PRINTER_CONFIG_EDIT))
             adjust->SendMessage(BM_CLICK, 0, 0);
-        return IDCANCEL;
+        return PressOk(sheet);
     });
     Send(AfxGetMainWnd(), ID_FORM_PRINTER_PAPER);
     Expect("Print Form", "print");

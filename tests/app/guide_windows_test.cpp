@@ -400,8 +400,8 @@ TEST_F(GuideWindows, TheBuiltUserGuideHoldsEachChapterTheHelpMenuOpens)
 // Each picture shows its window in the state its step leaves it, as the program shows
 // it then: the new animal's pedigree with the sire and the dam chosen; the backups'
 // folder chosen; the printer's window with the PDF file printer chosen in its list,
-// which has the focus, and Setup... enabled for it; the main window titled with the
-// name the database was saved under.
+// which has the focus, and Setup... enabled for it; the question its OK asks; the main
+// window titled with the name the database was saved under.
 TEST_F(GuideWindows, EachPictureShowsItsWindowAsItsStepLeavesIt)
 {
     const std::map<std::string, ListedWindow> listed = ReadListedWindows();
@@ -430,6 +430,7 @@ TEST_F(GuideWindows, EachPictureShowsItsWindowAsItsStepLeavesIt)
         EXPECT_TRUE(Holds(printer.checked, "Specific printer:"));
         EXPECT_TRUE(Holds(printer.controls, "Setup..."));
         EXPECT_FALSE(Holds(printer.disabled, "Setup...")) << "the printer chosen can be set up";
+        EXPECT_TRUE(Holds(window("calibrate-question").texts, "Do you want to calibrate the printer now?"));
         EXPECT_NE(window("main-window").caption.find("Larkspur.gzk"), std::string::npos)
             << "saved under the name the step gives: " << window("main-window").caption;
     }

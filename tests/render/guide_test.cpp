@@ -327,9 +327,13 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
         std::vector<const char*> phrases; // in this order
     };
     const Case cases[] = {
+        // The printer is chosen one window further, behind "Adjust Margins..."; its OK asks
+        // whether to calibrate the printer, which a file does not need.
         {"print",
          {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
-          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
+          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}OK{b-}",
+          "{i+}Do you want to calibrate the printer now?{i-}", "{b+}No{b-}", "{b+}OK{b-}",
+          "{b+}Configure Printer/Paper{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
         {"import",
          {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
           "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
