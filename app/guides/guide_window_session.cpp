@@ -40,6 +40,7 @@
 #include "render/printer_config_dlg.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
+#include "ui/check_sel_dlg.h"
 #include "ui/get_text_dlg.h"
 #include "ui/radio_question_dlg.h"
 #include "ui/settings.h"
@@ -471,6 +472,7 @@ BOOL CGuideWindowSession::RunInWording(BOOL american, CString& error)
     ImportGedcom();
     ImportFromKennora();
     Backups();
+    CheckDatabase();
     ImportTextWithLayout();
     ImportWithFieldError();
     ImportWithFindings();
@@ -712,6 +714,30 @@ void CGuideWindowSession::Backups()
     // Restoring would put the backup in place of the database: the window is left.
     Expect("Restore Database", "restore", chooseFolder);
     Send(AfxGetMainWnd(), ID_DATABASE_RESTORE);
+}
+
+void CGuideWindowSession::CheckDatabase()
+{
+    // Every check ticked, of the ancestor circularity checks (one of them at a time) the
+    // quickest, then OK: the sample herd holds no mistakes.
+    Expect(
+        "Which checks do you want to carry out?", "inconsistency-checks",
+        [](CWnd* checks) {
+            for (CWnd* child = checks->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+                const int id = child->GetDlgCtrlID();
+                const std::string text = ShownText(child);
+                const bool wanted =
+                    text.find("circularity") == std::string::npos || text.find(" 8 generations") != std::string::npos;
+                if (child->IsWindowVisible() && id >= IDC_CHECKSEL_FIRST && id < IDC_CHECKSEL_FIRST + 32 && wanted &&
+                    child->SendMessage(BM_GETCHECK, 0, 0) != BST_CHECKED)
+                    Choose(checks, id);
+            }
+        },
+        [this](CWnd* checks) {
+            Expect("No database inconsistencies were found", nullptr, nullptr, Answer(IDOK));
+            return PressOk(checks);
+        });
+    Send(AfxGetMainWnd(), ID_REGVIEW_DETECT_INCONSISTENCIES);
 }
 
 void CGuideWindowSession::ImportTextWithLayout()

@@ -67,6 +67,7 @@ private:
     void ImportGedcom();
     void ImportFromKennora();
     void Backups();
+    void CheckDatabase();
     void ImportTextWithLayout();
     void ImportWithFieldError();
     void ImportWithFindings();
