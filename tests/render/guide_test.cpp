@@ -1172,4 +1172,78 @@ TEST_F(Guides, ASectionsTitleStaysOnThePageOfItsFirstStep)
     EXPECT_EQ(broken, 0);
 }
 
+// Procedures By Subject lists the guide's procedures under their subjects, each with the
+// page its place starts on, also a place further on in the guide; every section of steps
+// before it is under a subject. A subject that names no place of the guide is refused.
+TEST_F(Guides, TheProceduresAreListedBySubjectWithTheirPages)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    CGuideWindowPictures windows;
+    AddPlainWindows(text, windows);
+    int count = 0;
+    const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
+    const GUIDE_DOCUMENT& userGuide = guides[1];
+    ASSERT_STREQ(userGuide.pszTitle, "User Guide");
+    CGuideWriter writer(text, &windows);
+    const std::string path = ArtefactPath("guide_procedures.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), userGuide.pszTitle, userGuide.pszChapters, DMPAPER_A4, error))
+        << error.GetString();
+    EXPECT_TRUE(writer.m_contents.empty()) << "the chapters' contents are not repeated";
+    // Each place by its title as the guide shows it.
+    std::map<std::string, std::string> keyOfTitle;
+    std::set<std::string> withSteps;
+    const int procedures = PageOf(writer, "procedures");
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        keyOfTitle[ExpandTermsText(chapter.strTitle).GetString()] = chapter.strKey.GetString();
+        std::string section;
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
+            if (block.kind == GUIDE_HEADING) {
+                section = block.strKey.GetString();
+                if (!section.empty())
+                    keyOfTitle[ExpandTermsText(block.strText).GetString()] = section;
+            } else if (block.kind == GUIDE_STEP && !section.empty() && PageOf(writer, section.c_str()) > 0 &&
+                       PageOf(writer, section.c_str()) < procedures) {
+                withSteps.insert(section);
+            }
+        }
+    }
+    ASSERT_GT(withSteps.size(), 10u);
+    int subjects = 0;
+    std::set<std::string> listed;
+    bool further = false;
+    for (const CGuideWriter::INDEX_ENTRY& line : writer.m_subjects) {
+        if (line.strText.Left(2) != "  ") {
+            ++subjects;
+            EXPECT_TRUE(line.pages.empty()) << line.strText.GetString();
+            continue;
+        }
+        const std::string title = line.strText.Mid(2).GetString();
+        SCOPED_TRACE(title);
+        ASSERT_EQ(keyOfTitle.count(title), 1u);
+        const std::string key = keyOfTitle[title];
+        listed.insert(key);
+        ASSERT_EQ(line.pages.size(), 1u);
+        EXPECT_EQ(line.pages[0], PageOf(writer, key.c_str()));
+        further = further || line.pages[0] > procedures;
+    }
+    EXPECT_GE(subjects, 5);
+    EXPECT_TRUE(further) << "a place after the procedures is listed with its page";
+    for (const std::string& section : withSteps)
+        EXPECT_EQ(listed.count(section), 1u) << section << " is under no subject";
+    // As the reader sees it: a subject's title, then its places with their pages.
+    const std::vector<CPdfWord> words = ReadPdfWords(path);
+    const std::string page = GuideWords(words, procedures - 1);
+    EXPECT_NE(page.find("Keep backups " + std::to_string(PageOf(writer, "backup"))), std::string::npos) << page;
+
+    CGuideText wrong;
+    ASSERT_TRUE(wrong.Parse("@ one One\n## #here Here\nText.\n@ two Two\n%subject Lost: here nowhere\n", error));
+    CGuideWriter refusing(wrong);
+    EXPECT_FALSE(refusing.WritePdf(ArtefactPath("guide_lost.pdf").c_str(), "Lost", "one two", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "the subject \"Lost\" names \"nowhere\", which is no place of the guide");
+    EXPECT_FALSE(refusing.WritePdf(ArtefactPath("guide_lost.pdf").c_str(), "Lost", "two", DMPAPER_A4, error))
+        << "a place of the text, but not of this guide";
+}
+
 } // namespace
