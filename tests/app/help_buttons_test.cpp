@@ -14,6 +14,7 @@
 #include "tests/app/guide_in_evince.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/pdf_words.h"
+#include "tests/support/window_keys.h"
 #include "ui/dyn_data_page.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,42 @@ TEST_F(HelpButtons, EveryWindowOfTheMenusOpensTheGuideAtItsPlace)
         EXPECT_EQ(placeOf[window], place);
     }
     EXPECT_TRUE(CGuideInEvince::s_opened.empty());
+}
+
+// F1 in a sheet is its page's help wherever the focus is, also on the tabs after
+// Ctrl+Tab has chosen a page: Preferences' Date page opens the guide at the date
+// preferences, not at the index.
+TEST_F(HelpButtons, F1OnASheetsTabsOpensTheGuideAtItsPagesSection)
+{
+    CGuideInEvince evince(UserGuide());
+    std::vector<std::string> places;
+    AfxPushModalAnswer("Preferences", [&places](CWnd* window) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(window);
+        EXPECT_NE(sheet, nullptr);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        CString caption;
+        window->GetWindowText(caption);
+        for (const bool onTabs : {false, true}) {
+            sheet->SetActivePage(1);
+            AfxPumpUntilIdle();
+            CWnd* tabs = CWnd::FromHandle(reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL, 0, 0)));
+            if (onTabs && tabs != nullptr)
+                tabs->SetFocus();
+            else
+                sheet->GetActivePage()->GetNextDlgTabItem(nullptr)->SetFocus();
+            AfxPumpUntilIdle();
+            CGuideInEvince::Clear();
+            EXPECT_TRUE(PressKeyIn(caption, Qt::Key_F1));
+            AfxPumpUntilIdle();
+            places.push_back(PlaceOpened());
+        }
+        return IDCANCEL;
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_CONFIGURE_PREFERENCES);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(places, (std::vector<std::string>{"preferences-date", "preferences-date"}));
 }
 
 // Every dialog with a Help button and every page of a sheet, as its template gives its
