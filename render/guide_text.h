@@ -43,7 +43,7 @@ struct GUIDE_BLOCK {
     BOOL bRunIn = FALSE;
     // What a term of the program's tables stands for ("field", "text style"): the index
     // names it after the term.
-    CString strKind;
+    CString strKind{};
 };
 
 struct GUIDE_CHAPTER {

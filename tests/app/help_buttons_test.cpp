@@ -14,6 +14,7 @@
 #include "tests/app/guide_in_evince.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/pdf_words.h"
+#include "tests/support/resource_ids.h"
 #include "tests/support/window_keys.h"
 #include "ui/dyn_data_page.h"
 
@@ -89,21 +90,6 @@ void AskHelpOf(CWnd* window, std::vector<HelpAsked>& asked)
         tab.Remove('&');
         PressHelp(button, std::string(caption.GetString()) + " / " + tab.GetString(), asked);
     }
-}
-
-std::vector<UINT> DialogTemplates()
-{
-    std::vector<UINT> ids;
-    EnumResourceNames(
-        nullptr, RT_DIALOG,
-        [](HMODULE, LPCTSTR, LPTSTR name, LONG_PTR param) {
-            if (IS_INTRESOURCE(name))
-                reinterpret_cast<std::vector<UINT>*>(param)->push_back(
-                    static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&ids));
-    return ids;
 }
 
 // Whether the window of a template shows a Help button: a dialog with one of its own,
@@ -218,7 +204,7 @@ TEST_F(HelpButtons, F1OnASheetsTabsOpensTheGuideAtItsPagesSection)
 TEST_F(HelpButtons, EveryDialogWithAHelpButtonNamesAPlaceOfTheGuide)
 {
     int dialogs = 0;
-    for (const UINT id : DialogTemplates()) {
+    for (const UINT id : ResourceIds(RT_DIALOG)) {
         CString caption;
         if (!HasHelpButton(id, caption))
             continue;
