@@ -122,8 +122,7 @@ protected:
 };
 
 // The windows of the menus, as the user opens them: each shows its Help, and Help opens
-// the guide at a place it names (Preferences, Terminology, Text Styles and Detect
-// Database Inconsistencies once opened it at its first page).
+// the guide at a place it names; the preferences each page at its own section.
 TEST_F(HelpButtons, EveryWindowOfTheMenusOpensTheGuideAtItsPlace)
 {
     CGuideInEvince evince(UserGuide());
@@ -148,7 +147,7 @@ TEST_F(HelpButtons, EveryWindowOfTheMenusOpensTheGuideAtItsPlace)
             EXPECT_EQ(m_places.count(help.place), 1u) << help.place << " is no place of the guide";
     }
     EXPECT_GT(asked.size(), 30u) << "the menus' windows were opened and their Help pressed";
-    // Those that opened it at the first page, each at the chapter about it.
+    // Each of these at the section about it.
     for (const auto& [window, place] :
          std::vector<std::pair<std::string, std::string>>{{"Preferences / Default Logo", "preferences-default-logo"},
                                                           {"Preferences / Date", "preferences-date"},
