@@ -406,7 +406,11 @@ void CKnApp::OfferStartUpSuggestion()
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr)
         return;
+    // One suggestion at most: the tutorial question asked is the start's one box; the tip
+    // shows only where no question was asked (no tutorials, one offered already, or the
+    // question switched off with its answer No).
     if (g_aTutorials.GetSize() > 0 && !CKnDoc::s_bTutorialOffered) {
+        const BOOL asked = IsMessageTypeEnabled("RunTutorialPrompt", nullptr);
         const CString question = ExpandTermsText(
             "Would you like to display a tutorial to help get started with ~AppName~?\n\nThe tutorials demonstrate "
             "how to add data and print a pedigree, how to import data from a text/CSV file, how to ~customise~ "
@@ -417,6 +421,8 @@ void CKnApp::OfferStartUpSuggestion()
             main->PostMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
             return;
         }
+        if (asked)
+            return;
     }
     if (g_nTipShowAtStartup && !GetCommandLineInfo().m_bInstall && !g_bTipPosted) {
         g_bTipPosted = TRUE;
