@@ -12,11 +12,48 @@
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
 
+namespace {
+
+// Why this start could not look for a running copy, or did not hand it anything.
+void SayWhyNoCopyWasAsked(EInstanceSocketProblem problem, const CString& place)
+{
+    const char* why = nullptr;
+    switch (problem) {
+        case INSTANCE_SOCKET_NO_SAFE_FOLDER:
+            why = "~AppName~ cannot tell whether a copy of it is already running: %s, where the copies find each "
+                  "other, is not a folder of yours alone (it must be yours, no link, and no one else may write in "
+                  "it).\n\nThis copy starts on its own.";
+            break;
+        case INSTANCE_SOCKET_NAME_TAKEN:
+            why = "~AppName~ cannot tell whether a copy of it is already running: something else stands at %s, where "
+                  "a running copy would be found.\n\nThis copy starts on its own. Remove what stands there to let "
+                  "the copies find each other again.";
+            break;
+        case INSTANCE_SOCKET_FOREIGN_LISTENER:
+            why = "~AppName~ did not hand anything to the program at %s: it runs as another user.\n\nThis copy "
+                  "starts on its own.";
+            break;
+        case INSTANCE_SOCKET_NOT_ANSWERING:
+            why = "~AppName~ did not hand anything to the program at %s: it does not answer as a copy of ~AppName~ "
+                  "does.\n\nThis copy starts on its own.";
+            break;
+        case INSTANCE_SOCKET_FINE: return;
+    }
+    CString text;
+    text.Format(ExpandTermsText(why), static_cast<LPCTSTR>(place));
+    ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
+}
+
+} // namespace
+
 BOOL FindRunningInstance()
 {
     HWND other = ::FindWindow(g_szInstanceWindowClass, nullptr);
-    if (other == nullptr)
+    if (other == nullptr) {
+        CString place;
+        SayWhyNoCopyWasAsked(AfxGetOtherInstanceProblem(&place), place);
         return TRUE;
+    }
     // Another copy's state is not known here: it restores its window only when minimised.
     if (::IsIconic(other) || AfxIsOtherInstanceWindow(other))
         ::ShowWindow(other, SW_RESTORE);

@@ -1,14 +1,16 @@
 // A second start of the program while a copy of it runs for this user (what a file
 // manager's double-click does): the running copy is brought forward and handed the
-// database the command line names, and the second start ends.
+// database the command line names, and the second start ends. A start that cannot reach
+// a running copy safely starts on its own and says why.
 #pragma once
 
 #include "platform/gui/window_api.h"
 
-// TRUE when no other copy of the program runs for this user. Otherwise the
-// other copy's window is brought forward (restored when minimised), it is
-// handed the database the command line names (HandOnDatabase) and given the
-// command line's goto switch as its jump command, and FALSE.
+// TRUE when this start goes on as a copy of its own: no other copy of the program runs
+// for this user, or none can be reached safely (said in a message). Otherwise the other
+// copy's window is brought forward (restored when minimised), it is handed the database
+// the command line names (HandOnDatabase) and given the command line's goto switch as its
+// jump command, and FALSE.
 BOOL FindRunningInstance();
 
 // A second start hands the running copy the database named on its command line: the
