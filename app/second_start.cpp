@@ -72,6 +72,11 @@ EHandedOnDatabase TakeHandedOnDatabase(const CString& path)
     // A whole path only: this copy does not know the folder the other was started in.
     if (path.IsEmpty() || path[0] != '/')
         return HANDED_ON_NOT_TAKEN;
+    // The database handed over before (or chosen otherwise) is opened first, with its own
+    // questions, also when it waits for a window to close; this one is not put in its
+    // place unseen.
+    if (!g_strPendingDatabaseFile.IsEmpty())
+        return HANDED_ON_OPENING_ANOTHER;
     // Not while a window is open over the main window or a job runs (they disable it),
     // nor before it shows (the start's own questions): the open asks its own questions.
     CWnd* main = AfxGetMainWnd();
@@ -108,6 +113,9 @@ void HandOnDatabase(HWND other)
                             "starting.\n\nFinish there, then open the database with 'Open' on the Database menu."
                       : answer == HANDED_ON_DESIGNING
                           ? "a form is being designed there.\n\nFinish designing the form, then open the database "
+                            "with 'Open' on the Database menu."
+                      : answer == HANDED_ON_OPENING_ANOTHER
+                          ? "another database is about to be opened there.\n\nOnce that one is open, open this one "
                             "with 'Open' on the Database menu."
                           : "it did not answer.\n\nOpen the database there with 'Open' on the Database menu once it "
                             "answers again, or end it and start ~AppName~ with the database again.";

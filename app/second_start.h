@@ -18,13 +18,15 @@ BOOL FindRunningInstance();
 // window; the answer is one of EHandedOnDatabase.
 constexpr ULONG_PTR kOpenHandedOnDatabase = 0x53786F70;
 enum EHandedOnDatabase : int {
-    HANDED_ON_NOT_TAKEN = 0, // not understood, or the running copy did not answer
-    HANDED_ON_OPENING = 1,   // it opens the database, asking first as Open does
-    HANDED_ON_BUSY = 2,      // a window is open over its main window, or it is starting
-    HANDED_ON_DESIGNING = 3, // a form is being designed there
+    HANDED_ON_NOT_TAKEN = 0,       // not understood, or the running copy did not answer
+    HANDED_ON_OPENING = 1,         // it opens the database, asking first as Open does
+    HANDED_ON_BUSY = 2,            // a window is open over its main window, or it is starting
+    HANDED_ON_DESIGNING = 3,       // a form is being designed there
+    HANDED_ON_OPENING_ANOTHER = 4, // a database handed over before is still to be opened
 };
 // The running copy's side: the open of the database at the path is posted, unless the
-// main window cannot take it now (the answer says why).
+// main window cannot take it now (the answer says why). One database is handed over at a
+// time: while one waits to be opened, the next is refused, never put in its place.
 EHandedOnDatabase TakeHandedOnDatabase(const CString& path);
 // The second start's side: sends the command line's database to the other copy's
 // window, and says why when it is not opened there.

@@ -125,7 +125,8 @@ void StartedWith(const std::string& database, const std::string& folder)
 
 // The running copy: Alpha open with changes not saved, its main window shown, announced
 // to other copies as the program announces itself. In the busy stage a box stays open
-// over the main window until the test says "release". It runs the
+// over the main window until the test says "release"; in the pending stage Gamma waits
+// behind that box to be opened, as a database handed over just before would. It runs the
 // program's own loop until the wanted database (Beta) is its database (or the test says
 // "stop"), and writes which database it has then, and the boxes it showed; "current"
 // names its database each time it changes.
@@ -169,10 +170,12 @@ void StartedWith(const std::string& database, const std::string& folder)
     });
     watch.start(20);
     QTimer::singleShot(0, [&] {
-        if (stage != "busy") {
+        if (stage != "busy" && stage != "pending") {
             WriteMarker(folder, "ready");
             return;
         }
+        if (stage == "pending")
+            g_strPendingDatabaseFile = (folder + "/Gamma.gzk").c_str();
         AfxPushModalAnswer("Busy with a question", [&](CWnd*) {
             WriteMarker(folder, "ready");
             PumpUntil([&] { return fs::exists(folder + "/release"); });
@@ -391,8 +394,10 @@ std::string HandOverWithTheProgram(pid_t running, const std::string& folder, con
 // Alpha is open in a copy with changes not saved. `stirpex Beta.gzk`, started in Beta's
 // folder, hands Beta on and ends: the copy asks about Alpha's changes as Open does, then
 // opens Beta. While a box is open in the running copy, the second start says why Beta
-// was not opened there; once the box is gone, Beta is handed on. A path the program
-// cannot keep is refused by the second start itself.
+// was not opened there; once the box is gone, Beta is handed on. While another database
+// waits to be opened there, Beta is not put in its place: the second start says so, and
+// the other opens first. A path the program cannot keep is refused by the second start
+// itself.
 TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNot)
 {
     RunStageIfAsked();
@@ -402,9 +407,9 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
     ASSERT_FALSE(self.empty());
     const std::string stirpex = TheProgram();
     ASSERT_TRUE(fs::exists(stirpex)) << stirpex;
-    for (const std::string stage : {"idle", "busy"}) {
+    for (const std::string stage : {"idle", "busy", "pending"}) {
         SCOPED_TRACE(stage);
-        const std::string folder = SecondStartFolder("second-start-" + stage, {"Alpha.gzk", "Beta.gzk"});
+        const std::string folder = SecondStartFolder("second-start-" + stage, {"Alpha.gzk", "Beta.gzk", "Gamma.gzk"});
         const std::string filter = "--gtest_filter=SecondStart.*ItSaysWhyNot";
         const pid_t running = StartTheRunningCopy(filter, folder, stage);
         ASSERT_GT(running, 0);
@@ -417,6 +422,10 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
             seconds = {{"Beta.gzk",
                         "is already running, and " + folder + "/Beta.gzk was not opened in it: a window is open there"},
                        {"\xC5\x81\xC3\xB3\x64\xC5\xBA.gzk", "This file or folder cannot be used:"}};
+        } else if (stage == "pending") {
+            seconds = {{"Beta.gzk", "is already running, and " + folder +
+                                        "/Beta.gzk was not opened in it: another database is about to be opened "
+                                        "there"}};
         }
         for (const SecondStart& second : seconds) {
             SCOPED_TRACE(second.database.substr(0, 40));
@@ -436,6 +445,12 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
         if (!seconds.empty()) {
             EXPECT_EQ(WaitForEnd(running, 0), -1) << "the running copy runs on, with Alpha";
             WriteMarker(folder, "release");
+        }
+        // The database that was waiting is opened first, with its question.
+        if (stage == "pending") {
+            PumpUntil(
+                [&] { return FileText(folder + "/current") == folder + "/Gamma.gzk" || WaitForEnd(running, 0) >= 0; });
+            EXPECT_EQ(FileText(folder + "/current"), folder + "/Gamma.gzk");
         }
         EXPECT_EQ(HandOverWithTheProgram(running, folder, "Beta.gzk", folder), folder + "/Beta.gzk");
         const std::string boxes = FileText(folder + "/boxes");
@@ -534,6 +549,38 @@ TEST(SecondStart, AStartThatCannotReachACopySafelyStartsOnItsOwnWithItsDatabaseA
         if (!HasFailure())
             fs::remove_all(folder);
     }
+}
+
+// Two databases handed over before the first is opened: the first is opened, the second
+// is refused with its own answer, never put in the first one's place; once the first is
+// open, the next hand-over is taken again.
+TEST(SecondStart, TwoDatabasesHandedOverBeforeTheFirstIsOpenedAreNotBothTakenForOpening)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    const std::string beta = ScratchPath("Handed Beta.gzk");
+    const std::string gamma = ScratchPath("Handed Gamma.gzk");
+    WriteDatabaseTo(beta);
+    WriteDatabaseTo(gamma);
+    auto handOver = [&](const std::string& path) {
+        COPYDATASTRUCT data{kOpenHandedOnDatabase, static_cast<DWORD>(path.size()), const_cast<char*>(path.data())};
+        return frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    };
+    EXPECT_EQ(handOver(beta), HANDED_ON_OPENING);
+    EXPECT_EQ(handOver(gamma), HANDED_ON_OPENING_ANOTHER);
+    AfxPumpUntilIdle();
+    CKnApp& program = *GetKnApp();
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    CDocument* opened = static_cast<CFrameWnd*>(program.m_pMainWnd)->GetActiveDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(std::string(opened->GetPathName()), beta);
+    EXPECT_EQ(handOver(gamma), HANDED_ON_OPENING) << "taken again once the first is open";
+    AfxPumpUntilIdle();
+    opened = static_cast<CFrameWnd*>(program.m_pMainWnd)->GetActiveDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(std::string(opened->GetPathName()), gamma);
+    opened->SetModifiedFlag(FALSE);
 }
 
 // Two copies running side by side (each under its own temporary folder) share the
