@@ -12,7 +12,30 @@
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
 
+#include <climits>
+#include <string>
+
 namespace {
+
+// A path too long for a message box's lines is shown by its start and its end (the file's
+// name), so that the box fits the screen.
+CString ShownPath(const CString& path)
+{
+    constexpr int kShownEnd = 120;
+    if (path.GetLength() <= 2 * kShownEnd + 5)
+        return path;
+    return path.Left(kShownEnd) + " ... " + path.Right(kShownEnd);
+}
+
+// The second start's message that the database was not opened in the running copy.
+void SayNotOpened(const CString& path, const char* why)
+{
+    // The path goes in after the terms are expanded: it is the user's own text.
+    CString text;
+    text.Format(ExpandTermsText(CString("~AppName~ is already running, and %s was not opened in it: ") + why),
+                static_cast<LPCTSTR>(ShownPath(path)));
+    ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
+}
 
 // Why this start could not look for a running copy, or did not hand it anything.
 void SayWhyNoCopyWasAsked(EInstanceSocketProblem problem, const CString& place)
@@ -40,7 +63,7 @@ void SayWhyNoCopyWasAsked(EInstanceSocketProblem problem, const CString& place)
         case INSTANCE_SOCKET_FINE: return;
     }
     CString text;
-    text.Format(ExpandTermsText(why), static_cast<LPCTSTR>(place));
+    text.Format(ExpandTermsText(why), static_cast<LPCTSTR>(ShownPath(place)));
     ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
 }
 
@@ -102,26 +125,31 @@ void HandOnDatabase(HWND other)
     if (commandLine.m_strFileName.IsEmpty())
         return;
     // The running copy's folder is another: it is handed the whole path.
-    const CString path = AfxFullPathOf(commandLine.m_strFileName);
+    const std::string full = Cp1252ToUtf8(AfxFullPathOf(commandLine.m_strFileName));
+    const bool tooLong = full.size() >= PATH_MAX;
+    const CNativePathText found = AfxPathFromNative(full);
+    if (tooLong || static_cast<DWORD>(found.text.GetLength()) > AfxLongestCopyDataToOtherInstance()) {
+        CString why;
+        why.Format("its path is too long for the system to open (%d characters, where at most %d can be used).",
+                   commandLine.m_strFileName.GetLength(), PATH_MAX - 1);
+        SayNotOpened(commandLine.m_strFileName, static_cast<LPCTSTR>(why));
+        return;
+    }
+    const CString& path = found.text;
     COPYDATASTRUCT data{kOpenHandedOnDatabase, static_cast<DWORD>(path.GetLength()),
                         const_cast<char*>(static_cast<LPCTSTR>(path))};
     const LRESULT answer = ::SendMessage(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     if (answer == HANDED_ON_OPENING)
         return;
-    const char* why = answer == HANDED_ON_BUSY
-                          ? "a window is open there (a question, a dialog or a job that is running), or it is still "
-                            "starting.\n\nFinish there, then open the database with 'Open' on the Database menu."
-                      : answer == HANDED_ON_DESIGNING
-                          ? "a form is being designed there.\n\nFinish designing the form, then open the database "
-                            "with 'Open' on the Database menu."
-                      : answer == HANDED_ON_OPENING_ANOTHER
-                          ? "another database is about to be opened there.\n\nOnce that one is open, open this one "
-                            "with 'Open' on the Database menu."
-                          : "it did not answer.\n\nOpen the database there with 'Open' on the Database menu once it "
-                            "answers again, or end it and start ~AppName~ with the database again.";
-    // The path goes in after the terms are expanded: it is the user's own text.
-    CString text;
-    text.Format(ExpandTermsText(CString("~AppName~ is already running, and %s was not opened in it: ") + why),
-                static_cast<LPCTSTR>(path));
-    ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
+    SayNotOpened(path, answer == HANDED_ON_BUSY
+                           ? "a window is open there (a question, a dialog or a job that is running), or it is still "
+                             "starting.\n\nFinish there, then open the database with 'Open' on the Database menu."
+                       : answer == HANDED_ON_DESIGNING
+                           ? "a form is being designed there.\n\nFinish designing the form, then open the database "
+                             "with 'Open' on the Database menu."
+                       : answer == HANDED_ON_OPENING_ANOTHER
+                           ? "another database is about to be opened there.\n\nOnce that one is open, open "
+                             "this one with 'Open' on the Database menu."
+                           : "it did not answer.\n\nOpen the database there with 'Open' on the Database menu once it "
+                             "answers again, or end it and start ~AppName~ with the database again.");
 }

@@ -397,7 +397,8 @@ std::string HandOverWithTheProgram(pid_t running, const std::string& folder, con
 // was not opened there; once the box is gone, Beta is handed on. While another database
 // waits to be opened there, Beta is not put in its place: the second start says so, and
 // the other opens first. A path the program cannot keep is refused by the second start
-// itself.
+// itself, and one too long to hand over is said to be too long. Every box fits the screen,
+// however long the path it names.
 TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNot)
 {
     RunStageIfAsked();
@@ -413,6 +414,15 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
         const std::string filter = "--gtest_filter=SecondStart.*ItSaysWhyNot";
         const pid_t running = StartTheRunningCopy(filter, folder, stage);
         ASSERT_GT(running, 0);
+        // Names longer than a message box's lines: one that the system takes, and one longer
+        // than any path it takes.
+        std::string longName, tooLongName;
+        while (longName.size() < 2900)
+            longName += std::string(200, 'd') + "/";
+        longName += "Beta.gzk";
+        while (tooLongName.size() < 5000)
+            tooLongName += std::string(200, 'd') + "/";
+        tooLongName += "Beta.gzk";
         struct SecondStart {
             std::string database;
             std::string told;
@@ -421,7 +431,10 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
         if (stage == "busy") {
             seconds = {{"Beta.gzk",
                         "is already running, and " + folder + "/Beta.gzk was not opened in it: a window is open there"},
-                       {"\xC5\x81\xC3\xB3\x64\xC5\xBA.gzk", "This file or folder cannot be used:"}};
+                       {"\xC5\x81\xC3\xB3\x64\xC5\xBA.gzk", "This file or folder cannot be used:"},
+                       {longName, "Beta.gzk was not opened in it: a window is open there"},
+                       {tooLongName, "Beta.gzk was not opened in it: its path is too long for the system to open (" +
+                                         std::to_string(tooLongName.size()) + " characters"}};
         } else if (stage == "pending") {
             seconds = {{"Beta.gzk", "is already running, and " + folder +
                                         "/Beta.gzk was not opened in it: another database is about to be opened "
