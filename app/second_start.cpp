@@ -12,8 +12,11 @@
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +28,38 @@ CString ShownPath(const CString& path)
     if (path.GetLength() <= 2 * kShownEnd + 5)
         return path;
     return path.Left(kShownEnd) + " ... " + path.Right(kShownEnd);
+}
+
+// The file the system finds at `name` from this start's working folder, links followed
+// as they come: a path worked out as text would take "link/.." for the folder the link
+// stands in, not the one it leads to. A file that is not there is named in the folder the
+// system finds. Empty with `tooLong` set when the path is longer than the system takes.
+std::string SystemPathOf(const std::string& name, bool* tooLong)
+{
+    *tooLong = name.size() >= PATH_MAX;
+    if (name.empty() || *tooLong)
+        return std::string();
+    char resolved[PATH_MAX];
+    if (::realpath(name.c_str(), resolved) != nullptr)
+        return resolved;
+    if (errno == ENAMETOOLONG) {
+        *tooLong = true;
+        return std::string();
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string file = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string path;
+    if (!file.empty() && file != "." && file != ".." && ::realpath(folder.c_str(), resolved) != nullptr)
+        path = std::string(resolved) + (resolved[1] != '\0' ? "/" : "") + file;
+    else if (name[0] == '/')
+        path = name;
+    else if (::getcwd(resolved, sizeof resolved) != nullptr)
+        path = std::string(resolved) + "/" + name; // as it stands: the running copy says what it finds
+    else
+        path = name;
+    *tooLong = path.size() >= PATH_MAX;
+    return *tooLong ? std::string() : path;
 }
 
 // The second start's message that the database was not opened in the running copy.
@@ -124,15 +159,19 @@ void HandOnDatabase(HWND other)
     }
     if (commandLine.m_strFileName.IsEmpty())
         return;
-    // The running copy's folder is another: it is handed the whole path.
-    const std::string full = Cp1252ToUtf8(AfxFullPathOf(commandLine.m_strFileName));
-    const bool tooLong = full.size() >= PATH_MAX;
-    const CNativePathText found = AfxPathFromNative(full);
+    // The running copy's folder is another: it is handed the file this start would open.
+    bool tooLong = false;
+    const CNativePathText found = AfxPathFromNative(SystemPathOf(Cp1252ToUtf8(commandLine.m_strFileName), &tooLong));
     if (tooLong || static_cast<DWORD>(found.text.GetLength()) > AfxLongestCopyDataToOtherInstance()) {
         CString why;
         why.Format("its path is too long for the system to open (%d characters, where at most %d can be used).",
                    commandLine.m_strFileName.GetLength(), PATH_MAX - 1);
         SayNotOpened(commandLine.m_strFileName, static_cast<LPCTSTR>(why));
+        return;
+    }
+    // Reached through a link into a folder whose name the program cannot keep.
+    if (!found.IsWhole()) {
+        ShowWarning(nullptr, 0, "%s", LPCTSTR(AfxUnkeptNameMessage(found)));
         return;
     }
     const CString& path = found.text;

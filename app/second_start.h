@@ -29,5 +29,7 @@ enum EHandedOnDatabase : int {
 // time: while one waits to be opened, the next is refused, never put in its place.
 EHandedOnDatabase TakeHandedOnDatabase(const CString& path);
 // The second start's side: sends the command line's database to the other copy's
-// window, and says why when it is not opened there.
+// window, and says why when it is not opened there. The path sent is the file the system
+// finds from this start's working folder (links followed, then ".."), never one worked
+// out as text.
 void HandOnDatabase(HWND other);

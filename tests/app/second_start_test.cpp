@@ -473,6 +473,30 @@ TEST(SecondStart, TheDatabaseOfASecondStartIsOpenedByTheRunningCopyOrItSaysWhyNo
     }
 }
 
+// `stirpex lnk/../Target.gzk`, where lnk leads to ../other/deep, names the Target.gzk in
+// other (the system follows the link, then goes up): the running copy opens that file,
+// never the Target.gzk beside lnk that the same text names when ".." is taken as text.
+TEST(SecondStart, ASecondStartHandsOverTheFileTheSystemFindsThroughALinkAndBack)
+{
+    RunStageIfAsked();
+    StartedProgram();
+    const std::string self = ThisProgram();
+    ASSERT_FALSE(self.empty());
+    const std::string folder = SecondStartFolder("second-start-link", {"Alpha.gzk"});
+    fs::create_directories(folder + "/work");
+    fs::create_directories(folder + "/other/deep");
+    WriteDatabaseTo(folder + "/other/Target.gzk");
+    WriteDatabaseTo(folder + "/work/Target.gzk");
+    fs::create_directory_symlink("../other/deep", folder + "/work/lnk");
+    const std::string wanted = folder + "/other/Target.gzk";
+    const pid_t running =
+        StartTheRunningCopy("--gtest_filter=SecondStart.*ThroughALinkAndBack", folder, "idle", wanted);
+    ASSERT_GT(running, 0);
+    EXPECT_EQ(HandOverWithTheProgram(running, folder, "lnk/../Target.gzk", folder + "/work"), wanted);
+    if (!HasFailure())
+        fs::remove_all(folder);
+}
+
 // A start that cannot reach a running copy safely (a program of another user or one that
 // is no copy of the program listens where the copies meet, something else stands there,
 // or there is no folder of the user's alone to meet in) is not held up, tells no such
