@@ -1098,28 +1098,30 @@ int WaitForExit(pid_t pid, int seconds)
     return -1;
 }
 
-// The temporary folder of this process switched to another until the switch goes: the
-// tests after the one that switched it keep their files in the process's own again.
-class TemporaryFolderSwitch {
+// A folder of this process (the temporary folder, the runtime folder) switched to another
+// until the switch goes: the tests after the one that switched it keep their files in the
+// process's own again.
+class FolderSwitch {
 public:
-    explicit TemporaryFolderSwitch(const std::string& folder)
+    FolderSwitch(const char* variable, const std::string& folder) : m_strVariable(variable)
     {
-        const char* own = getenv("TMPDIR");
+        const char* own = getenv(variable);
         m_bHadOwn = own != nullptr;
         m_strOwn = own != nullptr ? own : "";
-        setenv("TMPDIR", folder.c_str(), 1);
+        setenv(variable, folder.c_str(), 1);
     }
-    ~TemporaryFolderSwitch()
+    ~FolderSwitch()
     {
         if (m_bHadOwn)
-            setenv("TMPDIR", m_strOwn.c_str(), 1);
+            setenv(m_strVariable.c_str(), m_strOwn.c_str(), 1);
         else
-            unsetenv("TMPDIR");
+            unsetenv(m_strVariable.c_str());
     }
-    TemporaryFolderSwitch(const TemporaryFolderSwitch&) = delete;
-    TemporaryFolderSwitch& operator=(const TemporaryFolderSwitch&) = delete;
+    FolderSwitch(const FolderSwitch&) = delete;
+    FolderSwitch& operator=(const FolderSwitch&) = delete;
 
 private:
+    std::string m_strVariable;
     bool m_bHadOwn = false;
     std::string m_strOwn;
 };
@@ -1127,10 +1129,11 @@ private:
 TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The copies meet through a socket in the temporary folder: one of their own.
+    // The copies meet through a socket in the runtime folder: one of their own.
     const std::string folder = Scratch("copies");
     mkdir(folder.c_str(), 0700);
-    const TemporaryFolderSwitch copiesFolder(folder);
+    const FolderSwitch copiesFolder("XDG_RUNTIME_DIR", folder);
+    const FolderSwitch temporaryFolder("TMPDIR", folder);
     const pid_t first = StartProgramCopy({});
     ASSERT_GT(first, 0);
     // the first copy announces itself once its start-up has run
