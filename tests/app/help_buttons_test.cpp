@@ -143,8 +143,9 @@ TEST_F(HelpButtons, EveryWindowOfTheMenusOpensTheGuideAtItsPlace)
         placeOf[help.window] = help.place;
         EXPECT_TRUE(help.enabled);
         EXPECT_FALSE(help.place.empty()) << "the guide opened at its first page";
-        if (!help.place.empty())
+        if (!help.place.empty()) {
             EXPECT_EQ(m_places.count(help.place), 1u) << help.place << " is no place of the guide";
+        }
     }
     EXPECT_GT(asked.size(), 30u) << "the menus' windows were opened and their Help pressed";
     // Each of these at the section about it.
@@ -215,8 +216,9 @@ TEST_F(HelpButtons, EveryDialogWithAHelpButtonNamesAPlaceOfTheGuide)
         SCOPED_TRACE(std::to_string(id) + " " + caption.GetString());
         const char* place = GetGuideSectionOfHelpContext(MapHelpContext(0x20000 + id));
         EXPECT_NE(place, nullptr) << "the guide tells of no window of that template";
-        if (place != nullptr)
+        if (place != nullptr) {
             EXPECT_EQ(m_places.count(place), 1u) << place << " is no place of the guide";
+        }
     }
     EXPECT_GT(dialogs, 40);
     // The help the program gives a window itself: the contact titles, the saved searches,
