@@ -1,6 +1,8 @@
 // What the tests of the previous versions share: a folder of their own for each test, a
 // database whose saves each add an animal (so that the number of animals in a file tells
-// which save made it), and ways to read back what every file of the folder holds.
+// which save made it), ways to read back what every file of the folder holds, and the one
+// loop that makes each file call of a piece of work fail in turn, or end the process
+// there (TryEachFileCall).
 #pragma once
 
 #include "document/database_lock.h"
@@ -16,10 +18,87 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+// ---- each file call failing in turn, or the process ending there
+
+// One trial of TryEachFileCall.
+struct FileCallTrial {
+    int nCall = 0;                        // the file call made to fail, 1 the step's first; 0: none
+    FileFault fault = FileFault::IoError; // how it failed; FileFault::Crash ended the process there
+    bool bSucceeded = false;              // the step returned true (in the child, for a Crash)
+    bool bEnded = false;                  // Crash: the process ended at the call, before the step's end
+};
+
+// The "fail call n, then check" loop of the tests of saving, restoring and the like:
+//
+//     TryEachFileCall(
+//         [&] { /* the files and documents as the work finds them */ },
+//         [&] { return doc.OnSaveDocument(path); },                 // the work
+//         [&](const FileCallTrial& trial) { /* what is on disk now */ });
+//
+// The step runs once with no call failing, counting its file calls (file_faults.h), and
+// `check` sees that as call 0. Then, for each call n of that count and each fault in
+// turn, `prepare` runs again, call n of the step fails with the fault, and `check` runs.
+// FileFault::Crash runs the step in a child process (a death test) that ends at call n,
+// as a power cut would; `prepare` ran here, so the child has what it opened, and `check`
+// runs here, on what the child left on disk. Each trial is traced with its call and
+// fault; a fatal failure in `prepare` ends the loop. Returns the number of calls counted.
+inline int TryEachFileCall(const std::function<void()>& prepare, const std::function<bool()>& step,
+                           const std::function<void(const FileCallTrial&)>& check,
+                           std::initializer_list<FileFault> faults = {FileFault::IoError, FileFault::Crash})
+{
+    prepare();
+    if (::testing::Test::HasFatalFailure())
+        return 0;
+    FileCallTrial clean;
+    AfxFailNthFileCall(0);
+    clean.bSucceeded = step();
+    const int nCalls = AfxFileCallCount();
+    check(clean);
+    for (int nCall = 1; nCall <= nCalls; ++nCall) {
+        for (const FileFault fault : faults) {
+            static const char* const kFaults[] = {"a full disk", "an I/O error", "no such facility", "the end"};
+            SCOPED_TRACE("file call " + std::to_string(nCall) + " of " + std::to_string(nCalls) + ": " +
+                         kFaults[int(fault)]);
+            prepare();
+            if (::testing::Test::HasFatalFailure())
+                return nCalls;
+            FileCallTrial trial;
+            trial.nCall = nCall;
+            trial.fault = fault;
+            if (fault == FileFault::Crash) {
+                int nStatus = -1;
+                EXPECT_EXIT(
+                    {
+                        AfxFailNthFileCall(nCall, FileFault::Crash);
+                        const bool bDone = step();
+                        ::_exit(bDone ? 0 : 1);
+                    },
+                    [&nStatus](int nExit) {
+                        nStatus = nExit;
+                        return WIFEXITED(nExit) && WEXITSTATUS(nExit) <= kFileFaultCrashStatus;
+                    },
+                    "");
+                trial.bEnded = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == kFileFaultCrashStatus;
+                trial.bSucceeded = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+            } else {
+                AfxFailNthFileCall(nCall, fault);
+                trial.bSucceeded = step();
+                AfxFailNthFileCall(0);
+            }
+            check(trial);
+        }
+    }
+    return nCalls;
+}
 
 namespace kept_versions {
 

@@ -13,6 +13,7 @@
 #include "platform/gui/file_dialog.h"
 #include "tests/document/animal_files.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/document/kept_versions_fixture.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,41 +233,47 @@ TEST_F(VersionSaveQuestions, ASaveOverLaterWorkFailingAtAnyStepLosesNothing)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        auto saveFailing = [&](int nFailing, bool& bSaved, int& nCallsMade,
-                               std::map<std::string, std::string>& before) {
-            MakeHistory(nBackupCount);
-            ASSERT_FALSE(HasFatalFailure());
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
-            AddNamedAnimals(copy, 1, "Mine");
-            before = Contents();
-            CBoxScript boxes({IDYES});
-            AfxFailNthFileCall(nFailing, FileFault::IoError);
-            bSaved = copy.DoFileSave() != FALSE;
-            nCallsMade = AfxFileCallCount();
-            AfxFailNthFileCall(0);
-            ASSERT_GE(boxes.texts.size(), 1u);
-            EXPECT_NE(boxes.texts[0].find("was saved after this copy of it was kept"), std::string::npos);
-        };
-        bool bSaved = false;
-        int nCalls = 0;
-        int nMade = 0;
+        std::optional<CSingleDocTemplate> docTemplate;
+        std::optional<CKnDoc> copy;
         std::map<std::string, std::string> before;
-        saveFailing(0, bSaved, nCalls, before);
-        ASSERT_TRUE(bSaved);
-        ASSERT_GT(nCalls, 2);
-        for (int n = 1; n <= nCalls; ++n) {
-            SCOPED_TRACE("file call " + std::to_string(n) + " of " + std::to_string(nCalls) + " fails");
-            saveFailing(n, bSaved, nMade, before);
-            if (!bSaved) {
-                EXPECT_EQ(Contents(), before);
-                continue;
-            }
-            EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
-            EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u);
-        }
+        const int nCalls = TryEachFileCall(
+            [&] {
+                copy.reset();
+                docTemplate.reset();
+                MakeHistory(nBackupCount);
+                ASSERT_FALSE(HasFatalFailure());
+                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+                copy.emplace();
+                docTemplate->AddDocument(&*copy);
+                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
+                AddNamedAnimals(*copy, 1, "Mine");
+                before = Contents();
+            },
+            [&] {
+                CBoxScript boxes({IDYES});
+                const bool bSaved = copy->DoFileSave() != FALSE;
+                EXPECT_GE(boxes.texts.size(), 1u);
+                if (!boxes.texts.empty()) {
+                    EXPECT_NE(boxes.texts[0].find("was saved after this copy of it was kept"), std::string::npos);
+                }
+                return bSaved;
+            },
+            [&](const FileCallTrial& trial) {
+                if (trial.nCall == 0) {
+                    EXPECT_TRUE(trial.bSucceeded);
+                    return;
+                }
+                if (!trial.bSucceeded) {
+                    EXPECT_EQ(Contents(), before);
+                    return;
+                }
+                EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
+                EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u);
+            },
+            {FileFault::IoError});
+        EXPECT_GT(nCalls, 2);
+        copy.reset();
+        docTemplate.reset();
     }
 }
 
@@ -380,43 +388,49 @@ TEST_F(VersionSaveQuestions, ASaveIntoAVersionsPlaceFailingAtAnyStepLeavesEveryF
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        auto saveFailing = [&](int nFailing, bool& bSaved, int& nCallsMade,
-                               std::map<std::string, std::string>& before) {
-            EmptyTheFolder();
-            CKnDoc::s_nBackupCount = nBackupCount;
-            WriteAnimalsTo(m_version, kFirstSaved, "Older build");
-            WriteAnimalsTo(m_path, kLaterWork, "Database");
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
-            AddNamedAnimals(copy, 1, "Mine");
-            before = Contents();
-            CBoxScript boxes({IDYES});
-            AfxFailNthFileCall(nFailing, FileFault::DiskFull);
-            bSaved = copy.DoFileSave() != FALSE;
-            nCallsMade = AfxFileCallCount();
-            AfxFailNthFileCall(0);
-            ASSERT_GE(boxes.texts.size(), 1u);
-            EXPECT_NE(boxes.texts[0].find("is the name of a previous version of"), std::string::npos);
-        };
-        bool bSaved = false;
-        int nCalls = 0;
-        int nMade = 0;
+        std::optional<CSingleDocTemplate> docTemplate;
+        std::optional<CKnDoc> copy;
         std::map<std::string, std::string> before;
-        saveFailing(0, bSaved, nCalls, before);
-        ASSERT_TRUE(bSaved);
-        ASSERT_GT(nCalls, 2);
-        for (int n = 1; n <= nCalls; ++n) {
-            SCOPED_TRACE("file call " + std::to_string(n) + " of " + std::to_string(nCalls) + " fails");
-            saveFailing(n, bSaved, nMade, before);
-            if (!bSaved) {
-                EXPECT_EQ(Contents(), before);
-                continue;
-            }
-            EXPECT_EQ(AnimalsIn(m_version), kFirstSaved + 1);
-            EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
-        }
+        const int nCalls = TryEachFileCall(
+            [&] {
+                copy.reset();
+                docTemplate.reset();
+                EmptyTheFolder();
+                CKnDoc::s_nBackupCount = nBackupCount;
+                WriteAnimalsTo(m_version, kFirstSaved, "Older build");
+                WriteAnimalsTo(m_path, kLaterWork, "Database");
+                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+                copy.emplace();
+                docTemplate->AddDocument(&*copy);
+                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
+                AddNamedAnimals(*copy, 1, "Mine");
+                before = Contents();
+            },
+            [&] {
+                CBoxScript boxes({IDYES});
+                const bool bSaved = copy->DoFileSave() != FALSE;
+                EXPECT_GE(boxes.texts.size(), 1u);
+                if (!boxes.texts.empty()) {
+                    EXPECT_NE(boxes.texts[0].find("is the name of a previous version of"), std::string::npos);
+                }
+                return bSaved;
+            },
+            [&](const FileCallTrial& trial) {
+                if (trial.nCall == 0) {
+                    EXPECT_TRUE(trial.bSucceeded);
+                    return;
+                }
+                if (!trial.bSucceeded) {
+                    EXPECT_EQ(Contents(), before);
+                    return;
+                }
+                EXPECT_EQ(AnimalsIn(m_version), kFirstSaved + 1);
+                EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
+            },
+            {FileFault::DiskFull});
+        EXPECT_GT(nCalls, 2);
+        copy.reset();
+        docTemplate.reset();
     }
 }
 
