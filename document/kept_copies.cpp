@@ -4,6 +4,7 @@
 #include "document/version_ledger.h"
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
+#include "platform/core/file_identity.h"
 #include "platform/core/linked_file.h"
 
 #include <algorithm>
@@ -49,21 +50,33 @@ std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackup
     candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(strFile), CKeptCopy::OLD_FORMAT_COPY});
     if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
         candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});
-    // The database itself under another spelling or another name (its second name, left
-    // by a save that stopped) is no copy of it.
+    // The database itself under another spelling or another name (its second name, or its
+    // copy where the file system has no hard links, left by a save that stopped) is no
+    // copy of it: a version in its place holding the database's very bytes tells nothing
+    // the database does not.
     struct stat database {};
     const bool bDatabase = ::stat(Cp1252ToUtf8(strFile).c_str(), &database) == 0;
-    auto isTheDatabase = [&](const CString& strPath) {
+    CFileIdentity databaseBytes;
+    auto isTheDatabase = [&](const CKeptCopy& candidate) {
+        const CString& strPath = candidate.strPath;
         struct stat st {};
-        return strPath == strFile || LinkedFilePath(strPath) == strFile ||
-               (bDatabase && ::stat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && st.st_dev == database.st_dev &&
-                st.st_ino == database.st_ino);
+        if (strPath == strFile || LinkedFilePath(strPath) == strFile)
+            return true;
+        if (!bDatabase || ::stat(Cp1252ToUtf8(strPath).c_str(), &st) != 0)
+            return false;
+        if (st.st_dev == database.st_dev && st.st_ino == database.st_ino)
+            return true;
+        if (candidate.nKind != CKeptCopy::PREVIOUS_VERSION || !S_ISREG(st.st_mode) || st.st_size != database.st_size)
+            return false;
+        if (!databaseBytes.IsKnown())
+            databaseBytes.ReadFrom(strFile);
+        CFileIdentity bytes;
+        return databaseBytes.IsKnown() && bytes.ReadFrom(strPath) && bytes.HasSameContents(databaseBytes);
     };
     std::vector<CKeptCopy> copies;
     for (CKeptCopy& candidate : candidates) {
         DWORD dwSize = 0;
-        if (candidate.strPath.IsEmpty() || isTheDatabase(candidate.strPath) ||
-            !GetFileSizeOf(candidate.strPath, &dwSize) ||
+        if (candidate.strPath.IsEmpty() || isTheDatabase(candidate) || !GetFileSizeOf(candidate.strPath, &dwSize) ||
             !GetFileLastWriteTime(candidate.strPath, &candidate.lastWritten))
             continue;
         copies.push_back(candidate);

@@ -57,19 +57,43 @@ CString CVersionLedger::GetLedgerPath(LPCTSTR pszDatabasePath)
     return GetPathBeside(LinkedFilePath(pszDatabasePath), kSuffix, kLongestName);
 }
 
-void CVersionLedger::Load(LPCTSTR pszDatabasePath)
+namespace {
+
+// Why a record cannot be used, in the program's words.
+CString CannotBeUsed(const CString& strRecord, int nError)
+{
+    CFileException error(CFileException::OsErrorToException(nError), nError, strRecord);
+    return error.GetMessageText();
+}
+
+} // namespace
+
+BOOL CVersionLedger::Load(LPCTSTR pszDatabasePath, CString* pstrWhyNot)
 {
     m_entries.clear();
-    // Never through a link at its name, and never anything but a plain file: a folder, a
-    // pipe or a device there is no record (and a pipe would wait for a writer).
-    const int fd =
-        ::open(Cp1252ToUtf8(GetLedgerPath(pszDatabasePath)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const CString strRecord = GetLedgerPath(pszDatabasePath);
+    auto unusable = [&](const CString& strWhy) {
+        if (pstrWhyNot != nullptr)
+            *pstrWhyNot = strWhy;
+        return FALSE;
+    };
+    // Never through a link at its name, and never waiting on a pipe: a link, a pipe or a
+    // device there is no record, and the next record written replaces it.
+    const int fd = ::open(Cp1252ToUtf8(strRecord).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int nError = errno;
+        if (nError == ENOENT || nError == ELOOP || nError == ENXIO || nError == ENOTDIR)
+            return TRUE;
+        return unusable(CannotBeUsed(strRecord, nError));
+    }
     ScopeExit closeFile([fd] { ::close(fd); });
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
+    if (::fstat(fd, &st) != 0)
+        return unusable(CannotBeUsed(strRecord, errno));
+    if (S_ISDIR(st.st_mode))
+        return unusable(strRecord + " is a folder.");
+    if (!S_ISREG(st.st_mode))
+        return TRUE;
     std::string text(size_t(kLargestRecord), '\0');
     size_t nRead = 0;
     while (nRead < text.size()) {
@@ -77,15 +101,16 @@ void CVersionLedger::Load(LPCTSTR pszDatabasePath)
         if (nBytes < 0 && errno == EINTR)
             continue;
         if (nBytes < 0)
-            return;
+            return unusable(CannotBeUsed(strRecord, errno));
         if (nBytes == 0)
             break;
         nRead += size_t(nBytes);
     }
     if (nRead == text.size())
-        return;
+        return unusable(strRecord + " is too large to be the record of the previous versions.");
     text.resize(nRead);
     Parse(CString(text.c_str()));
+    return TRUE;
 }
 
 namespace {
@@ -193,10 +218,20 @@ CString CVersionLedger::FormatText() const
 void CVersionLedger::Store(LPCTSTR pszDatabasePath) const
 {
     const CString strText = FormatText();
+    // The record may be read by whoever may read the database, and written by whoever may
+    // write it; no more.
+    struct stat database {};
+    const unsigned nMode =
+        ::stat(Cp1252ToUtf8(LinkedFilePath(pszDatabasePath)).c_str(), &database) == 0 ? database.st_mode & 0666 : 0666;
     CSaveFile file;
     CFileException error;
-    if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error))
+    if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error, nMode))
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+    if (database.st_mode != 0 && ::fchmod(file.GetDescriptor(), nMode) != 0) {
+        const int nError = errno;
+        file.Abort();
+        CFileException::ThrowErrno(nError, GetLedgerPath(pszDatabasePath));
+    }
     file.Write(LPCTSTR(strText), UINT(strText.GetLength()));
     file.Close();
 }
