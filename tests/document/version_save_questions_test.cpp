@@ -201,6 +201,100 @@ TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndN
     }
 }
 
+// The previous version opened and saved with Save As onto its database, which holds work
+// saved after the version was kept: asked as the Save command asks, with No the default.
+// No saves nothing there and offers a name of its own; Yes keeps the later work as the
+// newest version, as the Save command does.
+TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsNewerDatabaseAsksAsSaveDoes)
+{
+    for (const int nBackupCount : {0, 1, 2, 9}) {
+        for (const int nAnswer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No"));
+            MakeHistory(nBackupCount);
+            ASSERT_FALSE(HasFatalFailure());
+            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+            CKnDoc copy;
+            docTemplate.AddDocument(&copy);
+            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
+            AddNamedAnimals(copy, 1, "Mine");
+            std::string offered;
+            {
+                CBoxScript asked({nAnswer});
+                AfxPushFileDialogAnswer(m_path.c_str());
+                if (nAnswer == IDNO)
+                    AfxPushFileDialogUser([&](CFileDialog& dialog) { offered = dialog.m_szFileName; });
+                EXPECT_EQ(copy.DoSave(nullptr), nAnswer == IDYES);
+                AfxClearModalAnswers();
+                ASSERT_EQ(asked.texts.size(), 1u);
+                const std::string& question = asked.texts[0];
+                EXPECT_EQ(question.rfind(m_version + " is a previous version of " + m_path + ".", 0), 0u) << question;
+                EXPECT_NE(question.find(m_path + " was saved after this copy of it was kept"), std::string::npos)
+                    << question;
+                EXPECT_NE(question.find(FateSaid(nBackupCount)), std::string::npos) << question;
+                EXPECT_EQ(asked.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
+                EXPECT_EQ(asked.types[0] & MB_DEFMASK, UINT(MB_DEFBUTTON2)) << "No is the default";
+            }
+            if (nAnswer == IDNO) {
+                EXPECT_EQ(offered, PathOf(kOwnName));
+                EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
+                EXPECT_EQ(AnimalsIn(m_version), kFirstSaved);
+                continue;
+            }
+            EXPECT_EQ(std::string(copy.GetPathName()), m_path);
+            EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
+            EXPECT_EQ(FilesHolding(kLaterWork), std::vector<std::string>{"Dogs.gz1"});
+        }
+    }
+}
+
+// The same Save As failing at each of its file steps, or ending the process there: a save
+// that fails leaves every file as it was, and whatever happens the later work is in a file.
+TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsDatabaseFailingAtAnyStepLosesNothing)
+{
+    for (const int nBackupCount : {0, 1, 2, 9}) {
+        SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
+        std::optional<CSingleDocTemplate> docTemplate;
+        std::optional<CKnDoc> copy;
+        std::map<std::string, std::string> before;
+        TryEachFileCall(
+            [&] {
+                copy.reset();
+                docTemplate.reset();
+                MakeHistory(nBackupCount);
+                ASSERT_FALSE(HasFatalFailure());
+                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+                copy.emplace();
+                docTemplate->AddDocument(&*copy);
+                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
+                AddNamedAnimals(*copy, 1, "Mine");
+                before = Contents();
+            },
+            [&] {
+                CBoxScript boxes({IDYES});
+                AfxPushFileDialogAnswer(m_path.c_str());
+                const bool bSaved = copy->DoSave(nullptr) != FALSE;
+                AfxClearModalAnswers();
+                return bSaved;
+            },
+            [&](const FileCallTrial& trial) {
+                if (!trial.bSucceeded && !trial.bEnded) {
+                    EXPECT_EQ(Contents(), before);
+                }
+                // A process ended half way may leave the database's second name beside it.
+                if (trial.bEnded) {
+                    EXPECT_GE(FilesHolding(kLaterWork).size(), 1u) << "the later work is lost";
+                } else {
+                    EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u) << "the later work is lost";
+                }
+                if (trial.bSucceeded) {
+                    EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
+                }
+            });
+        copy.reset();
+        docTemplate.reset();
+    }
+}
+
 // A database that holds what the version holds has no later work: the question is the
 // one before, with Yes its default.
 TEST_F(VersionSaveQuestions, SavingAVersionOverTheSameContentsKeepsYesTheDefault)
