@@ -7,6 +7,8 @@
 #include "platform/core/file.h"
 #include "platform/core/file_identity.h"
 #include "platform/core/file_system.h"
+#include "platform/core/guarded_file_system.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/native_path_text.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/win_error.h"
@@ -24,14 +26,11 @@
 
 namespace {
 
-// What stands at the name, without following a link; FALSE when nothing does.
-bool LookAt(const CString& strPath, struct stat& st) { return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0; }
+bool Exists(const CString& strPath) { return AfxLookAtName(strPath).IsThere(); }
 
-bool Exists(const CString& strPath)
-{
-    struct stat st {};
-    return LookAt(strPath, st);
-}
+// The room a name of its own leaves for what the program puts after a database's name
+// (its mark beside it, and the mark's passing names).
+constexpr size_t kRoomAfterName = 55;
 
 // The file error in the program's words, with the cause.
 void TellFailure(int nErrorKind, const CString& strPath, const CString& strCause)
@@ -53,33 +52,25 @@ bool IsOpenSomewhere(const CString& strPath)
 
 size_t NativeLength(const CString& strText) { return Cp1252ToUtf8(strText).size(); }
 
-// The name of the path is one the file system can hold.
+// The name of the path is one its folder can hold.
 bool NameFits(const CString& strPath)
 {
-    return NativeLength(strPath.Mid(strPath.ReverseFind('/') + 1)) <= CVersionLedger::LONGEST_NAME;
+    return NativeLength(strPath.Mid(strPath.ReverseFind('/') + 1)) <= AfxLongestNameIn(strPath);
 }
 
-bool IsPlainFile(const CString& strPath)
-{
-    struct stat st {};
-    return LookAt(strPath, st) && S_ISREG(st.st_mode);
-}
+bool IsPlainFile(const CString& strPath) { return AfxLookAtName(strPath).IsPlainFile(); }
 
 // What stands at a name the program needs, as the user is told it.
 CString DescribeInTheWay(const CString& strPath)
 {
-    struct stat st {};
-    if (!LookAt(strPath, st))
-        return strPath + " is taken";
-    if (S_ISDIR(st.st_mode))
-        return strPath + " is a folder";
-    if (S_ISLNK(st.st_mode))
-        return strPath + " is a link";
-    if (!S_ISREG(st.st_mode))
-        return strPath + " is no plain file";
+    const CNameStatus there = AfxLookAtName(strPath);
+    if (!there.IsThere())
+        return strPath + " is free again";
+    if (const CString strWhat = there.DescribeInTheWay(); !strWhat.IsEmpty())
+        return strPath + " is " + strWhat;
     if (IsOpenSomewhere(strPath))
         return strPath + " is open in a copy of the program";
-    return strPath + " holds a file that is not this database's";
+    return strPath + " holds a file that is no version this save may move";
 }
 
 // The keys of what was told once in this run of the program.
@@ -149,8 +140,8 @@ bool PlacesAreAnotherDatabases(const CString& strPath)
     const CString strOwner = strPath.Left(strPath.GetLength() - 1) + strExtension.Right(1);
     if (strOwner == strPath || !HasOwnExtension(strOwner))
         return false;
-    struct stat st {};
-    return (LookAt(strOwner, st) && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ||
+    const CNameStatus owner = AfxLookAtName(strOwner);
+    return owner.IsPlainFile() || owner.kind == CNameStatus::LINK ||
            IsPlainFile(CVersionLedger::GetLedgerPath(strOwner));
 }
 
@@ -204,10 +195,6 @@ CString FindDatabaseThatKept(const CString& strPlace, bool bHeld, const CString&
     return CString();
 }
 
-// The longest name of its own, in the file system's bytes: room is left for what the
-// program adds to a database's name (its mark beside it, and the mark's passing names).
-constexpr size_t kLongestNameOfItsOwn = 200;
-
 // What a copy through a temporary file adds to the name of the copy (CopyFile): ".copy-"
 // and six letters or digits.
 const char* const kCopyingMark = ".copy-";
@@ -218,16 +205,11 @@ constexpr int kCopyingMarkLetters = 6;
 // waited on.
 bool HoldsOnlyTheStartOf(const CString& strPart, const CString& strWhole)
 {
-    auto openPlain = [](const CString& strPath, struct stat& st) {
-        const int fd = ::open(Cp1252ToUtf8(strPath).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
+    auto openPlain = [](const CString& strPath, CNameStatus& found) {
+        return AfxOpenPlainFile(Cp1252ToUtf8(strPath), O_RDONLY, FALSE, &found);
     };
-    struct stat part {};
-    struct stat whole {};
+    CNameStatus part;
+    CNameStatus whole;
     const int fdPart = openPlain(strPart, part);
     ScopeExit closePart([fdPart] {
         if (fdPart >= 0)
@@ -238,7 +220,7 @@ bool HoldsOnlyTheStartOf(const CString& strPart, const CString& strWhole)
         if (fdWhole >= 0)
             ::close(fdWhole);
     });
-    if (fdPart < 0 || fdWhole < 0 || part.st_size > whole.st_size)
+    if (fdPart < 0 || fdWhole < 0 || part.nSize > whole.nSize)
         return false;
     auto readFull = [](int fd, char* pBuffer, size_t nWanted) {
         size_t nRead = 0;
@@ -254,7 +236,7 @@ bool HoldsOnlyTheStartOf(const CString& strPart, const CString& strWhole)
     };
     std::vector<char> partBytes(65536);
     std::vector<char> wholeBytes(65536);
-    for (off_t nLeft = part.st_size; nLeft > 0;) {
+    for (off_t nLeft = off_t(part.nSize); nLeft > 0;) {
         const size_t nChunk = size_t(std::min<off_t>(nLeft, off_t(partBytes.size())));
         if (!readFull(fdPart, partBytes.data(), nChunk) || !readFull(fdWhole, wholeBytes.data(), nChunk) ||
             std::memcmp(partBytes.data(), wholeBytes.data(), nChunk) != 0)
@@ -279,10 +261,12 @@ struct CPreviousVersions::Place {
     int nVersion = 0;
     CString strPath;
     EState state = FREE;
+    CNameStatus there; // what stands at its name
     CVersionLedger::Found kept;
     // Its "~" name, where a save holds back a version that goes.
     CString strHeld;
     EState heldState = FREE;
+    CNameStatus heldThere;
     CVersionLedger::Found held;
     // The record's entries of the versions there (m_entries), -1 for none.
     int nEntry = -1;
@@ -321,8 +305,11 @@ CString CPreviousVersions::GetDatabaseOfVersionPlace(LPCTSTR pszPath)
 {
     const CString strPath(pszPath);
     for (const CString& strDatabase : CandidateDatabases(strPath)) {
-        struct stat st {};
-        if (::stat(Cp1252ToUtf8(strDatabase).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A database reached through a link at its name is the file the link leads to.
+        CNameStatus database = AfxLookAtName(strDatabase);
+        if (database.kind == CNameStatus::LINK)
+            database = AfxLookAtName(LinkedFilePath(strDatabase));
+        if (!database.IsPlainFile())
             continue;
         // Another program's file beside it keeps no versions of ours.
         if (HasOwnExtension(strDatabase) || IsDigit(strDatabase[strDatabase.GetLength() - 1]) ||
@@ -334,37 +321,9 @@ CString CPreviousVersions::GetDatabaseOfVersionPlace(LPCTSTR pszPath)
 
 CString CPreviousVersions::GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDatabasePath)
 {
-    const CString strDatabase(pszDatabasePath);
-    const int nSeparator = strDatabase.ReverseFind('/');
-    const CString strFolder = strDatabase.Left(nSeparator + 1);
-    const CString strName = strDatabase.Mid(nSeparator + 1);
-    const int nDot = strName.ReverseFind('.');
-    // An extension longer than a few characters is part of the name.
-    const BOOL bExtension = nDot > 0 && strName.GetLength() - nDot <= 16;
-    CString strBase = bExtension ? strName.Left(nDot) : strName;
-    const CString strExtension = bExtension ? strName.Mid(nDot) : CString();
-    CString strFrom = AfxFileNameOfPath(pszVersionPath);
-    BOOL bFromCut = FALSE;
     for (int nNumber = 1;; ++nNumber) {
-        CString strNumber;
-        if (nNumber > 1)
-            strNumber.Format(" %d", nNumber);
-        auto compose = [&] {
-            return strBase + " (from " + (bFromCut ? "..." : "") + strFrom + ")" + strNumber + strExtension;
-        };
-        // The longer of the two names gives way: the database's loses its end, the file's
-        // its start, so that both stay recognisable.
-        while (NativeLength(compose()) > kLongestNameOfItsOwn && (strBase.GetLength() > 1 || strFrom.GetLength() > 1)) {
-            if (strBase.GetLength() > 1 &&
-                (NativeLength(strBase) >= NativeLength(strFrom) || strFrom.GetLength() <= 1)) {
-                strBase.Truncate(strBase.GetLength() - 1);
-                strBase.TrimRight();
-            } else {
-                strFrom = strFrom.Mid(1);
-                bFromCut = TRUE;
-            }
-        }
-        const CString strPath = strFolder + compose();
+        const CString strPath =
+            AfxNameOfItsOwn(pszDatabasePath, "from ", AfxFileNameOfPath(pszVersionPath), nNumber, kRoomAfterName);
         if (!Exists(strPath))
             return strPath;
     }
@@ -432,12 +391,13 @@ CString CPreviousVersions::GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo
         const CString strVersion = GetVersionPath(pszPath, nVersion);
         if (!NameFits(strVersion))
             continue;
-        struct stat st {};
-        if (!LookAt(strVersion, st))
+        const CNameStatus there = AfxLookAtName(strVersion);
+        if (!there.IsThere())
             return strVersion;
-        if (S_ISDIR(st.st_mode) || (strVersion != strLettingGo && IsOpenSomewhere(strVersion)))
+        if (there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN ||
+            (strVersion != strLettingGo && IsOpenSomewhere(strVersion)))
             continue;
-        if (S_ISREG(st.st_mode) && ledger.Find(strVersion, CVersionLedger::PlaceOf(nVersion)).nNumber == 0 &&
+        if (there.IsPlainFile() && ledger.Find(strVersion, CVersionLedger::PlaceOf(nVersion)).nNumber == 0 &&
             !FindDatabaseThatKept(strVersion, false, strDatabase).IsEmpty())
             continue;
         return strVersion;
@@ -473,19 +433,17 @@ void CPreviousVersions::NoteRecordUnusable(const CString& strWhy)
 
 BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind)
 {
-    try {
-        CFile::Rename(strFrom, strTo);
-    } catch (CFileException* pError) {
-        AfxCatchGuard caught(pError);
+    // Never onto anything: what took the name since it was looked at stays.
+    if (!AfxRenameNoReplace(strFrom, strTo)) {
+        const int nError = errno;
         // What stands in the way is named, not the file that was to move there.
-        CString strCause = pError->GetMessageText();
-        if (Exists(strTo))
-            strCause = DescribeInTheWay(strTo) + ".";
+        const CString strCause = nError == EEXIST ? DescribeInTheWay(strTo) + "."
+                                                  : CString(::AfxSystemErrorText(::AfxErrnoToWin32Error(nError)));
         TellFailure(nErrorKind, strFrom, strCause);
         Undo();
         return FALSE;
     }
-    m_moves.push_back({strFrom, strTo, FALSE});
+    m_moves.push_back({strFrom, strTo, FALSE, CNameStatus()});
     return TRUE;
 }
 
@@ -500,17 +458,18 @@ BOOL CPreviousVersions::KeepAs(const CString& strFrom, const CString& strTo, int
         Undo();
         return FALSE;
     }
-    m_moves.push_back({strFrom, strTo, TRUE});
+    m_moves.push_back({strFrom, strTo, TRUE, AfxLookAtName(strTo)});
     return TRUE;
 }
 
-BOOL CPreviousVersions::Remove(const CString& strPath)
+BOOL CPreviousVersions::Remove(const CString& strPath, const CNameStatus& expected)
 {
-    try {
-        CFile::Remove(strPath);
-    } catch (CFileException* pError) {
-        AfxCatchGuard caught(pError);
-        TellFailure(FILEERR_DELETE, strPath, pError->GetMessageText());
+    // Only while the name still holds the file looked at.
+    if (!AfxRemoveName(strPath, expected)) {
+        const int nError = errno;
+        const CString strCause = nError == ESTALE ? DescribeInTheWay(strPath) + "."
+                                                  : CString(::AfxSystemErrorText(::AfxErrnoToWin32Error(nError)));
+        TellFailure(FILEERR_DELETE, strPath, strCause);
         Undo();
         return FALSE;
     }
@@ -519,9 +478,14 @@ BOOL CPreviousVersions::Remove(const CString& strPath)
 
 BOOL CPreviousVersions::PutAside(const CString& strPath, BOOL bCopying)
 {
-    const CString strNow = GetNameOfItsOwn(strPath, m_strPath);
-    if (!MoveFile(strPath, strNow, FILEERR_RENAME))
+    // The first name of its own that is free, taken in one step.
+    CString strNow;
+    if (!AfxMoveToNameOfItsOwn(strPath, m_strPath, "from ", AfxFileNameOfPath(strPath), strNow, kRoomAfterName)) {
+        TellFailure(FILEERR_RENAME, strPath, ::AfxSystemErrorText(::AfxErrnoToWin32Error(errno)));
+        Undo();
         return FALSE;
+    }
+    m_moves.push_back({strPath, strNow, FALSE, CNameStatus()});
     SetAside aside;
     aside.strVersion = strPath;
     aside.strNow = strNow;
@@ -533,17 +497,19 @@ BOOL CPreviousVersions::PutAside(const CString& strPath, BOOL bCopying)
 std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CVersionLedger& ledger,
                                                                 const CFileIdentity& database) const
 {
-    auto look = [&](const Place& place, bool bHeld, CVersionLedger::Found& kept) {
+    const CNameStatus databaseThere = AfxLookAtName(m_strPath);
+    auto look = [&](const Place& place, bool bHeld, CVersionLedger::Found& kept, CNameStatus& there) {
         const CString& strPath = bHeld ? place.strHeld : place.strPath;
         const unsigned nPlace =
             bHeld ? CVersionLedger::HeldPlaceOf(place.nVersion) : CVersionLedger::PlaceOf(place.nVersion);
-        struct stat st {};
-        if (!LookAt(strPath, st))
+        there = AfxLookAtName(strPath);
+        if (!there.IsThere())
             return Place::FREE;
-        if (S_ISDIR(st.st_mode))
+        // A folder, or what cannot even be looked at, is never touched.
+        if (there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN)
             return Place::STAYS;
         // A link, a pipe, a device: no one's version, and never followed or opened.
-        if (!S_ISREG(st.st_mode))
+        if (!there.IsPlainFile())
             return Place::OTHER;
         kept = ledger.Find(strPath, nPlace);
         if (strPath != m_strLettingGo && IsOpenSomewhere(strPath))
@@ -557,9 +523,7 @@ std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CVersionLe
         }
         // The database itself, where the record names a version with its bytes: a second
         // name or a copy that a save which stopped made there.
-        CFileIdentity marks;
-        if ((marks.ReadMarksFrom(strPath) && marks.IsUntouchedSince(database)) ||
-            kept.identity.HasSameContents(database))
+        if (there.IsSameFileAs(databaseThere) || kept.identity.HasSameContents(database))
             return Place::SECOND_NAME;
         return Place::KEPT;
     };
@@ -575,8 +539,8 @@ std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CVersionLe
             place.heldState = Place::STAYS;
             continue;
         }
-        place.state = look(place, false, place.kept);
-        place.heldState = look(place, true, place.held);
+        place.state = look(place, false, place.kept, place.there);
+        place.heldState = look(place, true, place.held, place.heldThere);
     }
     return places;
 }
@@ -587,13 +551,13 @@ BOOL CPreviousVersions::TakeUp(std::vector<Place>& places)
         // The database's second name, given by a save that stopped before its new file
         // took the database's name: a name, not a version.
         if (place.state == Place::SECOND_NAME) {
-            if (!Remove(place.strPath))
+            if (!Remove(place.strPath, place.there))
                 return FALSE;
             place.state = Place::FREE;
         }
         switch (place.heldState) {
             case Place::SECOND_NAME:
-                if (!Remove(place.strHeld))
+                if (!Remove(place.strHeld, place.heldThere))
                     return FALSE;
                 place.heldState = Place::FREE;
                 break;
@@ -605,7 +569,9 @@ BOOL CPreviousVersions::TakeUp(std::vector<Place>& places)
                         return FALSE;
                     place.state = Place::KEPT;
                     place.kept = place.held;
+                    place.there = place.heldThere;
                     place.held = CVersionLedger::Found();
+                    place.heldThere = CNameStatus();
                     place.heldState = Place::FREE;
                 }
                 break;
@@ -636,11 +602,14 @@ BOOL CPreviousVersions::TakeUpCopies(const CFileIdentity& database)
             return strLetters.SpanIncluding("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") ==
                    strLetters;
         });
-        if (!bCopying || !IsPlainFile(strEntry))
+        const CNameStatus there = AfxLookAtName(strEntry);
+        if (!bCopying || !there.IsPlainFile())
             continue;
-        // All of it is in the database still: it goes. Anything else may hold work.
-        const BOOL bTaken = database.IsKnown() && HoldsOnlyTheStartOf(strEntry, m_strPath) ? Remove(strEntry)
-                                                                                           : PutAside(strEntry, TRUE);
+        // A copy the program made, all of it in the database still: it goes. Anything else
+        // may hold work.
+        const BOOL bTaken = there.IsOwnSingleFile() && database.IsKnown() && HoldsOnlyTheStartOf(strEntry, m_strPath)
+                                ? Remove(strEntry, there)
+                                : PutAside(strEntry, TRUE);
         if (!bTaken)
             return FALSE;
     }
@@ -690,6 +659,15 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
 {
     if (!Exists(m_strPath))
         return TRUE;
+    // Nothing moves while a save, a take-up or a restore of another copy is under way in
+    // the folder; the caller's own lock is shared.
+    if (!m_folderLock.IsHeld() && !m_folderLock.Take(m_strPath)) {
+        ShowWarning(nullptr, 0,
+                    "Another copy of the program is saving or restoring a database in the folder of %s, and has "
+                    "not ended, so %s cannot be saved now.",
+                    LPCTSTR(m_strPath), LPCTSTR(AfxFileNameOfPath(m_strPath)));
+        return FALSE;
+    }
     // The database as it is now: its contents are read unless the caller knows them.
     CFileIdentity database;
     CFileIdentity marks;
@@ -881,10 +859,10 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
     for (const auto& [pGoing, pHeldName] : dropped) {
         if (!MoveFile(pGoing->strPath, pHeldName->strHeld, FILEERR_DELETE))
             return FALSE;
-        m_dropped.push_back(pHeldName->strHeld);
+        m_dropped.push_back({pHeldName->strHeld, pGoing->there});
     }
     for (const Place* pHeld : goingHeld)
-        m_dropped.push_back(pHeld->strHeld);
+        m_dropped.push_back({pHeld->strHeld, pHeld->heldThere});
     for (size_t i = nLanding; i >= 1; --i) {
         if (!MoveFile(usable[i - 1]->strPath, usable[i]->strPath, FILEERR_RENAME))
             return FALSE;
@@ -905,14 +883,12 @@ BOOL CPreviousVersions::Complete()
     m_moves.clear();
     m_strNewRecord.Empty();
     BOOL bRemoved = TRUE;
-    for (const CString& strDropped : m_dropped) {
-        try {
-            CFile::Remove(strDropped);
-        } catch (CFileException* pError) {
-            AfxCatchGuard caught(pError);
-            // The new file is in place and every version kept: the save stands. The file
-            // stays under its "~" name, and the next save lets go of it.
-            TellFailure(FILEERR_DELETE, strDropped, pError->GetMessageText());
+    for (const Dropped& dropped : m_dropped) {
+        // The new file is in place and every version kept: the save stands. A file that
+        // cannot be removed stays under its "~" name, and the next save lets go of it; one
+        // that took the name since is not the version, and stays.
+        if (!AfxRemoveName(dropped.strPath, dropped.there) && errno != ESTALE && errno != ENOENT) {
+            TellFailure(FILEERR_DELETE, dropped.strPath, ::AfxSystemErrorText(::AfxErrnoToWin32Error(errno)));
             bRemoved = FALSE;
         }
     }
@@ -947,21 +923,21 @@ BOOL CPreviousVersions::Complete()
         }
         m_bRecorded = FALSE;
     }
+    m_folderLock.Release();
     return bRemoved;
 }
 
 BOOL CPreviousVersions::Undo()
 {
-    // Putting back is not counted by the file layer's test switch: it must not fail
-    // where the save it undoes did.
+    // Putting back never replaces what took a name meanwhile, and removes only the very
+    // file this save made (the test switch fails one call only: never one of these after
+    // the save's own failed).
     BOOL bAllBack = TRUE;
     for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it) {
-        const std::string strTo = Cp1252ToUtf8(it->strTo);
-        const std::string strFrom = Cp1252ToUtf8(it->strFrom);
         // A second name goes while the file is still under its own; without it, it is
         // the only copy left and moves back.
-        const BOOL bBack = it->bKept && Exists(it->strFrom) ? ::unlink(strTo.c_str()) == 0
-                                                            : std::rename(strTo.c_str(), strFrom.c_str()) == 0;
+        const BOOL bBack = it->bKept && Exists(it->strFrom) ? AfxRemoveName(it->strTo, it->kept)
+                                                            : AfxRenameNoReplace(it->strTo, it->strFrom);
         if (!bBack)
             bAllBack = FALSE;
     }
@@ -973,8 +949,11 @@ BOOL CPreviousVersions::Undo()
     m_setAside.clear();
     m_notes.clear();
     m_bMadeOldFormatCopy = FALSE;
-    if (!m_strNewRecord.IsEmpty())
-        ::unlink(Cp1252ToUtf8(m_strNewRecord).c_str());
+    if (!m_strNewRecord.IsEmpty()) {
+        if (const CNameStatus record = AfxLookAtName(m_strNewRecord); record.IsPlainFile())
+            AfxRemoveName(m_strNewRecord, record);
+    }
     m_strNewRecord.Empty();
+    m_folderLock.Release();
     return bAllBack;
 }

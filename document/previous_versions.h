@@ -65,6 +65,8 @@
 
 #include "document/version_ledger.h"
 #include "platform/core/afx.h"
+#include "platform/core/folder_save_lock.h"
+#include "platform/core/guarded_file_system.h"
 
 #include <utility>
 #include <vector>
@@ -151,7 +153,13 @@ private:
     struct Move {
         CString strFrom;
         CString strTo;
-        BOOL bKept; // strFrom stays: strTo is a second name or a copy of it
+        BOOL bKept;       // strFrom stays: strTo is a second name or a copy of it
+        CNameStatus kept; // what strTo holds then
+    };
+    // A version that goes, held back under a "~" name until the save is done.
+    struct Dropped {
+        CString strPath;
+        CNameStatus there;
     };
     struct Place;
     // A kept version as this save records it: where it stands now, and where it is once
@@ -170,7 +178,8 @@ private:
     BOOL KeepAs(const CString& strFrom, const CString& strTo, int nErrorKind);
     // Gives the file at the path a name of its own.
     BOOL PutAside(const CString& strPath, BOOL bCopying = FALSE);
-    BOOL Remove(const CString& strPath);
+    // Removes the name while it holds the file looked at (`expected`).
+    BOOL Remove(const CString& strPath, const CNameStatus& expected);
     // Where the versions of this database stand now, by the record.
     std::vector<Place> Survey(const CVersionLedger& ledger, const CFileIdentity& database) const;
     // What a save that stopped before its end left behind in the places: the database's
@@ -196,7 +205,7 @@ private:
     CString m_strLettingGo;
     std::vector<Move> m_moves;
     std::vector<SetAside> m_setAside;
-    std::vector<CString> m_dropped;                   // "~" names that Complete removes
+    std::vector<Dropped> m_dropped;                   // what Complete removes
     std::vector<Entry> m_entries;                     // the versions the record names
     BOOL m_bRecorded = FALSE;                         // Complete writes the record of this save
     CString m_strNotRecorded;                         // why the record could not be written, if it could not
@@ -205,4 +214,6 @@ private:
     CString m_strKept;
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;
+    // The folder's save lock, from MoveAside to Complete or Undo (shared with the caller's).
+    CFolderSaveLock m_folderLock;
 };

@@ -45,12 +45,11 @@ public:
     // followed by ".versions", shortened with a checksum of the whole name where that
     // would be too long for the file system.
     static CString GetLedgerPath(LPCTSTR pszDatabasePath);
-    // The longest name of a file, in the file system's bytes.
-    static constexpr size_t LONGEST_NAME = 255;
     // The path of a file kept beside the one at the path: its name followed by the
-    // suffix, or, where that would be longer than `nLongest` bytes on the disk, the
-    // name's start, "~" and a checksum of the whole name before the suffix.
-    static CString GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest = LONGEST_NAME);
+    // suffix, or, where that would be longer than `nLongest` bytes on the disk (0: the
+    // longest name its folder takes), the name's start, "~" and a checksum of the whole
+    // name before the suffix.
+    static CString GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest = 0);
 
     // A place of a version, as a bit of a set of places: the version place `nVersion`
     // (1 to 9) itself, or its "~" name.

@@ -225,10 +225,10 @@ TEST_F(KeptVersionsTest, AnOlderBuildsRecordStillReadsAndCostsNamesNeverWork)
 }
 
 // The record's name taken by a link (to a file outside the folder, or to none), a folder
-// or a pipe: no save writes through the link or waits on the pipe, every save gets
-// through, the link or the pipe is replaced by the record itself, and a record that
-// cannot be written is told once, and costs the versions of the saves while it cannot be,
-// never work.
+// or a pipe: no save writes through the link or waits on the pipe, and every save gets
+// through. A link is replaced by the record itself; a folder or a pipe stays, and a
+// record that cannot be read or written there is told once, and costs the versions of
+// the saves while it cannot be, never work.
 TEST_F(KeptVersionsTest, TheRecordIsNeverReachedThroughALinkAndNeverStopsASave)
 {
     enum EKind : int {
@@ -271,10 +271,11 @@ TEST_F(KeptVersionsTest, TheRecordIsNeverReachedThroughALinkAndNeverStopsASave)
             } else {
                 EXPECT_FALSE(fs::exists(elsewhere)) << "a file was made outside the database's folder";
             }
-            if (kind == FOLDER) {
+            if (kind == FOLDER || kind == PIPE) {
                 // Nothing can be recorded, so no new version is kept, and those kept
                 // before stay where they are: nothing is deleted, and nothing set aside.
-                EXPECT_TRUE(fs::is_directory(record));
+                EXPECT_EQ(fs::symlink_status(record).type(),
+                          kind == FOLDER ? fs::file_type::directory : fs::file_type::fifo);
                 EXPECT_EQ(CountOf(boxes.texts, "cannot be read or written"), 1) << "told once";
                 const std::multiset<int> everything = Everything();
                 for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
