@@ -726,15 +726,18 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
 }
 
 // Two copies of the program in two processes: one has the newest version open and saves
-// it as the database, the other saves the database before and after, in either order.
+// it as the database (with Save, or Save As onto the database: asked once either way), the
+// other saves the database before and after, in either order.
 // While the version is open elsewhere it stays where it is; once saved as the database,
 // the database it replaced is its newest version, and no save loses the other's work.
 TEST_F(KeptVersionsTest, TwoProcessesSavingTheDatabaseAndAVersionLoseNothing)
 {
     for (const int nBackupCount : {1, 2, 9}) {
-        for (const bool bVersionFirst : {true, false}) {
+        for (const auto& [bVersionFirst, bSaveAs] :
+             {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}, std::pair{false, true}}) {
             SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " +
-                         (bVersionFirst ? "the version saved first" : "the database saved first"));
+                         (bVersionFirst ? "the version saved first" : "the database saved first") +
+                         (bSaveAs ? ", with Save As" : ""));
             MakeHistory(nBackupCount, nBackupCount);
             const int nInVersion = KeptAnimalsIn(VersionOf(1));
             int toChild[2];
@@ -756,7 +759,10 @@ TEST_F(KeptVersionsTest, TwoProcessesSavingTheDatabaseAndAVersionLoseNothing)
                 char said = bOpened ? 'o' : 'x';
                 if (::write(fromChild[1], &said, 1) != 1 || ::read(toChild[0], &said, 1) != 1)
                     ::_exit(2);
-                const bool bSaved = bOpened && copy.DoFileSave() && answers.texts.size() == 1;
+                if (bSaveAs)
+                    AfxPushFileDialogAnswer(m_path.c_str());
+                const bool bSaved =
+                    bOpened && (bSaveAs ? copy.DoSave(nullptr) : copy.DoFileSave()) && answers.texts.size() == 1;
                 said = bSaved ? 's' : 'x';
                 ::_exit(::write(fromChild[1], &said, 1) == 1 && bSaved ? 0 : 1);
             }

@@ -449,6 +449,121 @@ TEST_F(KeptVersionsTest, TheRecordIsWrittenWithTheDatabasesPermissions)
     }
 }
 
+// Each file step of a save fails in turn, and the process ends at each in turn, with one
+// of these in the way: a hard link of the database in a version's place, a copy a stopped
+// save was making that may hold work (or holds only the start of the database), a folder
+// at a "~" name, a folder at the record's name. A save that failed leaves every file as it
+// was (but a partial copy the program made); after one that stopped, the next completes;
+// what was in the way is in a file, or where it was, after each.
+TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepBesideWhatIsInTheWayLosesNothing)
+{
+    enum EInTheWay : int {
+        HARD_LINK,
+        COPY_THAT_MAY_HOLD_WORK,
+        PARTIAL_COPY,
+        FOLDER_AT_A_HELD_NAME,
+        FOLDER_AT_THE_RECORD
+    };
+    const char* const kInTheWay[] = {"a hard link of the database as Dogs.gz5", "a copy that may hold work",
+                                     "a copy holding the start of the database", "a folder at a \"~\" name",
+                                     "a folder at the record's name"};
+    for (const int nBackupCount : {1, 2, 9}) {
+        for (const EInTheWay inTheWay :
+             {HARD_LINK, COPY_THAT_MAY_HOLD_WORK, PARTIAL_COPY, FOLDER_AT_A_HELD_NAME, FOLDER_AT_THE_RECORD}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + kInTheWay[inTheWay]);
+            UseFreshFolder("faults-" + std::to_string(inTheWay) + "-" + std::to_string(nBackupCount));
+            MakeHistory(nBackupCount, inTheWay == HARD_LINK ? std::min(nBackupCount, 3) : nBackupCount);
+            std::string kept; // what must be in a file after every trial
+            std::string folder;
+            const std::string copy = PathOf("Dogs.gz1.copy-Qq42rS");
+            switch (inTheWay) {
+                case HARD_LINK:
+                    ASSERT_EQ(::link(m_path.c_str(), VersionOf(5).c_str()), 0);
+                    kept = ReadFileText(m_path);
+                    break;
+                case COPY_THAT_MAY_HOLD_WORK:
+                    kept = KeptDatabaseBytes(600);
+                    WriteFileText(copy, kept);
+                    break;
+                case PARTIAL_COPY: WriteFileText(copy, ReadFileText(m_path).substr(0, 100)); break;
+                case FOLDER_AT_A_HELD_NAME: folder = VersionOf(nBackupCount) + "~"; break;
+                case FOLDER_AT_THE_RECORD:
+                    folder = m_path + ".versions";
+                    fs::remove(folder);
+                    break;
+            }
+            if (!folder.empty())
+                fs::create_directory(folder);
+            const std::string start = m_folder + "-start";
+            fs::remove_all(start);
+            fs::copy(m_folder, start, fs::copy_options::recursive);
+            // Hard links are not copied as such: the one in the way is made again.
+            auto reset = [&] {
+                EmptyTheFolder();
+                fs::copy(start, m_folder, fs::copy_options::recursive);
+                if (inTheWay == HARD_LINK) {
+                    fs::remove(VersionOf(5));
+                    ASSERT_EQ(::link(m_path.c_str(), VersionOf(5).c_str()), 0);
+                }
+            };
+            // What each file holds, but the partial copy the program made.
+            auto contents = [&] {
+                auto files = FileContents();
+                files.erase("Dogs.gz1.copy-Qq42rS");
+                return files;
+            };
+            auto expectNothingLost = [&] {
+                if (!kept.empty()) {
+                    EXPECT_TRUE(AnyFileHolds(kept)) << "what was in the way is lost";
+                }
+                if (!folder.empty()) {
+                    EXPECT_TRUE(fs::is_directory(folder));
+                }
+            };
+            std::optional<CKnDoc> doc;
+            std::map<std::string, std::string> was;
+            TryEachFileCall(
+                [&] {
+                    doc.reset();
+                    reset();
+                    was = contents();
+                    doc.emplace();
+                    ASSERT_TRUE(KeptOpen(*doc, m_path));
+                    KeptAddAnimals(*doc, 1000);
+                },
+                [&] {
+                    CBoxScript boxes;
+                    return doc->OnSaveDocument(m_path.c_str()) != FALSE;
+                },
+                [&](const FileCallTrial& trial) {
+                    doc.reset();
+                    expectNothingLost();
+                    if (trial.nCall == 0) {
+                        EXPECT_TRUE(trial.bSucceeded);
+                    }
+                    if (trial.fault != FileFault::Crash) {
+                        if (!trial.bSucceeded) {
+                            EXPECT_EQ(contents(), was);
+                        }
+                        return;
+                    }
+                    CDatabaseLock::ReleaseAll();
+                    CKnDoc again;
+                    CBoxScript boxes;
+                    ASSERT_TRUE(KeptOpen(again, m_path));
+                    const int nAgain = KeptAnimalsIn(m_path);
+                    KeptAddAnimals(again, 1);
+                    ASSERT_TRUE(again.DoFileSave());
+                    expectNothingLost();
+                    if (inTheWay != FOLDER_AT_THE_RECORD) {
+                        EXPECT_GT(Everything().count(nAgain), 0u) << "the database before the last save is lost";
+                    }
+                });
+            fs::remove_all(start);
+        }
+    }
+}
+
 // Two copies of the program in two processes save two databases of one folder at the same
 // time (Dogs.gzk and Dogs.gzx), with all of these in the way of the first: a hard link of
 // it in a version's place, a folder at a "~" name, a copy a stopped save was making that
