@@ -10,6 +10,7 @@
 #include "document/previous_versions.h"
 #include "fields/field_ids.h"
 #include "platform/core/file_faults.h"
+#include "platform/gui/doc_template.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -154,6 +156,35 @@ inline BOOL KeptOpen(CKnDoc& doc, const std::string& path)
     return TRUE;
 }
 
+// A document as the program has one, in a template of its own (a save that replaces the
+// file it opened needs one), made anew by each Make and let go of by Close.
+class KeptDocument {
+public:
+    KeptDocument() = default;
+    KeptDocument(const KeptDocument&) = delete;
+    KeptDocument& operator=(const KeptDocument&) = delete;
+    ~KeptDocument() { Close(); }
+    CKnDoc& Make()
+    {
+        Close();
+        m_template.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+        m_doc.emplace();
+        m_template->AddDocument(&*m_doc);
+        return *m_doc;
+    }
+    void Close()
+    {
+        m_doc.reset();
+        m_template.reset();
+    }
+    CKnDoc& operator*() { return *m_doc; }
+    CKnDoc* operator->() { return &*m_doc; }
+
+private:
+    std::optional<CSingleDocTemplate> m_template;
+    std::optional<CKnDoc> m_doc;
+};
+
 class KeptVersionsTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() { DefineRecordTypesForTests(); }
@@ -197,6 +228,33 @@ public:
         CDatabaseLock::ReleaseAll();
         for (const auto& entry : fs::directory_iterator(m_folder))
             fs::remove_all(entry.path());
+    }
+
+    // The folder as it is in `start` (a copy taken before), folders whole and links as
+    // links; the marks of open databases go first.
+    void RestoreFolder(const std::string& start) const
+    {
+        EmptyTheFolder();
+        for (const auto& entry : fs::directory_iterator(start))
+            fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string(),
+                     fs::copy_options::copy_symlinks | fs::copy_options::recursive);
+    }
+
+    // The save after one that stopped: the database opened again and saved with an
+    // animal more, which completes what the stopped one left. Returns the animals the
+    // database held before; `pTold`, when given, gets the texts of the boxes shown.
+    int SaveAgain(std::vector<std::string>* pTold = nullptr) const
+    {
+        CDatabaseLock::ReleaseAll();
+        const int nBefore = KeptAnimalsIn(m_path);
+        CKnDoc again;
+        CBoxScript boxes({IDYES});
+        EXPECT_TRUE(KeptOpen(again, m_path));
+        KeptAddAnimals(again, 1);
+        EXPECT_TRUE(again.DoFileSave());
+        if (pTold != nullptr)
+            *pTold = boxes.texts;
+        return nBefore;
     }
 
     // A database of one animal saved `nSaves` times by the program, an animal more at each
@@ -269,6 +327,59 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // The "fail call n, then check" loop (TryEachFileCall) over a save of the database,
+    // from a document opened anew for each trial with 1000 animals added, after `reset`
+    // has put the folder as it was. A save that failed leaves every file as it was (what
+    // `contents` gives, FileContents when empty); after one that stopped, the next save
+    // completes it, and the database as it was then is in a file (unless `bKeepsNoVersion`:
+    // the saves keep none). `check` looks at the folder after each trial, and again after
+    // that next save. Returns the number of file calls counted.
+    int TryEachFileCallOfASave(const std::function<void()>& reset, const std::function<void()>& check,
+                               std::function<std::map<std::string, std::string>()> contents = nullptr,
+                               bool bKeepsNoVersion = false)
+    {
+        if (!contents)
+            contents = [this] { return FileContents(); };
+        std::optional<CKnDoc> doc;
+        std::map<std::string, std::string> was;
+        const int nCalls = TryEachFileCall(
+            [&] {
+                doc.reset();
+                reset();
+                was = contents();
+                doc.emplace();
+                ASSERT_TRUE(KeptOpen(*doc, m_path));
+                KeptAddAnimals(*doc, 1000);
+            },
+            [&] {
+                CBoxScript boxes;
+                return doc->OnSaveDocument(m_path.c_str()) != FALSE;
+            },
+            [&](const FileCallTrial& trial) {
+                doc.reset();
+                check();
+                if (trial.nCall == 0) {
+                    EXPECT_TRUE(trial.bSucceeded);
+                }
+                if (trial.bSucceeded) {
+                    EXPECT_GE(KeptAnimalsIn(m_path), 1000) << "the save that got through lost the work";
+                }
+                if (trial.fault != FileFault::Crash) {
+                    if (!trial.bSucceeded) {
+                        EXPECT_EQ(contents(), was);
+                    }
+                    return;
+                }
+                const int nAgain = SaveAgain();
+                check();
+                if (!bKeepsNoVersion) {
+                    EXPECT_GT(Everything().count(nAgain), 0u) << "the database before the last save is lost";
+                }
+            });
+        doc.reset();
+        return nCalls;
     }
 
     // A mark of a copy on another computer beside the file.

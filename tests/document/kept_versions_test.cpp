@@ -641,22 +641,17 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                 CBoxScript asked({IDYES});
                 return doc.DoFileSave();
             };
-            std::optional<CSingleDocTemplate> docTemplate;
-            std::optional<CKnDoc> doc;
+            KeptDocument doc;
             std::map<std::string, std::string> was;
-            auto open = [&] {
-                doc.reset();
-                docTemplate.reset();
-                reset();
-                was = FileContents();
-                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                doc.emplace();
-                docTemplate->AddDocument(&*doc);
-                ASSERT_TRUE(KeptOpen(*doc, opened));
-                KeptAddAnimals(*doc, 1000);
-            };
             TryEachFileCall(
-                open,
+                [&] {
+                    doc.Close();
+                    reset();
+                    was = FileContents();
+                    CKnDoc& opening = doc.Make();
+                    ASSERT_TRUE(KeptOpen(opening, opened));
+                    KeptAddAnimals(opening, 1000);
+                },
                 [&] {
                     // The question, if any, comes before the first file step.
                     CBoxScript asked({IDYES});
@@ -675,17 +670,9 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                         // own.
                         return;
                     }
-                    doc.reset();
-                    docTemplate.reset();
-                    CDatabaseLock::ReleaseAll();
-                    {
-                        // Whatever the save left, the next one completes it.
-                        CKnDoc again;
-                        CBoxScript boxes({IDYES});
-                        ASSERT_TRUE(KeptOpen(again, m_path));
-                        KeptAddAnimals(again, 1);
-                        ASSERT_TRUE(again.DoFileSave());
-                    }
+                    doc.Close();
+                    // Whatever the save left, the next one completes it.
+                    SaveAgain();
                     // The states saved, the oldest first (the more animals, the newer):
                     // those there before but the file written into a version, what the
                     // stopped save put in place if it got that far, and before the
@@ -718,8 +705,7 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                             EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals, kept without a record";
                     }
                 });
-            doc.reset();
-            docTemplate.reset();
+            doc.Close();
             fs::remove_all(start);
         }
     }

@@ -83,9 +83,7 @@ TEST_F(KeptVersionsTest, AStoppedSavesDropIsCountedWithTheCountInForceNow)
             [&] {
                 saver.reset();
                 CKnDoc::s_nBackupCount = 2;
-                EmptyTheFolder();
-                for (const auto& entry : fs::directory_iterator(start))
-                    fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string());
+                RestoreFolder(start);
                 saver.emplace();
                 ASSERT_TRUE(KeptOpen(*saver, m_path));
                 KeptAddAnimals(*saver, 1000);
@@ -109,12 +107,9 @@ TEST_F(KeptVersionsTest, AStoppedSavesDropIsCountedWithTheCountInForceNow)
                 const int nInDatabase = KeptAnimalsIn(m_path);
                 ASSERT_EQ(states.back(), nInDatabase);
                 CKnDoc::s_nBackupCount = nNow;
-                CKnDoc again;
-                CBoxScript boxes;
-                ASSERT_TRUE(KeptOpen(again, m_path));
-                KeptAddAnimals(again, 1);
-                ASSERT_TRUE(again.DoFileSave());
-                EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+                std::vector<std::string> told;
+                SaveAgain(&told);
+                EXPECT_EQ(told, std::vector<std::string>{});
                 const std::multiset<int> after = Everything();
                 std::vector<int> kept(after.begin(), after.end());
                 kept.erase(std::find(kept.begin(), kept.end(), nInDatabase + 1));

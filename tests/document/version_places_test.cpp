@@ -484,32 +484,22 @@ TEST_F(KeptVersionsTest, ARecoverySaveStoppedAtAnyStepLeavesTheGoodVersionOffere
         const std::string start = m_folder + "-start";
         fs::remove_all(start);
         fs::copy(m_folder, start);
-        auto reset = [&] {
-            EmptyTheFolder();
-            for (const auto& entry : fs::directory_iterator(start))
-                fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string());
-        };
         const int nWork = nBackupCount + 50;
-        std::optional<CSingleDocTemplate> docTemplate;
-        std::optional<CKnDoc> copy;
+        KeptDocument copy;
         TryEachFileCall(
             [&] {
-                copy.reset();
-                docTemplate.reset();
-                reset();
-                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                copy.emplace();
-                docTemplate->AddDocument(&*copy);
-                ASSERT_TRUE(KeptOpen(*copy, VersionOf(1)));
-                KeptAddAnimals(*copy, 50);
+                copy.Close();
+                RestoreFolder(start);
+                CKnDoc& doc = copy.Make();
+                ASSERT_TRUE(KeptOpen(doc, VersionOf(1)));
+                KeptAddAnimals(doc, 50);
             },
             [&] {
                 CBoxScript asked({IDYES});
                 return copy->DoFileSave() != FALSE;
             },
             [&](const FileCallTrial& trial) {
-                copy.reset();
-                docTemplate.reset();
+                copy.Close();
                 if (trial.nCall == 0) {
                     ASSERT_EQ(KeptAnimalsIn(m_path), nWork);
                     return;
@@ -593,7 +583,6 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepNeverTakesAFileForAVersionNorFo
                 fs::remove(m_path + ".versions");
                 fs::create_symlink(elsewhere, m_path + ".versions");
             }
-            const int nBefore = KeptAnimalsIn(m_path);
             const std::string start = m_folder + "-start";
             fs::remove_all(start);
             fs::copy(m_folder, start, fs::copy_options::copy_symlinks | fs::copy_options::recursive);
@@ -627,46 +616,7 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepNeverTakesAFileForAVersionNorFo
                     EXPECT_TRUE(ReadFileText(elsewhere) == "precious") << "written through the link";
                 }
             };
-            std::optional<CKnDoc> doc;
-            std::map<std::string, std::string> was;
-            nTried += TryEachFileCall(
-                          [&] {
-                              doc.reset();
-                              reset();
-                              was = FileContents();
-                              doc.emplace();
-                              ASSERT_TRUE(KeptOpen(*doc, m_path));
-                              KeptAddAnimals(*doc, 1000);
-                          },
-                          [&] {
-                              CBoxScript boxes;
-                              return doc->OnSaveDocument(m_path.c_str()) != FALSE;
-                          },
-                          [&](const FileCallTrial& trial) {
-                              doc.reset();
-                              expectNothingLost();
-                              if (trial.fault != FileFault::Crash) {
-                                  if (!trial.bSucceeded) {
-                                      EXPECT_EQ(FileContents(), was);
-                                  } else {
-                                      EXPECT_EQ(KeptAnimalsIn(m_path), nBefore + 1000);
-                                  }
-                                  return;
-                              }
-                              CDatabaseLock::ReleaseAll();
-                              CKnDoc again;
-                              CBoxScript boxes;
-                              ASSERT_TRUE(KeptOpen(again, m_path));
-                              const int nAgain = KeptAnimalsIn(m_path);
-                              KeptAddAnimals(again, 1);
-                              ASSERT_TRUE(again.DoFileSave());
-                              expectNothingLost();
-                              // What the database held before the last save is kept.
-                              const std::multiset<int> after = Everything();
-                              EXPECT_GT(after.count(nAgain), 0u) << nAgain << " animals";
-                          }) *
-                      2;
-            doc.reset();
+            nTried += TryEachFileCallOfASave(reset, expectNothingLost) * 2;
             fs::remove_all(start);
             fs::remove(elsewhere);
         }

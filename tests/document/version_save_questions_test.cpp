@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +90,41 @@ protected:
         CKnDoc::s_nBackupCount = nBackupCount;
     }
 
+    // The previous version opened as the program opens it, with an animal of its own added.
+    void OpenTheVersionWithWorkOfItsOwn(CKnDoc& copy) const
+    {
+        ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
+        AddNamedAnimals(copy, 1, "Mine");
+    }
+
+    // The save of the copy agreed to, Yes to every question; the first question is the one
+    // that says `pszQuestion`.
+    static bool SaveAgreeing(CKnDoc& copy, const char* pszQuestion)
+    {
+        CBoxScript boxes({IDYES});
+        const bool bSaved = copy.DoFileSave() != FALSE;
+        EXPECT_GE(boxes.texts.size(), 1u);
+        if (!boxes.texts.empty()) {
+            EXPECT_NE(boxes.texts[0].find(pszQuestion), std::string::npos) << boxes.texts[0];
+        }
+        return bSaved;
+    }
+
+    // A trial of TryEachFileCall that asks no more: the save of the clean run, which got
+    // through, or a failed save, which left every file as it was (`before`).
+    bool IsSettled(const FileCallTrial& trial, const std::map<std::string, std::string>& before) const
+    {
+        if (trial.nCall == 0) {
+            EXPECT_TRUE(trial.bSucceeded);
+            return true;
+        }
+        if (!trial.bSucceeded) {
+            EXPECT_EQ(Contents(), before);
+            return true;
+        }
+        return false;
+    }
+
     // The files of the folder that hold the database whose animals number `nAnimals`.
     std::vector<std::string> FilesHolding(int nAnimals) const
     {
@@ -138,15 +172,18 @@ std::string FateSaid(int nBackupCount)
     return "It is kept only so long: " + std::to_string(nBackupCount) + " saves after this one, it is deleted.";
 }
 
-// The previous version opened and saved: the database there holds work saved after the
-// version was kept, and the question says so, says when the saves to come delete it,
-// and has No for its default. No saves nothing there; Yes keeps the database as the
-// newest version, and the saves after it delete it exactly when the question said.
+// The previous version opened and saved, with Save or with Save As onto its database: the
+// database there holds work saved after the version was kept, and the question says so,
+// says when the saves to come delete it, and has No for its default. No saves nothing
+// there and offers a name of its own; Yes keeps the database as the newest version, and
+// the saves after it delete it exactly when the question said.
 TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndNoIsTheDefault)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
-        for (const int nAnswer : {IDNO, IDYES}) {
-            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No"));
+        for (const auto& [nAnswer, bSaveAs] :
+             {std::pair{IDNO, false}, std::pair{IDYES, false}, std::pair{IDNO, true}, std::pair{IDYES, true}}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No") +
+                         (bSaveAs ? ", Save As onto the database" : ", Save"));
             MakeHistory(nBackupCount);
             ASSERT_FALSE(HasFatalFailure());
             CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
@@ -157,9 +194,11 @@ TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndN
             std::string offered;
             {
                 CBoxScript asked({nAnswer});
+                if (bSaveAs)
+                    AfxPushFileDialogAnswer(m_path.c_str());
                 if (nAnswer == IDNO)
                     AfxPushFileDialogUser([&](CFileDialog& dialog) { offered = dialog.m_szFileName; });
-                EXPECT_EQ(copy.DoFileSave(), nAnswer == IDYES);
+                EXPECT_EQ(bSaveAs ? copy.DoSave(nullptr) : copy.DoFileSave(), nAnswer == IDYES);
                 AfxClearModalAnswers();
                 ASSERT_EQ(asked.texts.size(), 1u);
                 const std::string& question = asked.texts[0];
@@ -201,72 +240,20 @@ TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndN
     }
 }
 
-// The previous version opened and saved with Save As onto its database, which holds work
-// saved after the version was kept: asked as the Save command asks, with No the default.
-// No saves nothing there and offers a name of its own; Yes keeps the later work as the
-// newest version, as the Save command does.
-TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsNewerDatabaseAsksAsSaveDoes)
-{
-    for (const int nBackupCount : {0, 1, 2, 9}) {
-        for (const int nAnswer : {IDNO, IDYES}) {
-            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No"));
-            MakeHistory(nBackupCount);
-            ASSERT_FALSE(HasFatalFailure());
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
-            AddNamedAnimals(copy, 1, "Mine");
-            std::string offered;
-            {
-                CBoxScript asked({nAnswer});
-                AfxPushFileDialogAnswer(m_path.c_str());
-                if (nAnswer == IDNO)
-                    AfxPushFileDialogUser([&](CFileDialog& dialog) { offered = dialog.m_szFileName; });
-                EXPECT_EQ(copy.DoSave(nullptr), nAnswer == IDYES);
-                AfxClearModalAnswers();
-                ASSERT_EQ(asked.texts.size(), 1u);
-                const std::string& question = asked.texts[0];
-                EXPECT_EQ(question.rfind(m_version + " is a previous version of " + m_path + ".", 0), 0u) << question;
-                EXPECT_NE(question.find(m_path + " was saved after this copy of it was kept"), std::string::npos)
-                    << question;
-                EXPECT_NE(question.find(FateSaid(nBackupCount)), std::string::npos) << question;
-                EXPECT_EQ(asked.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
-                EXPECT_EQ(asked.types[0] & MB_DEFMASK, UINT(MB_DEFBUTTON2)) << "No is the default";
-            }
-            if (nAnswer == IDNO) {
-                EXPECT_EQ(offered, PathOf(kOwnName));
-                EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
-                EXPECT_EQ(AnimalsIn(m_version), kFirstSaved);
-                continue;
-            }
-            EXPECT_EQ(std::string(copy.GetPathName()), m_path);
-            EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
-            EXPECT_EQ(FilesHolding(kLaterWork), std::vector<std::string>{"Dogs.gz1"});
-        }
-    }
-}
-
 // The same Save As failing at each of its file steps, or ending the process there: a save
 // that fails leaves every file as it was, and whatever happens the later work is in a file.
 TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsDatabaseFailingAtAnyStepLosesNothing)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        std::optional<CSingleDocTemplate> docTemplate;
-        std::optional<CKnDoc> copy;
+        kept_versions::KeptDocument copy;
         std::map<std::string, std::string> before;
         TryEachFileCall(
             [&] {
-                copy.reset();
-                docTemplate.reset();
+                copy.Close();
                 MakeHistory(nBackupCount);
                 ASSERT_FALSE(HasFatalFailure());
-                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                copy.emplace();
-                docTemplate->AddDocument(&*copy);
-                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
-                AddNamedAnimals(*copy, 1, "Mine");
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
                 before = Contents();
             },
             [&] {
@@ -290,8 +277,7 @@ TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsDatabaseFailingAtAnyStepLo
                     EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
                 }
             });
-        copy.reset();
-        docTemplate.reset();
+        copy.Close();
     }
 }
 
@@ -327,47 +313,26 @@ TEST_F(VersionSaveQuestions, ASaveOverLaterWorkFailingAtAnyStepLosesNothing)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        std::optional<CSingleDocTemplate> docTemplate;
-        std::optional<CKnDoc> copy;
+        kept_versions::KeptDocument copy;
         std::map<std::string, std::string> before;
         const int nCalls = TryEachFileCall(
             [&] {
-                copy.reset();
-                docTemplate.reset();
+                copy.Close();
                 MakeHistory(nBackupCount);
                 ASSERT_FALSE(HasFatalFailure());
-                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                copy.emplace();
-                docTemplate->AddDocument(&*copy);
-                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
-                AddNamedAnimals(*copy, 1, "Mine");
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
                 before = Contents();
             },
-            [&] {
-                CBoxScript boxes({IDYES});
-                const bool bSaved = copy->DoFileSave() != FALSE;
-                EXPECT_GE(boxes.texts.size(), 1u);
-                if (!boxes.texts.empty()) {
-                    EXPECT_NE(boxes.texts[0].find("was saved after this copy of it was kept"), std::string::npos);
-                }
-                return bSaved;
-            },
+            [&] { return SaveAgreeing(*copy, "was saved after this copy of it was kept"); },
             [&](const FileCallTrial& trial) {
-                if (trial.nCall == 0) {
-                    EXPECT_TRUE(trial.bSucceeded);
+                if (IsSettled(trial, before))
                     return;
-                }
-                if (!trial.bSucceeded) {
-                    EXPECT_EQ(Contents(), before);
-                    return;
-                }
                 EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
                 EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u);
             },
             {FileFault::IoError});
         EXPECT_GT(nCalls, 2);
-        copy.reset();
-        docTemplate.reset();
+        copy.Close();
     }
 }
 
@@ -482,49 +447,28 @@ TEST_F(VersionSaveQuestions, ASaveIntoAVersionsPlaceFailingAtAnyStepLeavesEveryF
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        std::optional<CSingleDocTemplate> docTemplate;
-        std::optional<CKnDoc> copy;
+        kept_versions::KeptDocument copy;
         std::map<std::string, std::string> before;
         const int nCalls = TryEachFileCall(
             [&] {
-                copy.reset();
-                docTemplate.reset();
+                copy.Close();
                 EmptyTheFolder();
                 CKnDoc::s_nBackupCount = nBackupCount;
                 WriteAnimalsTo(m_version, kFirstSaved, "Older build");
                 WriteAnimalsTo(m_path, kLaterWork, "Database");
-                docTemplate.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                copy.emplace();
-                docTemplate->AddDocument(&*copy);
-                ASSERT_TRUE(OpenAsTheProgramDoes(*copy, m_version));
-                AddNamedAnimals(*copy, 1, "Mine");
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
                 before = Contents();
             },
-            [&] {
-                CBoxScript boxes({IDYES});
-                const bool bSaved = copy->DoFileSave() != FALSE;
-                EXPECT_GE(boxes.texts.size(), 1u);
-                if (!boxes.texts.empty()) {
-                    EXPECT_NE(boxes.texts[0].find("is the name of a previous version of"), std::string::npos);
-                }
-                return bSaved;
-            },
+            [&] { return SaveAgreeing(*copy, "is the name of a previous version of"); },
             [&](const FileCallTrial& trial) {
-                if (trial.nCall == 0) {
-                    EXPECT_TRUE(trial.bSucceeded);
+                if (IsSettled(trial, before))
                     return;
-                }
-                if (!trial.bSucceeded) {
-                    EXPECT_EQ(Contents(), before);
-                    return;
-                }
                 EXPECT_EQ(AnimalsIn(m_version), kFirstSaved + 1);
                 EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
             },
             {FileFault::DiskFull});
         EXPECT_GT(nCalls, 2);
-        copy.reset();
-        docTemplate.reset();
+        copy.Close();
     }
 }
 

@@ -114,9 +114,7 @@ TEST_F(KeptVersionsTest, OpeningADamagedDatabaseAfterAStoppedSaveDeletesNothing)
         TryEachFileCall(
             [&] {
                 saver.reset();
-                EmptyTheFolder();
-                for (const auto& entry : fs::directory_iterator(start))
-                    fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string());
+                RestoreFolder(start);
                 saver.emplace();
                 ASSERT_TRUE(KeptOpen(*saver, m_path));
                 KeptAddAnimals(*saver, 1000);
@@ -157,11 +155,7 @@ TEST_F(KeptVersionsTest, OpeningADamagedDatabaseAfterAStoppedSaveDeletesNothing)
                 // A sound database again, and a save that completes: nothing is left over.
                 WriteFileText(m_path + ".new", sound);
                 fs::rename(m_path + ".new", m_path);
-                CKnDoc again;
-                CBoxScript boxes;
-                ASSERT_TRUE(KeptOpen(again, m_path));
-                KeptAddAnimals(again, 1);
-                ASSERT_TRUE(again.DoFileSave());
+                SaveAgain();
                 EXPECT_EQ(HeldNames(m_folder), std::set<std::string>{});
                 struct stat database {};
                 ASSERT_EQ(::stat(m_path.c_str(), &database), 0);
@@ -499,8 +493,7 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepBesideWhatIsInTheWayLosesNothin
             fs::copy(m_folder, start, fs::copy_options::recursive);
             // Hard links are not copied as such: the one in the way is made again.
             auto reset = [&] {
-                EmptyTheFolder();
-                fs::copy(start, m_folder, fs::copy_options::recursive);
+                RestoreFolder(start);
                 if (inTheWay == HARD_LINK) {
                     fs::remove(VersionOf(5));
                     ASSERT_EQ(::link(m_path.c_str(), VersionOf(5).c_str()), 0);
@@ -520,55 +513,17 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepBesideWhatIsInTheWayLosesNothin
                     EXPECT_TRUE(fs::is_directory(folder));
                 }
             };
-            std::optional<CKnDoc> doc;
-            std::map<std::string, std::string> was;
-            TryEachFileCall(
-                [&] {
-                    doc.reset();
-                    reset();
-                    was = contents();
-                    doc.emplace();
-                    ASSERT_TRUE(KeptOpen(*doc, m_path));
-                    KeptAddAnimals(*doc, 1000);
-                },
-                [&] {
-                    CBoxScript boxes;
-                    return doc->OnSaveDocument(m_path.c_str()) != FALSE;
-                },
-                [&](const FileCallTrial& trial) {
-                    doc.reset();
-                    expectNothingLost();
-                    if (trial.nCall == 0) {
-                        EXPECT_TRUE(trial.bSucceeded);
-                    }
-                    if (trial.fault != FileFault::Crash) {
-                        if (!trial.bSucceeded) {
-                            EXPECT_EQ(contents(), was);
-                        }
-                        return;
-                    }
-                    CDatabaseLock::ReleaseAll();
-                    CKnDoc again;
-                    CBoxScript boxes;
-                    ASSERT_TRUE(KeptOpen(again, m_path));
-                    const int nAgain = KeptAnimalsIn(m_path);
-                    KeptAddAnimals(again, 1);
-                    ASSERT_TRUE(again.DoFileSave());
-                    expectNothingLost();
-                    if (inTheWay != FOLDER_AT_THE_RECORD) {
-                        EXPECT_GT(Everything().count(nAgain), 0u) << "the database before the last save is lost";
-                    }
-                });
+            TryEachFileCallOfASave(reset, expectNothingLost, contents, inTheWay == FOLDER_AT_THE_RECORD);
             fs::remove_all(start);
         }
     }
 }
 
-// Two copies of the program in two processes save two databases of one folder at the same
-// time (Dogs.gzk and Dogs.gzx), with all of these in the way of the first: a hard link of
-// it in a version's place, a folder at a "~" name, a copy a stopped save was making that
-// may hold work. Every save gets through, each keeps its newest versions, and what was in
-// the way is in a file afterwards.
+// Two copies of the program in two processes save two databases of one folder in turns
+// (Dogs.gzk and Dogs.gzx), with all of these in the way of the first: a hard link of it in
+// a version's place, a folder at a "~" name, a copy a stopped save was making that may hold
+// work. Every save gets through, each keeps its newest versions, and what was in the way
+// is in a file afterwards.
 TEST_F(KeptVersionsTest, TwoProcessesSavingBesideWhatIsInTheWayLoseNothing)
 {
     constexpr int kRounds = 6;
@@ -589,16 +544,35 @@ TEST_F(KeptVersionsTest, TwoProcessesSavingBesideWhatIsInTheWayLoseNothing)
         fs::create_directory(VersionOf(std::min(nBackupCount, 3)) + "~");
         const std::string mayHoldWork = KeptDatabaseBytes(700);
         WriteFileText(PathOf("Dogs.gz1.copy-Zz09aB"), mayHoldWork);
+        int toChild[2];
+        int fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        auto wait = [](int fd) {
+            char said = 0;
+            return ::read(fd, &said, 1) == 1;
+        };
+        auto tell = [](int fd) {
+            const char said = 's';
+            return ::write(fd, &said, 1) == 1;
+        };
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The other copy saves Dogs.gzx after each save of Dogs.gzk.
             CBoxScript told;
             CKnDoc second;
             bool bAllSaved = KeptOpen(second, other);
             for (int i = 0; i < kRounds && bAllSaved; ++i) {
+                if (!wait(toChild[0]))
+                    ::_exit(2);
                 KeptAddAnimals(second, 1);
                 bAllSaved = second.DoFileSave();
+                if (!tell(fromChild[1]))
+                    ::_exit(2);
             }
+            for (const std::string& text : told.texts)
+                std::fprintf(stderr, "the other copy was told: %s\n", text.c_str());
             ::_exit(bAllSaved && told.texts.empty() ? 0 : 1);
         }
         CBoxScript boxes;
@@ -609,7 +583,11 @@ TEST_F(KeptVersionsTest, TwoProcessesSavingBesideWhatIsInTheWayLoseNothing)
             kept.push_back(nInDatabase++);
             KeptAddAnimals(first, 1);
             ASSERT_TRUE(first.DoFileSave()) << (boxes.texts.empty() ? "" : boxes.texts.back());
+            ASSERT_TRUE(tell(toChild[1]));
+            ASSERT_TRUE(wait(fromChild[0]));
         }
+        for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            ::close(fd);
         int nStatus = 0;
         ASSERT_EQ(::waitpid(child, &nStatus, 0), child);
         EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the other copy lost a save or told";
