@@ -674,7 +674,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
     if (pDatabase != nullptr && marks.ReadMarksFrom(m_strPath) && marks.IsUntouchedSince(*pDatabase))
         database = *pDatabase;
     else
-        database.ReadFrom(m_strPath);
+        database.ReadFrom(m_strPath, FALSE);
     // A copy that a save which stopped was making is taken up whatever this one keeps.
     if (!TakeUpCopies(database))
         return FALSE;
