@@ -564,12 +564,14 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
     CDocument* document = CWinApp::OpenDocumentFile(path.IsEmpty() ? nullptr : static_cast<LPCTSTR>(path));
     if (document == nullptr || path.IsEmpty())
         return document;
-    WarnAboutOpenedFile(path);
+    // The file opened, as the kernel found it: "link/.." is not the folder its text names.
+    const CString opened = document->GetPathName().IsEmpty() ? path : document->GetPathName();
+    WarnAboutOpenedFile(opened);
     // A database opened read-only is never written over by this version.
     if (auto* database = dynamic_cast<CKnDoc*>(document); database != nullptr && !database->IsOpenedReadOnly()) {
         const CString oldVersion = database->GetOldVersionText();
         if (!oldVersion.IsEmpty())
-            OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
+            OfferCopyOfOldVersionFile(opened, oldVersion, m_strVersion);
     }
     return document;
 }

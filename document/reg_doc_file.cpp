@@ -8,7 +8,9 @@
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
+#include "platform/core/native_path_text.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/cursor_wait.h"
@@ -102,7 +104,7 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
     // The file just read, for the saves to come (an import's source is never saved).
     if (!IsImportSourceMode()) {
         m_fileIdentity = identity;
-        m_strFileIdentityPath = lpszPathName;
+        m_strFileIdentityPath = result.strReadPath.IsEmpty() ? CString(lpszPathName) : result.strReadPath;
         m_bToldFileChanged = FALSE;
         m_bToldVersionNotAutosaved = FALSE;
         m_strAgreedVersionPlace.Empty();
@@ -157,6 +159,8 @@ CDatabaseReadResult CRegDoc::ReadWholeFile(CFile& file, LPCTSTR pszPath, const C
         }
         if (pIdentity != nullptr)
             pIdentity->ReadFrom(file);
+        if (const CNativePathText read = AfxPathFromNative(AfxPathOfOpenFile(file.GetDescriptor())); read.IsWhole())
+            result.strReadPath = read.text;
         file.Close();
         result.nStatus = bEmptyFile ? DATABASE_READ_EMPTY_FILE : DATABASE_READ;
     } catch (CException* pException) {
@@ -290,6 +294,27 @@ BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     for (;;) {
         if (strPath.IsEmpty() && !PromptForSavePath(*this, strPath, strProposal))
             return FALSE;
+        // A pipe, a device or a folder at the name is never written into, nor waited on.
+        if (const CString strNoFile = DescribeNoFileAt(strPath); !strNoFile.IsEmpty()) {
+            if (IsSavingAutomatically()) {
+                if (!m_bToldFileChanged) {
+                    m_bToldFileChanged = TRUE;
+                    ShowWarning(nullptr, 0,
+                                "The database was not saved automatically as %s: that name is %s, not a file.\n\n"
+                                "Nothing was written there, and your changes are still open. Save them under another "
+                                "name with 'Save As' on the Database menu.",
+                                LPCTSTR(strPath), LPCTSTR(strNoFile));
+                }
+                return FALSE;
+            }
+            ShowWarning(nullptr, 0,
+                        "The database cannot be saved as %s: that name is %s, not a file.\n\nNothing was written "
+                        "there, and your changes are still open. Choose another name for the database in the next "
+                        "window.",
+                        LPCTSTR(strPath), LPCTSTR(strNoFile));
+            strPath.Empty();
+            continue;
+        }
         BOOL bKeepReplaced = FALSE;
         const int nVersionAnswer = CheckBeforeSavingIntoVersion(strPath, strProposal, &bKeepReplaced);
         if (nVersionAnswer == IDCANCEL)
@@ -350,6 +375,16 @@ BOOL IsSameFilePath(LPCTSTR pszFirst, LPCTSTR pszSecond)
 }
 
 } // namespace
+
+CString CRegDoc::DescribeNoFileAt(LPCTSTR pszPath)
+{
+    const CNameStatus found = AfxLookAtName(LinkedFilePath(pszPath));
+    // A link still standing there cannot be followed: the save itself says why.
+    if (!found.IsThere() || found.IsPlainFile() || found.kind == CNameStatus::LINK ||
+        found.kind == CNameStatus::UNKNOWN)
+        return CString();
+    return found.DescribeInTheWay();
+}
 
 void CRegDoc::SetOpenedReadOnly(BOOL bReadOnly)
 {

@@ -259,6 +259,25 @@ BOOL AfxRenameNoReplace(const std::string& from, const std::string& to)
     return FALSE;
 }
 
+BOOL AfxRenameNoReplaceAlreadyCounted(const std::string& from, const std::string& to)
+{
+    if (RenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
+        return TRUE;
+    if (!LacksFacility(errno))
+        return FALSE;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EPERM || LacksFacility(errno))
+            errno = ENOTSUP;
+        return FALSE;
+    }
+    if (::unlink(from.c_str()) == 0)
+        return TRUE;
+    const int err = errno;
+    ::unlink(to.c_str());
+    errno = err;
+    return FALSE;
+}
+
 BOOL AfxRenameNoReplace(LPCTSTR pszFrom, LPCTSTR pszTo)
 {
     return AfxRenameNoReplace(Cp1252ToUtf8(pszFrom != nullptr ? pszFrom : ""),

@@ -110,6 +110,9 @@ int AfxCreateNewFile(const std::string& nativePath, unsigned nMode);
 // FALSE and errno on failure. One counted call, two more for the link and the unlink.
 BOOL AfxRenameNoReplace(const std::string& from, const std::string& to);
 BOOL AfxRenameNoReplace(LPCTSTR pszFrom, LPCTSTR pszTo);
+// The same steps for a caller that has made its counted call already (MoveFileEx):
+// nothing here is counted.
+BOOL AfxRenameNoReplaceAlreadyCounted(const std::string& from, const std::string& to);
 
 // Removes the name when it still holds the file `expected` was (the same device and
 // inode; a folder never): a file that took the name since is left. FALSE and errno

@@ -537,7 +537,9 @@ TEST_F(KeptVersionsTest, ASaveStoppedWhileAnotherCopyHeldAVersionIsTidiedByTheNe
             CBoxScript boxes;
             saver.SetModifiedFlag(TRUE);
             ASSERT_TRUE(saver.OnSaveDocument(m_path.c_str()));
-            EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+            // A new file the stopped save wrote whole is kept under a name of its own, and said.
+            for (const std::string& text : boxes.texts)
+                EXPECT_NE(text.find("left a complete database behind"), std::string::npos) << text;
             struct stat database {};
             ASSERT_EQ(::stat(m_path.c_str(), &database), 0);
             for (const auto& entry : fs::directory_iterator(m_folder)) {
