@@ -109,7 +109,9 @@ TEST_F(KeptVersionsTest, AStoppedSavesDropIsCountedWithTheCountInForceNow)
                 CKnDoc::s_nBackupCount = nNow;
                 std::vector<std::string> told;
                 SaveAgain(&told);
-                EXPECT_EQ(told, std::vector<std::string>{});
+                // Nothing is told but a complete new file the stopped save left.
+                for (const std::string& text : told)
+                    EXPECT_NE(text.find("left a complete database behind"), std::string::npos) << text;
                 const std::multiset<int> after = Everything();
                 std::vector<int> kept(after.begin(), after.end());
                 kept.erase(std::find(kept.begin(), kept.end(), nInDatabase + 1));

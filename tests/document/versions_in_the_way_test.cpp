@@ -519,96 +519,100 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepBesideWhatIsInTheWayLosesNothin
     }
 }
 
-// Two copies of the program in two processes save two databases of one folder in turns
-// (Dogs.gzk and Dogs.gzx), with all of these in the way of the first: a hard link of it in
-// a version's place, a folder at a "~" name, a copy a stopped save was making that may hold
-// work. Every save gets through, each keeps its newest versions, and what was in the way
-// is in a file afterwards.
+// Two copies of the program in two processes save two databases of one folder (Dogs.gzk
+// and Dogs.gzx), in turns or at the same time, with all of these in the way of the first:
+// a hard link of it in a version's place, a folder at a "~" name, a copy a stopped save was
+// making that may hold work. Every save gets through (one waits for the other's end), each
+// keeps its newest versions, and what was in the way is in a file afterwards.
 TEST_F(KeptVersionsTest, TwoProcessesSavingBesideWhatIsInTheWayLoseNothing)
 {
     constexpr int kRounds = 6;
     for (const int nBackupCount : {1, 2, 9}) {
-        SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        UseFreshFolder("two-" + std::to_string(nBackupCount));
-        const std::string other = PathOf("Dogs.gzx");
-        std::vector<int> kept = MakeHistory(nBackupCount, std::min(nBackupCount, 3));
-        {
-            CBoxScript quiet;
-            CKnDoc maker;
-            ASSERT_TRUE(StartEmptyDatabase(maker));
-            KeptAddAnimals(maker, 101);
-            ASSERT_TRUE(maker.OnSaveDocument(other.c_str()));
-        }
-        ASSERT_EQ(::link(m_path.c_str(), VersionOf(5).c_str()), 0);
-        const std::string snapshot = ReadFileText(m_path);
-        fs::create_directory(VersionOf(std::min(nBackupCount, 3)) + "~");
-        const std::string mayHoldWork = KeptDatabaseBytes(700);
-        WriteFileText(PathOf("Dogs.gz1.copy-Zz09aB"), mayHoldWork);
-        int toChild[2];
-        int fromChild[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(fromChild), 0);
-        auto wait = [](int fd) {
-            char said = 0;
-            return ::read(fd, &said, 1) == 1;
-        };
-        auto tell = [](int fd) {
-            const char said = 's';
-            return ::write(fd, &said, 1) == 1;
-        };
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The other copy saves Dogs.gzx after each save of Dogs.gzk.
-            CBoxScript told;
-            CKnDoc second;
-            bool bAllSaved = KeptOpen(second, other);
-            for (int i = 0; i < kRounds && bAllSaved; ++i) {
-                if (!wait(toChild[0]))
-                    ::_exit(2);
-                KeptAddAnimals(second, 1);
-                bAllSaved = second.DoFileSave();
-                if (!tell(fromChild[1]))
-                    ::_exit(2);
+        for (const bool bAtOnce : {false, true}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (bAtOnce ? "at the same time" : "in turns"));
+            UseFreshFolder("two-" + std::to_string(nBackupCount) + (bAtOnce ? "-at-once" : "-turns"));
+            const std::string other = PathOf("Dogs.gzx");
+            std::vector<int> kept = MakeHistory(nBackupCount, std::min(nBackupCount, 3));
+            {
+                CBoxScript quiet;
+                CKnDoc maker;
+                ASSERT_TRUE(StartEmptyDatabase(maker));
+                KeptAddAnimals(maker, 101);
+                ASSERT_TRUE(maker.OnSaveDocument(other.c_str()));
             }
-            for (const std::string& text : told.texts)
-                std::fprintf(stderr, "the other copy was told: %s\n", text.c_str());
-            ::_exit(bAllSaved && told.texts.empty() ? 0 : 1);
+            ASSERT_EQ(::link(m_path.c_str(), VersionOf(5).c_str()), 0);
+            const std::string snapshot = ReadFileText(m_path);
+            fs::create_directory(VersionOf(std::min(nBackupCount, 3)) + "~");
+            const std::string mayHoldWork = KeptDatabaseBytes(700);
+            WriteFileText(PathOf("Dogs.gz1.copy-Zz09aB"), mayHoldWork);
+            int toChild[2];
+            int fromChild[2];
+            ASSERT_EQ(::pipe(toChild), 0);
+            ASSERT_EQ(::pipe(fromChild), 0);
+            auto wait = [](int fd) {
+                char said = 0;
+                return ::read(fd, &said, 1) == 1;
+            };
+            auto tell = [](int fd) {
+                const char said = 's';
+                return ::write(fd, &said, 1) == 1;
+            };
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // The other copy saves Dogs.gzx after each save of Dogs.gzk.
+                CBoxScript told;
+                CKnDoc second;
+                bool bAllSaved = KeptOpen(second, other);
+                for (int i = 0; i < kRounds && bAllSaved; ++i) {
+                    if (!bAtOnce && !wait(toChild[0]))
+                        ::_exit(2);
+                    KeptAddAnimals(second, 1);
+                    bAllSaved = second.DoFileSave();
+                    if (!bAtOnce && !tell(fromChild[1]))
+                        ::_exit(2);
+                }
+                for (const std::string& text : told.texts)
+                    std::fprintf(stderr, "the other copy was told: %s\n", text.c_str());
+                ::_exit(bAllSaved && told.texts.empty() ? 0 : 1);
+            }
+            CBoxScript boxes;
+            CKnDoc first;
+            ASSERT_TRUE(KeptOpen(first, m_path));
+            int nInDatabase = KeptAnimalsIn(m_path);
+            for (int i = 0; i < kRounds; ++i) {
+                kept.push_back(nInDatabase++);
+                KeptAddAnimals(first, 1);
+                ASSERT_TRUE(first.DoFileSave()) << (boxes.texts.empty() ? "" : boxes.texts.back());
+                if (!bAtOnce) {
+                    ASSERT_TRUE(tell(toChild[1]));
+                    ASSERT_TRUE(wait(fromChild[0]));
+                }
+            }
+            for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+                ::close(fd);
+            int nStatus = 0;
+            ASSERT_EQ(::waitpid(child, &nStatus, 0), child);
+            EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the other copy lost a save or told";
+            EXPECT_EQ(KeptAnimalsIn(m_path), nInDatabase);
+            EXPECT_EQ(KeptAnimalsIn(other), 101 + kRounds);
+            std::vector<int> versions;
+            std::vector<int> otherVersions;
+            for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i) {
+                versions.push_back(fs::is_regular_file(VersionOf(i)) ? KeptAnimalsIn(VersionOf(i)) : -1);
+                const std::string version = other + "." + std::to_string(i);
+                otherVersions.push_back(fs::is_regular_file(version) ? KeptAnimalsIn(version) : -1);
+            }
+            ExpectNewestKept(kept, nBackupCount, versions);
+            std::vector<int> otherStates;
+            for (int i = 0; i < kRounds; ++i)
+                otherStates.push_back(101 + i);
+            ExpectNewestKept(otherStates, nBackupCount, otherVersions);
+            EXPECT_TRUE(AnyFileHolds(snapshot)) << "the hard link's state is lost";
+            EXPECT_TRUE(AnyFileHolds(mayHoldWork)) << "the copy that may hold work is lost";
+            EXPECT_TRUE(fs::is_directory(VersionOf(std::min(nBackupCount, 3)) + "~"));
+            EXPECT_EQ(CountOf(boxes.texts, "Dogs.gz1.copy-Zz09aB"), 1) << "told once where it went";
         }
-        CBoxScript boxes;
-        CKnDoc first;
-        ASSERT_TRUE(KeptOpen(first, m_path));
-        int nInDatabase = KeptAnimalsIn(m_path);
-        for (int i = 0; i < kRounds; ++i) {
-            kept.push_back(nInDatabase++);
-            KeptAddAnimals(first, 1);
-            ASSERT_TRUE(first.DoFileSave()) << (boxes.texts.empty() ? "" : boxes.texts.back());
-            ASSERT_TRUE(tell(toChild[1]));
-            ASSERT_TRUE(wait(fromChild[0]));
-        }
-        for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-            ::close(fd);
-        int nStatus = 0;
-        ASSERT_EQ(::waitpid(child, &nStatus, 0), child);
-        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the other copy lost a save or told";
-        EXPECT_EQ(KeptAnimalsIn(m_path), nInDatabase);
-        EXPECT_EQ(KeptAnimalsIn(other), 101 + kRounds);
-        std::vector<int> versions;
-        std::vector<int> otherVersions;
-        for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i) {
-            versions.push_back(fs::is_regular_file(VersionOf(i)) ? KeptAnimalsIn(VersionOf(i)) : -1);
-            const std::string version = other + "." + std::to_string(i);
-            otherVersions.push_back(fs::is_regular_file(version) ? KeptAnimalsIn(version) : -1);
-        }
-        ExpectNewestKept(kept, nBackupCount, versions);
-        std::vector<int> otherStates;
-        for (int i = 0; i < kRounds; ++i)
-            otherStates.push_back(101 + i);
-        ExpectNewestKept(otherStates, nBackupCount, otherVersions);
-        EXPECT_TRUE(AnyFileHolds(snapshot)) << "the hard link's state is lost";
-        EXPECT_TRUE(AnyFileHolds(mayHoldWork)) << "the copy that may hold work is lost";
-        EXPECT_TRUE(fs::is_directory(VersionOf(std::min(nBackupCount, 3)) + "~"));
-        EXPECT_EQ(CountOf(boxes.texts, "Dogs.gz1.copy-Zz09aB"), 1) << "told once where it went";
     }
 }
 
