@@ -369,6 +369,15 @@ CString CPreviousVersions::DescribeSetAside() const
             strText += "\n\n";
         strText += strCopies;
     }
+    if (!m_strKeptOutside.IsEmpty()) {
+        CString strKept;
+        strKept.Format("The file that %s replaced is kept beside it as\n\n%s\n\nsince no previous version "
+                       "could be kept in the usual way now.",
+                       LPCTSTR(strDatabase), LPCTSTR(m_strKeptOutside));
+        if (!strText.IsEmpty())
+            strText += "\n\n";
+        strText += strKept;
+    }
     for (const auto& [strKey, strNote] : m_notes) {
         if (!ToldOnce().insert(strKey).second)
             continue;
@@ -383,18 +392,18 @@ CString CPreviousVersions::GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo
 {
     const CString strDatabase(pszPath);
     const CString strLettingGo = pszLettingGo != nullptr ? pszLettingGo : "";
-    // Without a record that can be read, the saves keep no version.
+    // Without a record that can be read, a save keeps the file it must keep in the first
+    // place where nothing stands (KeepOutsideThePlaces).
     CVersionLedger ledger;
-    if (!ledger.Load(strDatabase))
-        return CString();
+    const BOOL bRecord = ledger.Load(strDatabase);
     for (int nVersion = 1; nVersion <= MAX_VERSIONS; ++nVersion) {
         const CString strVersion = GetVersionPath(pszPath, nVersion);
         if (!NameFits(strVersion))
             continue;
         const CNameStatus there = AfxLookAtName(strVersion);
-        if (!there.IsThere())
+        if (!there.IsThere() && (bRecord || !Exists(GetHeldPath(strVersion))))
             return strVersion;
-        if (there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN ||
+        if (!bRecord || there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN ||
             (strVersion != strLettingGo && IsOpenSomewhere(strVersion)))
             continue;
         if (there.IsPlainFile() && ledger.Find(strVersion, CVersionLedger::PlaceOf(nVersion)).nNumber == 0 &&
@@ -402,7 +411,8 @@ CString CPreviousVersions::GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo
             continue;
         return strVersion;
     }
-    return CString();
+    // Nowhere among the places: under a name of its own.
+    return GetNameOfItsOwn(pszPath, pszPath);
 }
 
 CString CPreviousVersions::GetOldFormatCopyPath(LPCTSTR pszPath)
@@ -696,7 +706,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
     CVersionLedger ledger;
     if (CString strWhyNot; !ledger.Load(m_strPath, &strWhyNot)) {
         NoteRecordUnusable(strWhyNot);
-        return TRUE;
+        return !bKeepAnyway || KeepOutsideThePlaces(TRUE);
     }
     std::vector<Place> slots = Survey(ledger, database);
 
@@ -727,7 +737,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
                            LPCTSTR(strName));
             Note("places", strText);
         }
-        return TRUE;
+        return !bKeepAnyway || KeepOutsideThePlaces(FALSE);
     }
     RecordWhereTheyStand(slots);
 
@@ -811,7 +821,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
                            LPCTSTR(strName), LPCTSTR(pGoing->strPath), LPCTSTR(DescribeInTheWay(pGoing->strHeld)));
             Note("held", strText);
             m_entries.clear();
-            return TRUE;
+            return !bKeepAnyway || KeepOutsideThePlaces(FALSE);
         }
     }
     // What stands in a place this save takes, or in one of the first places its count
@@ -874,6 +884,25 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
     if (!KeepAs(m_strPath, usable.front()->strPath, FILEERR_RENAME))
         return FALSE;
     m_strKept = usable.front()->strPath;
+    return TRUE;
+}
+
+BOOL CPreviousVersions::KeepOutsideThePlaces(BOOL bFreePlace)
+{
+    // Where nothing stands, a version's place takes it, unrecorded: a later save that can
+    // read the record gives it a name of its own, which costs a name, never work.
+    CString strKept;
+    for (int nVersion = 1; nVersion <= MAX_VERSIONS && bFreePlace && strKept.IsEmpty(); ++nVersion) {
+        const CString strPlace = GetVersionPath(m_strPath, nVersion);
+        if (NameFits(strPlace) && !Exists(strPlace) && !Exists(GetHeldPath(strPlace)))
+            strKept = strPlace;
+    }
+    if (strKept.IsEmpty())
+        strKept = GetNameOfItsOwn(m_strPath, m_strPath);
+    if (!KeepAs(m_strPath, strKept, FILEERR_RENAME))
+        return FALSE;
+    m_strKept = strKept;
+    m_strKeptOutside = strKept;
     return TRUE;
 }
 
@@ -946,6 +975,7 @@ BOOL CPreviousVersions::Undo()
     m_entries.clear();
     m_bRecorded = FALSE;
     m_strKept.Empty();
+    m_strKeptOutside.Empty();
     m_setAside.clear();
     m_notes.clear();
     m_bMadeOldFormatCopy = FALSE;

@@ -55,7 +55,9 @@
 // cannot be read (or its name holds what cannot be replaced: a folder, a pipe) the save
 // keeps no new version and moves none of those kept before; where it only fails to be
 // written this once, the save keeps its versions unrecorded (a later save gives them names
-// of their own: names, never work). Each is told once in a run of the program.
+// of their own: names, never work). Each is told once in a run of the program. A file the
+// user agreed to have replaced on the promise that it is kept (saved there by another) is
+// kept all the same: in a free place, unrecorded, or under a name of its own, and said.
 //
 // Nothing is deleted until the new file is in place: a version that goes is moved to its
 // place's name followed by "~" (shortened to fit the file system; another place's where
@@ -140,7 +142,9 @@ public:
     // Where a save of the database at the path keeps the file as it is now: the first
     // version's place whose name fits the file system, that no copy of the program has
     // open (the version the saving copy lets go of counts as free) and that holds no
-    // version of another database; empty when there is none.
+    // version of another database (without a record that can be read, the first where
+    // nothing stands); where there is none, the name of its own a save that must keep it
+    // gives it.
     static CString GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo = nullptr);
     // The "~" name under which a save holds back the version in the place at the path:
     // the path followed by "~", shortened to fit the file system.
@@ -200,6 +204,10 @@ private:
     void Note(const CString& strKey, const CString& strText);
     // Told once: the record cannot be read or written, so no version is kept.
     void NoteRecordUnusable(const CString& strWhy);
+    // Keeps the file though the places cannot take it as a version (the user agreed to
+    // replace a file saved by another, which is kept): in a free place, unrecorded, when
+    // `bFreePlace` allows, else under a name of its own; DescribeSetAside says where.
+    BOOL KeepOutsideThePlaces(BOOL bFreePlace);
 
     CString m_strPath;
     CString m_strLettingGo;
@@ -212,6 +220,7 @@ private:
     CString m_strNewRecord;                           // the record of the versions, made by this save
     std::vector<std::pair<CString, CString>> m_notes; // once-told key and text
     CString m_strKept;
+    CString m_strKeptOutside; // where KeepOutsideThePlaces kept the file
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;
     // The folder's save lock, from MoveAside to Complete or Undo (shared with the caller's).

@@ -320,6 +320,64 @@ TEST_F(KeptVersionsTest, EveryHeldNameTakenKeepsNoVersionAndNamesWhatIsInTheWay)
     }
 }
 
+// A file the user agreed to have replaced on the promise that it is kept (saved meanwhile
+// by another, "changed on disk") where no version can be kept now (the record cannot be
+// read, every place or every "~" name is a folder): it is kept all the same, where the
+// question said, and the save says where.
+TEST_F(KeptVersionsTest, AFileTheUserAgreedToReplaceIsKeptWhereNoVersionCanBe)
+{
+    enum EBlocked : int {
+        RECORD_A_FOLDER,
+        EVERY_PLACE_A_FOLDER,
+        EVERY_HELD_NAME_A_FOLDER
+    };
+    const char* const kBlocked[] = {"the record a folder", "every place a folder", "every \"~\" name a folder"};
+    for (const int nBackupCount : {0, 1, 2, 9}) {
+        for (const EBlocked blocked : {RECORD_A_FOLDER, EVERY_PLACE_A_FOLDER, EVERY_HELD_NAME_A_FOLDER}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + kBlocked[blocked]);
+            UseFreshFolder("promised-" + std::to_string(blocked) + "-" + std::to_string(nBackupCount));
+            MakeHistory(9, blocked == EVERY_PLACE_A_FOLDER ? 0 : 9);
+            CKnDoc::s_nBackupCount = nBackupCount;
+            if (blocked == RECORD_A_FOLDER) {
+                fs::remove(m_path + ".versions");
+                fs::create_directory(m_path + ".versions");
+            }
+            for (int i = 1; i <= 9; ++i) {
+                if (blocked == EVERY_PLACE_A_FOLDER)
+                    fs::create_directory(VersionOf(i));
+                if (blocked == EVERY_HELD_NAME_A_FOLDER)
+                    fs::create_directory(VersionOf(i) + "~");
+            }
+            CKnDoc saver;
+            ASSERT_TRUE(KeptOpen(saver, m_path));
+            KeptAddAnimals(saver, 1);
+            const std::string replaced = KeptDatabaseBytes(500);
+            WriteFileText(m_path + ".new", replaced);
+            fs::rename(m_path + ".new", m_path);
+            CBoxScript boxes({IDYES});
+            ASSERT_TRUE(saver.DoFileSave());
+            ASSERT_GE(boxes.texts.size(), 1u);
+            const std::string& question = boxes.texts[0];
+            const size_t nAt = question.find("is kept as ");
+            ASSERT_NE(nAt, std::string::npos) << question;
+            const std::string promised = question.substr(nAt + 11, question.find(".\n", nAt) - nAt - 11);
+            // Where every "~" name is taken, the question cannot tell that the versions will
+            // not move: the file is kept all the same, and the save says where.
+            if (blocked != EVERY_HELD_NAME_A_FOLDER) {
+                EXPECT_TRUE(ReadFileText(promised) == replaced) << promised << " does not hold the file replaced";
+            }
+            ASSERT_EQ(boxes.texts.size(), 2u);
+            const std::string& told = boxes.texts[1];
+            const std::string lead = "is kept beside it as\n\n";
+            const size_t nKept = told.find(lead);
+            ASSERT_NE(nKept, std::string::npos) << told;
+            const std::string kept =
+                told.substr(nKept + lead.size(), told.find("\n", nKept + lead.size()) - nKept - lead.size());
+            EXPECT_TRUE(ReadFileText(kept) == replaced) << kept << " does not hold the file replaced";
+        }
+    }
+}
+
 // A record that cannot be read or written (a folder at its name, a file too large to be
 // one): said once, and while it cannot be, the saves keep no new version and move none:
 // no file is set aside, so the folder does not grow with each save.
