@@ -153,19 +153,18 @@ bool IsLeftover(const std::string& path, std::chrono::system_clock::time_point o
     return AfxLookAtName(path).IsSameFileAs(named);
 }
 
-// Removes the temporary files that earlier saves of `target` left behind when they
-// stopped before their end. A file goes only when it is this user's own plain file and no
-// save holds its lock: every save holds one until it ends, so a save in progress in
-// another copy of the program keeps its file. On a file system without such locks a file
-// goes only once nothing has written to it for a while.
-void RemoveLeftoverTemporaries(const std::string& target)
+// The temporary files that earlier saves of `target` left behind when they stopped before
+// their end (IsLeftover): every save holds its file locked until it ends, so a save in
+// progress in another copy of the program is never among them.
+std::vector<std::string> LeftoverTemporaries(const std::string& target)
 {
+    std::vector<std::string> found;
     const std::string folder = FolderOf(target);
     const std::size_t slash = target.rfind('/');
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr)
-        return;
+        return found;
     ScopeExit closeFolder([entries] { ::closedir(entries); });
     const auto oldest = std::chrono::system_clock::now() - kLeftoverAge;
     while (const dirent* entry = ::readdir(entries)) {
@@ -173,8 +172,16 @@ void RemoveLeftoverTemporaries(const std::string& target)
             continue;
         const std::string path = folder + "/" + entry->d_name;
         if (IsLeftover(path, oldest))
-            AfxRemoveName(path, AfxLookAtName(path));
+            found.push_back(path);
     }
+    return found;
+}
+
+// Removes them, each only while it is still the file found.
+void RemoveLeftoverTemporaries(const std::string& target)
+{
+    for (const std::string& path : LeftoverTemporaries(target))
+        AfxRemoveName(path, AfxLookAtName(path));
 }
 
 // Creates the named temporary file and locks it. Another save's FreeTemporary may take the
@@ -447,21 +454,7 @@ BOOL CSaveFile::FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds)
 std::vector<CString> CSaveFile::FindLeftoverTemporaries(LPCTSTR target)
 {
     std::vector<CString> found;
-    const std::string nativeTarget = LinkedFilePath(Cp1252ToUtf8(target));
-    const std::string folder = FolderOf(nativeTarget);
-    const std::size_t slash = nativeTarget.rfind('/');
-    const std::string targetName = slash == std::string::npos ? nativeTarget : nativeTarget.substr(slash + 1);
-    DIR* entries = ::opendir(folder.c_str());
-    if (entries == nullptr)
-        return found;
-    ScopeExit closeFolder([entries] { ::closedir(entries); });
-    const auto oldest = std::chrono::system_clock::now() - kLeftoverAge;
-    while (const dirent* entry = ::readdir(entries)) {
-        if (!IsTemporaryOf(entry->d_name, targetName))
-            continue;
-        const std::string path = folder + "/" + entry->d_name;
-        if (IsLeftover(path, oldest))
-            found.push_back(CStringFromUtf8(path));
-    }
+    for (const std::string& path : LeftoverTemporaries(LinkedFilePath(Cp1252ToUtf8(target))))
+        found.push_back(CStringFromUtf8(path));
     return found;
 }

@@ -8,7 +8,6 @@
 #include "document/kn_doc.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "document/save_temporary.h"
-#include "fields/field_ids.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/folder_save_lock.h"
@@ -18,6 +17,7 @@
 #include "platform/gui/file_dialog.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/document/kept_versions_fixture.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>
@@ -118,25 +118,10 @@ public:
 
     std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
 
-    // The animals in the database at the path; -1 when it is none.
-    static int AnimalsIn(const std::string& path)
-    {
-        CKnDoc reader;
-        reader.SetImportSourceMode(TRUE);
-        CBoxScript quiet;
-        if (!reader.OnOpenDocument(path.c_str()))
-            return -1;
-        return int(reader.GetAnimals().GetAllocationMap().GetCount());
-    }
-    static void AddAnimals(CKnDoc& doc, int nAnimals)
-    {
-        for (int i = 0; i < nAnimals; ++i) {
-            CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
-            pEnt->SetTextField(a_str_name, CString("Guarded ") + char('A' + i % 26) + char('A' + i / 26 % 26));
-            doc.GetAnimals().AddRecord(pEnt);
-        }
-        doc.SetModifiedFlag(TRUE);
-    }
+    // The animals in the database at the path (-1 when it is none), animals added, and a
+    // file opened as the program opens it: the versions' tests' own.
+    static int AnimalsIn(const std::string& path) { return kept_versions::KeptAnimalsIn(path); }
+    static void AddAnimals(CKnDoc& doc, int nAnimals) { kept_versions::KeptAddAnimals(doc, nAnimals); }
     // A database of `nAnimals` animals saved at the path.
     static void MakeDatabase(const std::string& path, int nAnimals)
     {
@@ -147,14 +132,7 @@ public:
         ASSERT_TRUE(maker.OnSaveDocument(path.c_str()));
         CDatabaseLock::ReleaseAll();
     }
-    // Opened as the program opens a file: the document reads it, then takes its name.
-    static BOOL Open(CKnDoc& doc, const std::string& path)
-    {
-        if (!doc.OnOpenDocument(path.c_str()))
-            return FALSE;
-        doc.SetPathName(path.c_str(), FALSE);
-        return TRUE;
-    }
+    static BOOL Open(CKnDoc& doc, const std::string& path) { return kept_versions::KeptOpen(doc, path); }
     // The names in the test's folder, sorted.
     std::vector<std::string> Names(const std::string& folder = std::string()) const
     {
