@@ -129,7 +129,7 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
                                pszName, pszFolder))
             return FALSE;
         // Kept whatever its name: the restore replaces it with another database.
-        if (!kept.MoveAside(std::max(1, CKnDoc::s_nBackupCount), FALSE))
+        if (!kept.MoveAside(CKnDoc::s_nBackupCount, FALSE, nullptr, TRUE))
             return FALSE;
         ShowInfo(nullptr, 0, "The existing database, %s, has been saved as %s should you need to recover it.",
                  target.GetString(), kept.GetKeptPath().GetString());

@@ -277,10 +277,10 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // version is saved as, is kept.
     int nVersions = m_bAutosavedFile || !CPreviousVersions::GetVersionOf(strTarget).IsEmpty() ? 0 : s_nBackupCount;
     if (IsKeepingReplacedFile())
-        nVersions = std::max(1, s_nBackupCount);
+        nVersions = s_nBackupCount;
     // What this copy read or last wrote there need not be read again to be recorded as kept.
     CPreviousVersions versions(strTarget, GetFileReleasedBySave());
-    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile, &GetFileIdentity()))
+    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile, &GetFileIdentity(), IsKeepingReplacedFile()))
         return fail();
     try {
         file.Commit(TRUE);

@@ -452,26 +452,35 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
     *pbKeepReplaced = FALSE;
     // The versions stand beside the file a link leads to.
     const CString strTarget = LinkedFilePath(strPath);
-    const CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
+    CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
     const CString strOwnFile = m_strPathName.IsEmpty() ? CString() : LinkedFilePath(m_strPathName);
+    // Save As from an opened version onto its database saves the version as the database,
+    // as the Save command does: the version opened is the one the questions name.
+    CString strVersion = strPath;
+    const BOOL bOntoItsDatabase = strDatabase.IsEmpty() && !strOwnFile.IsEmpty() && strOwnFile != strTarget &&
+                                  CPreviousVersions::GetVersionOf(strOwnFile) == strTarget;
+    if (bOntoItsDatabase) {
+        strDatabase = strTarget;
+        strVersion = m_strPathName;
+    }
     if (strDatabase.IsEmpty())
         return CheckBeforeSavingIntoVersionPlace(strPath, strTarget, strProposal);
     if (IsSavingAutomatically()) {
         if (!m_bToldVersionNotAutosaved) {
             m_bToldVersionNotAutosaved = TRUE;
             ShowWarning(nullptr, 0, "%s",
-                        LPCTSTR(FormatMessageText(IDS_VERSION_NOT_AUTOSAVED, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                        LPCTSTR(FormatMessageText(IDS_VERSION_NOT_AUTOSAVED, LPCTSTR(strVersion), LPCTSTR(strDatabase),
                                                   LPCTSTR(AfxFileNameOfPath(strDatabase)))));
         }
         return IDCANCEL;
     }
-    strProposal = CPreviousVersions::GetNameOfItsOwn(strPath, strDatabase);
+    strProposal = CPreviousVersions::GetNameOfItsOwn(strVersion, strDatabase);
     CDatabaseLockOwner owner;
     if (CDatabaseLock::Probe(strDatabase, &owner) == CDatabaseLock::LOCK_HELD) {
         const CString strOwner = owner.Describe(CDatabaseLockOwner::ThisProcess());
         return AskYesNo(
                    nullptr, 0, "%s",
-                   LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_IN_USE, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                   LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_IN_USE, LPCTSTR(strVersion), LPCTSTR(strDatabase),
                                              LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strOwner))))
                    ? IDNO
                    : IDCANCEL;
@@ -494,9 +503,14 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
         // plainly, and not the default.
         nAnswer = AskYesNoCancelDefaultNo(
             nullptr, 0, "%s",
-            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_OVER_LATER_WORK, LPCTSTR(strPath), LPCTSTR(strDatabase),
-                                      LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept),
-                                      LPCTSTR(DescribeFateOfKeptDatabase()), LPCTSTR(strDatabase))));
+            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_OVER_LATER_WORK, LPCTSTR(strVersion),
+                                      LPCTSTR(strDatabase), LPCTSTR(AfxFileNameOfPath(strDatabase)),
+                                      LPCTSTR(strDatabase), LPCTSTR(strKept), LPCTSTR(DescribeFateOfKeptDatabase()),
+                                      LPCTSTR(strDatabase))));
+    } else if (bOntoItsDatabase) {
+        // Nothing saved there since the version was kept: the file dialog asked to replace
+        // it, and the database there is kept as the Save command keeps it.
+        nAnswer = IDYES;
     } else if (bThisDatabase) {
         nAnswer = AskYesNoCancel(nullptr, 0, "%s",
                                  LPCTSTR(FormatMessageText(

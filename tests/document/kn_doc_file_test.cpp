@@ -961,6 +961,9 @@ TEST_F(KnDocFileTest, TheSaveAfterOneThatStoppedTakesUpWhatItLeft)
         ResetFolder(c.files);
         if (c.bNewestIsALink) {
             ASSERT_EQ(::link(path.c_str(), PathOf("Dogs.gz1").c_str()), 0);
+            // Recorded by the stopped save before it made the link: a second name no save
+            // made is no save's to remove.
+            RecordAsKept(path, {PathOf("Dogs.gz1")});
         }
         CBoxScript boxes;
         CKnDoc doc;
