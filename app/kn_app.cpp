@@ -406,7 +406,11 @@ void CKnApp::OfferStartUpSuggestion()
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr)
         return;
+    // One suggestion at most: the tutorial question asked is the start's one box; the tip
+    // shows only where no question was asked (no tutorials, one offered already, or the
+    // question switched off with its answer No).
     if (g_aTutorials.GetSize() > 0 && !CKnDoc::s_bTutorialOffered) {
+        const BOOL asked = IsMessageTypeEnabled("RunTutorialPrompt", nullptr);
         const CString question = ExpandTermsText(
             "Would you like to display a tutorial to help get started with ~AppName~?\n\nThe tutorials demonstrate "
             "how to add data and print a pedigree, how to import data from a text/CSV file, how to ~customise~ "
@@ -417,6 +421,8 @@ void CKnApp::OfferStartUpSuggestion()
             main->PostMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
             return;
         }
+        if (asked)
+            return;
     }
     if (g_nTipShowAtStartup && !GetCommandLineInfo().m_bInstall && !g_bTipPosted) {
         g_bTipPosted = TRUE;
@@ -564,12 +570,14 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
     CDocument* document = CWinApp::OpenDocumentFile(path.IsEmpty() ? nullptr : static_cast<LPCTSTR>(path));
     if (document == nullptr || path.IsEmpty())
         return document;
-    WarnAboutOpenedFile(path);
+    // The file opened, as the kernel found it: "link/.." is not the folder its text names.
+    const CString opened = document->GetPathName().IsEmpty() ? path : document->GetPathName();
+    WarnAboutOpenedFile(opened);
     // A database opened read-only is never written over by this version.
     if (auto* database = dynamic_cast<CKnDoc*>(document); database != nullptr && !database->IsOpenedReadOnly()) {
         const CString oldVersion = database->GetOldVersionText();
         if (!oldVersion.IsEmpty())
-            OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
+            OfferCopyOfOldVersionFile(opened, oldVersion, m_strVersion);
     }
     return document;
 }
@@ -594,75 +602,6 @@ void CKnApp::OnPreferences()
                 document->UpdateAllViews(nullptr, 1);
         }
     }
-}
-
-BOOL FindRunningInstance()
-{
-    HWND other = ::FindWindow(g_szInstanceWindowClass, nullptr);
-    if (other == nullptr)
-        return TRUE;
-    // Another copy's state is not known here: it restores its window only when minimised.
-    if (::IsIconic(other) || AfxIsOtherInstanceWindow(other))
-        ::ShowWindow(other, SW_RESTORE);
-    HWND popup = other;
-    if (CWnd* window = AfxIsOtherInstanceWindow(other) ? nullptr : CWnd::FromHandle(other))
-        popup = window->GetLastActivePopup()->GetSafeHwnd();
-    ::SetForegroundWindow(popup != nullptr ? popup : other);
-    HandOnDatabase(other);
-    if (!GetCommandLineInfo().m_strGoto.IsEmpty())
-        ::PostMessage(other, WM_COMMAND, ID_INDIRECT_CMD_LINE_JUMP, 0);
-    return FALSE;
-}
-
-EHandedOnDatabase TakeHandedOnDatabase(const CString& path)
-{
-    // A whole path only: this copy does not know the folder the other was started in.
-    if (path.IsEmpty() || path[0] != '/')
-        return HANDED_ON_NOT_TAKEN;
-    // Not while a window is open over the main window or a job runs (they disable it),
-    // nor before it shows (the start's own questions): the open asks its own questions.
-    CWnd* main = AfxGetMainWnd();
-    if (main == nullptr || main->GetSafeHwnd() == nullptr || !main->IsWindowVisible() || !main->IsWindowEnabled())
-        return HANDED_ON_BUSY;
-    if (g_bDocFormDesignMode)
-        return HANDED_ON_DESIGNING;
-    g_strPendingDatabaseFile = path;
-    main->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
-    return HANDED_ON_OPENING;
-}
-
-void HandOnDatabase(HWND other)
-{
-    const CKnCommandLineInfo& commandLine = GetCommandLineInfo();
-    if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
-        return;
-    // Refused here as a start of its own refuses it.
-    if (!commandLine.m_unkeptFileName.IsWhole()) {
-        ShowWarning(nullptr, 0, "%s", LPCTSTR(AfxUnkeptNameMessage(commandLine.m_unkeptFileName)));
-        return;
-    }
-    if (commandLine.m_strFileName.IsEmpty())
-        return;
-    // The running copy's folder is another: it is handed the whole path.
-    const CString path = AfxFullPathOf(commandLine.m_strFileName);
-    COPYDATASTRUCT data{kOpenHandedOnDatabase, static_cast<DWORD>(path.GetLength()),
-                        const_cast<char*>(static_cast<LPCTSTR>(path))};
-    const LRESULT answer = ::SendMessage(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    if (answer == HANDED_ON_OPENING)
-        return;
-    const char* why = answer == HANDED_ON_BUSY
-                          ? "a window is open there (a question, a dialog or a job that is running), or it is still "
-                            "starting.\n\nFinish there, then open the database with 'Open' on the Database menu."
-                      : answer == HANDED_ON_DESIGNING
-                          ? "a form is being designed there.\n\nFinish designing the form, then open the database "
-                            "with 'Open' on the Database menu."
-                          : "it did not answer.\n\nOpen the database there with 'Open' on the Database menu once it "
-                            "answers again, or end it and start ~AppName~ with the database again.";
-    // The path goes in after the terms are expanded: it is the user's own text.
-    CString text;
-    text.Format(ExpandTermsText(CString("~AppName~ is already running, and %s was not opened in it: ") + why),
-                static_cast<LPCTSTR>(path));
-    ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(text));
 }
 
 BOOL CheckPrinterForSetUp()

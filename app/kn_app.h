@@ -6,6 +6,7 @@
 // file with its warnings are its other overrides.
 #pragma once
 
+#include "app/second_start.h"
 #include "platform/gui/win_app.h"
 
 class CKnApp : public CWinApp {
@@ -86,28 +87,6 @@ private:
     BOOL m_bClassRegistered;
 };
 
-// TRUE when no other copy of the program runs for this user. Otherwise the
-// other copy's window is brought forward (restored when minimised), it is
-// handed the database the command line names (HandOnDatabase) and given the
-// command line's goto switch as its jump command, and FALSE.
-BOOL FindRunningInstance();
-
-// A second start hands the running copy the database named on its command line: the
-// path's bytes as WM_COPYDATA with this as its data, sent to the running copy's main
-// window; the answer is one of EHandedOnDatabase.
-constexpr ULONG_PTR kOpenHandedOnDatabase = 0x53786F70;
-enum EHandedOnDatabase : int {
-    HANDED_ON_NOT_TAKEN = 0, // not understood, or the running copy did not answer
-    HANDED_ON_OPENING = 1,   // it opens the database, asking first as Open does
-    HANDED_ON_BUSY = 2,      // a window is open over its main window, or it is starting
-    HANDED_ON_DESIGNING = 3, // a form is being designed there
-};
-// The running copy's side: the open of the database at the path is posted, unless the
-// main window cannot take it now (the answer says why).
-EHandedOnDatabase TakeHandedOnDatabase(const CString& path);
-// The second start's side: sends the command line's database to the other copy's
-// window, and says why when it is not opened there.
-void HandOnDatabase(HWND other);
 
 // The display check: FALSE (after saying why) on a screen smaller than 800 x 600.
 BOOL CheckScreenSize(int width, int height);

@@ -34,6 +34,7 @@
 #include "ui/system_colours.h"
 #include "ui/window_placement.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -72,6 +73,10 @@ const UINT_PTR kIdleTimer = 1;
 const UINT kIdleTimerPeriod = 1000;
 
 const int kMinimumRowHeight = 20;
+// The least share of the splitter, in per cent, that each row keeps when the window
+// changes size or a remembered height is given back: a list of records above, the
+// record's form below.
+const int kUsableRowPercent = 33;
 
 // The placement "forcemainwinsize" asks for.
 const RECT kForcedNormalRect = {50, 50, 1346, 778};
@@ -170,7 +175,8 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
     : m_nTimerId(0), m_rectDropDown(0, 0, 0, 0), m_nDropDownFirst(1), m_nDropDownLast(0), m_bRestorePlacement(TRUE),
-      m_bFitUpperRow(FALSE), m_bShown(FALSE)
+      m_bFitUpperRow(FALSE), m_nUpperRowGiven(-1), m_nShareHeight(0), m_nShareOf(0), m_sizeWindowSeen(0, 0),
+      m_bShown(FALSE)
 {}
 
 CMainFrame::~CMainFrame() = default;
@@ -248,7 +254,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
         return FALSE;
     if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CKnDocViewManager), CSize(130, 20), pContext))
         return FALSE;
-    m_wndSplitter.SetRowInfo(0, GetStoredSplitterHeight(0), kMinimumRowHeight);
+    GiveUpperRow(GetStoredSplitterHeight(0));
     if (!m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CNoUIViewManager), CSize(0, 0), pContext))
         return FALSE;
     // the lower pane shows the record selected above through its form
@@ -288,21 +294,69 @@ int CMainFrame::GetStoredSplitterHeight(int n) const
         height = client.Height() * percent / 100;
         if (height <= 0 || height >= client.Height())
             height = client.Height() / 2;
+        return height;
     }
-    return height;
+    // Remembered in a larger window (maximised, or on a larger screen), or with a row
+    // dragged nearly shut: each row keeps a usable share of the window as it is now.
+    const int splitterHeight = GetSplitterHeight();
+    return UsableUpperRowHeight(height, splitterHeight > 0 ? splitterHeight : client.Height());
+}
+
+int CMainFrame::UsableUpperRowHeight(int height, int splitterHeight)
+{
+    if (splitterHeight <= 0)
+        return height;
+    const int least = std::max(kMinimumRowHeight, splitterHeight * kUsableRowPercent / 100);
+    if (splitterHeight - least < least)
+        return splitterHeight / 2;
+    return std::clamp(height, least, splitterHeight - least);
+}
+
+int CMainFrame::GetSplitterHeight() const
+{
+    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+        return 0;
+    // Its place in the frame, which the frame gives it at once, also while its own layout
+    // waits for the window to show.
+    CRect splitter;
+    m_wndSplitter.GetWindowRect(&splitter);
+    return std::max(0, splitter.Height());
+}
+
+void CMainFrame::GiveUpperRow(int height)
+{
+    m_wndSplitter.SetRowInfo(0, height, kMinimumRowHeight);
+    m_wndSplitter.RecalcLayout();
+    m_nUpperRowGiven = height;
+    m_nShareHeight = height;
+    m_nShareOf = GetSplitterHeight();
+}
+
+BOOL CMainFrame::IsAwaitingMaximise() const
+{
+    if (!IsZoomed())
+        return FALSE;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(&placement))
+        return FALSE;
+    CRect window;
+    GetWindowRect(&window);
+    return window.Size() == CRect(placement.rcNormalPosition).Size();
 }
 
 void CMainFrame::RestoreSplitterPosition(int n)
 {
     if (m_wndSplitter.GetSafeHwnd() == nullptr)
         return;
-    m_wndSplitter.SetRowInfo(0, GetStoredSplitterHeight(n), kMinimumRowHeight);
-    m_wndSplitter.RecalcLayout();
+    GiveUpperRow(GetStoredSplitterHeight(n));
 }
 
 void CMainFrame::StoreSplitterPosition(int n)
 {
-    if (m_wndSplitter.GetSafeHwnd() == nullptr || !m_bShown)
+    // While the window waits to be maximised, the row shows the remembered height fitted to
+    // a window of another size: what is remembered stays.
+    if (m_wndSplitter.GetSafeHwnd() == nullptr || !m_bShown || m_bFitUpperRow)
         return;
     int current = 0, minimum = 0;
     m_wndSplitter.GetRowInfo(0, current, minimum);
@@ -512,9 +566,11 @@ void CMainFrame::ActivateFrame(int nCmdShow)
             nCmdShow = showCommand;
         m_bFitUpperRow = TRUE;
         CFrameWnd::ActivateFrame(nCmdShow);
-        // The upper row's share is of the window as it is shown.
+        // The upper row's share is of the window as it is shown; where the window manager
+        // has yet to maximise the window, of the window it maximises.
         if (CViewManager* manager = GetDocViewManager())
             RestoreSplitterPosition(manager->GetActiveIndex());
+        m_bFitUpperRow = m_bFitUpperRow && IsAwaitingMaximise();
         return;
     }
     CFrameWnd::ActivateFrame(nCmdShow);
@@ -524,8 +580,14 @@ BOOL CMainFrame::ExchangePlacement(BOOL save, int* showCommand)
 {
     CWindowPlacement placement;
     placement.m_bMaximised = TRUE;
-    // A first start's window covers the work area: whole even where nothing maximises it.
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &placement.m_rectDefault, 0);
+    // A first start's window is maximised; restored, it is a smaller window in the middle
+    // of the work area.
+    RECT work = {};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = (work.right - work.left) * 4 / 5, height = (work.bottom - work.top) * 4 / 5;
+    const LONG left = work.left + (work.right - work.left - width) / 2;
+    const LONG top = work.top + (work.bottom - work.top - height) / 2;
+    placement.m_rectDefault = RECT{left, top, left + width, top + height};
     CRegistryKey key;
     if (!key.Open(SETTINGS_SECTION, FALSE, KEY_READ | KEY_WRITE))
         return FALSE;
@@ -606,12 +668,45 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
+    const BOOL split = m_wndSplitter.GetSafeHwnd() != nullptr && m_wndSplitter.GetRowCount() > 1;
+    // A height the row was given since (the user dragged the divider, a view was shown)
+    // is the share it keeps, of the splitter as it was.
+    if (split && m_wndSplitter.GetRowIdealHeight(0) != m_nUpperRowGiven && GetSplitterHeight() > 0) {
+        m_nShareHeight = m_wndSplitter.GetRowIdealHeight(0);
+        m_nShareOf = GetSplitterHeight();
+    }
     CFrameWnd::OnSize(nType, cx, cy);
+    if (!split || cx <= 0 || cy <= 0)
+        return;
     if (m_wndSplitter.m_bMovedByUser)
         m_bFitUpperRow = FALSE;
-    if (m_bFitUpperRow && cx > 0 && cy > 0)
+    CRect window;
+    GetWindowRect(&window);
+    const BOOL windowResized = window.Size() != m_sizeWindowSeen;
+    m_sizeWindowSeen = window.Size();
+    if (m_bFitUpperRow) {
         if (CViewManager* manager = GetDocViewManager())
             RestoreSplitterPosition(manager->GetActiveIndex());
+        m_bFitUpperRow = IsAwaitingMaximise();
+        return;
+    }
+    const int height = GetSplitterHeight();
+    if (height <= 0)
+        return;
+    if (m_nShareOf <= 0 || !windowResized) {
+        // The first size the splitter has, or the room the menu bar or the status bar took
+        // or gave: the row keeps its height, which is its share from now on.
+        m_nShareHeight = m_wndSplitter.GetRowIdealHeight(0);
+        m_nShareOf = height;
+        return;
+    }
+    // Each row keeps its share of the window, whatever size the window takes.
+    const int upper = static_cast<int>((static_cast<long long>(m_nShareHeight) * height + m_nShareOf / 2) / m_nShareOf);
+    if (upper != m_wndSplitter.GetRowIdealHeight(0)) {
+        m_wndSplitter.SetRowInfo(0, upper, kMinimumRowHeight);
+        m_wndSplitter.RecalcLayout();
+    }
+    m_nUpperRowGiven = upper;
 }
 
 void CMainFrame::OnTimer(UINT_PTR) {}

@@ -61,8 +61,12 @@ public:
     // The upper row's height remembered for the view at position n (-1: none).
     void RestoreSplitterPosition(int n);
     void StoreSplitterPosition(int n);
-    // The height the upper row gets for n from the settings or its default.
+    // The height the upper row gets for n from the settings or its default; a height from
+    // the settings that no longer fits the window is brought back within the usable range.
     int GetStoredSplitterHeight(int n) const;
+    // The upper row's heights that leave each row a usable share of a splitter this high
+    // (at least a third of it): the height given brought within them.
+    static int UsableUpperRowHeight(int height, int splitterHeight);
     // Shown after the current message, one at a time, in order.
     void QueueDeferredMessage(const char* caption, const char* text);
     // A drop-down menu opens under the toolbar button whose arrow was pressed;
@@ -91,16 +95,33 @@ public:
     CStringArray m_aQueuedCaptions;
     CStringArray m_aQueuedTexts;
     BOOL m_bRestorePlacement;
-    // Set from the first activation: until the user moves the divider, the upper row
-    // keeps its share of the window whatever size the window takes, also when a
-    // window manager maximises it some time after it was shown.
+    // Set from the first activation until the window stands at its remembered size (a
+    // window manager may maximise it some time after it was shown) or the user moves the
+    // divider: meanwhile the upper row takes its remembered height at every size.
     BOOL m_bFitUpperRow;
+    // The height the frame last gave the upper row (-1: none), and the row's share of the
+    // splitter that the row keeps whatever size the window takes: this height of a
+    // splitter this high (0 high: none yet).
+    int m_nUpperRowGiven;
+    int m_nShareHeight;
+    int m_nShareOf;
+    // The window's size when its client area last changed size: where it stays the same,
+    // the frame's own bars took or gave the room, and the upper row keeps its height.
+    CSize m_sizeWindowSeen;
     // The window has been shown. One that never was (made for a database that did not
     // open) keeps neither its placement nor its upper row when it goes: they are not the
     // user's.
     BOOL m_bShown;
 
 protected:
+    // The splitter's height, 0 before it has one.
+    int GetSplitterHeight() const;
+    // The upper row made this high, its share kept from now on.
+    void GiveUpperRow(int height);
+    // Asked to be maximised, the window still stands at its normal size: the window
+    // manager has yet to maximise it.
+    BOOL IsAwaitingMaximise() const;
+
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -37,6 +37,9 @@ public:
     void ActivateNextPane(BOOL bPrevious);
     // The position (row * columns + column) of the pane holding the window; -1 for none.
     int PaneIndexOf(HWND hWnd) const;
+    // The height the row is to have where the splitter has room for it (what the user
+    // dragged it to, or what the program set), which its current height may fall short of.
+    int GetRowIdealHeight(int row) const { return m_rows.at(static_cast<size_t>(row)).nIdealSize; }
 
 protected:
     // Gives the pane at that position the keyboard; FALSE when it cannot take it.

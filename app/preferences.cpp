@@ -32,10 +32,10 @@
 #include <algorithm>
 
 const char* const g_szPreferencesSection = "Preferences";
-// Plain words: the Preferences window shows this text as it is, where markup would be
-// seen as such.
-const char* const g_szDefaultLogoText =
-    "This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu";
+// Mark-up: the logo draws the names of the menu and its command in bold, and the Default
+// Logo box edits the mark-up as it is.
+const char* const g_szDefaultLogoText = "This is where your logo will go. To change it, select {b+}Preferences...{b-} "
+                                        "from the {b+}Configure{b-} menu";
 
 BOOL g_bLoadLastFile = TRUE;
 BOOL g_bAutoSaveAdjusted = FALSE;
@@ -51,6 +51,8 @@ BOOL g_bUseOverlappingAncestorEntry = FALSE;
 namespace {
 
 const char* const kSection = g_szPreferencesSection;
+const char* const kFormerPlainDefaultLogoText =
+    "This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu";
 
 // The address of a copy's member, or none when exchanging with the settings.
 template <typename T>
@@ -114,6 +116,10 @@ void ExchangeLogo(BOOL* changed, BOOL load, PREFERENCE_VALUES* v)
                           &g_strDefaultLogoPath, Copy(v, &P::strDefaultLogoPath));
     ExchangeStringSetting(changed, load, kSection, "DefaultLogoText", g_szDefaultLogoText, &g_strDefaultLogoText,
                           Copy(v, &P::strDefaultLogoText));
+    // An earlier version's default in plain words, saved with the other settings though no
+    // one chose it, reads as the default it stood for.
+    if (load && v == nullptr && g_strDefaultLogoText == kFormerPlainDefaultLogoText)
+        g_strDefaultLogoText = g_szDefaultLogoText;
     ExchangeIntSetting(changed, load, kSection, "DefaultLogoIsPath", 0, &g_bDefaultLogoIsPath,
                        Copy(v, &P::bDefaultLogoIsPath));
     ExchangeIntSetting(changed, load, kSection, "DefaultLogoIsText", 0, &g_bDefaultLogoIsText,

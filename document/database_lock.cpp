@@ -1,6 +1,8 @@
 #include "document/database_lock.h"
 
 #include "foundation/file_messages.h"
+#include "platform/core/file_faults.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
 
 #include <cerrno>
@@ -158,11 +160,18 @@ bool SameInode(const std::string& path, ULONGLONG nDevice, ULONGLONG nInode)
            static_cast<ULONGLONG>(st.st_ino) == nInode;
 }
 
+// What stands at the name now, when it is still the file of that device and inode.
+bool StillThere(const std::string& path, ULONGLONG nDevice, ULONGLONG nInode, CNameStatus& now)
+{
+    now = AfxLookAtName(path);
+    return now.IsThere() && now.nDevice == nDevice && now.nInode == nInode;
+}
+
 // Removes the mark when it is still the one made here, and lets go of its advisory lock.
 void RemoveMark(const std::string& lockPath, HeldMark& mark)
 {
-    if (SameInode(lockPath, mark.nDevice, mark.nInode))
-        ::unlink(lockPath.c_str());
+    if (CNameStatus now; StillThere(lockPath, mark.nDevice, mark.nInode, now))
+        AfxRemoveName(lockPath, now);
     if (mark.fd >= 0)
         ::close(mark.fd);
     mark.fd = -1;
@@ -187,6 +196,10 @@ enum class EMade {
 
 bool WriteAll(int fd, const std::string& text)
 {
+    if (const int err = AfxFileCallFault()) {
+        errno = err;
+        return false;
+    }
     size_t nDone = 0;
     while (nDone < text.size()) {
         const ssize_t nWritten = ::write(fd, text.data() + nDone, text.size() - nDone);
@@ -241,14 +254,14 @@ void RemoveAbandonedPassingNames(const std::string& lockPath)
         if (nProcess == 0 || CDatabaseLock::IsProcessRunning(nProcess, 0))
             continue;
         const std::string path = (nSlash == std::string::npos ? std::string() : folder) + pEntry->d_name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        CNameStatus opened;
+        const int fd = AfxOpenPlainFile(path, O_RDONLY, FALSE, &opened);
         if (fd < 0)
             continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < oldest &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            SameInode(path, static_cast<ULONGLONG>(st.st_dev), static_cast<ULONGLONG>(st.st_ino)))
-            ::unlink(path.c_str());
+        CNameStatus now;
+        if (opened.nModifiedSeconds < static_cast<LONGLONG>(oldest) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            StillThere(path, opened.nDevice, opened.nInode, now))
+            AfxRemoveName(path, now);
         ::close(fd);
     }
     ::closedir(pFolder);
@@ -261,7 +274,7 @@ EMade MakeMark(const std::string& lockPath, const std::string& text, HeldMark& m
 {
     static unsigned nPassing = 0;
     const std::string passing = PassingName(lockPath, ++nPassing);
-    int fd = ::open(passing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = AfxCreateNewFile(passing, 0644);
     if (fd < 0)
         return EMade::Failed;
     // Every user who can reach the database may read who has it, whatever the umask.
@@ -272,19 +285,22 @@ EMade MakeMark(const std::string& lockPath, const std::string& text, HeldMark& m
         ::unlink(passing.c_str());
         return EMade::Failed;
     }
-    const int nLinked = ::link(passing.c_str(), lockPath.c_str());
-    const int nLinkError = errno;
-    ::unlink(passing.c_str());
-    if (nLinked != 0 && nLinkError == EEXIST) {
+    // Into place in one step that never replaces a mark standing there.
+    const BOOL bMoved = AfxRenameNoReplace(passing, lockPath);
+    const int nMoveError = errno;
+    if (!bMoved)
+        ::unlink(passing.c_str());
+    if (!bMoved && nMoveError == EEXIST) {
         ::close(fd);
         return EMade::Exists;
     }
-    if (nLinked != 0) {
+    if (!bMoved) {
         ::close(fd);
-        if (nLinkError != EPERM && nLinkError != EOPNOTSUPP && nLinkError != ENOSYS && nLinkError != EMLINK)
+        if (nMoveError != ENOTSUP && nMoveError != EMLINK)
             return EMade::Failed;
-        // No links here: the mark is created in place, the lock taken before it is written.
-        fd = ::open(lockPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // Neither a rename that refuses a name standing nor links here: the mark is
+        // created in place, the lock taken before it is written.
+        fd = AfxCreateNewFile(lockPath, 0644);
         if (fd < 0)
             return errno == EEXIST ? EMade::Exists : EMade::Failed;
         ::fchmod(fd, 0644);
@@ -327,21 +343,21 @@ struct FoundMark {
 // the mark's name that is not a plain file: a fifo, say, is never waited on.
 bool FindMark(const std::string& lockPath, FoundMark& found)
 {
-    found.fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    struct stat st {};
-    if (found.fd >= 0 && (::fstat(found.fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(found.fd);
-        found.fd = -1;
-    }
+    CNameStatus standing;
+    found.fd = AfxOpenPlainFile(lockPath, O_RDONLY, FALSE, &standing);
     if (found.fd < 0) {
-        if (::lstat(lockPath.c_str(), &st) != 0)
-            return false;
-        found.nDevice = static_cast<ULONGLONG>(st.st_dev);
-        found.nInode = static_cast<ULONGLONG>(st.st_ino);
+        if (!standing.IsThere() || standing.kind == CNameStatus::UNKNOWN) {
+            // Looked at once more: it may have gone meanwhile.
+            standing = AfxLookAtName(lockPath);
+            if (!standing.IsThere() || standing.kind == CNameStatus::UNKNOWN)
+                return false;
+        }
+        found.nDevice = standing.nDevice;
+        found.nInode = standing.nInode;
         return true;
     }
-    found.nDevice = static_cast<ULONGLONG>(st.st_dev);
-    found.nInode = static_cast<ULONGLONG>(st.st_ino);
+    found.nDevice = standing.nDevice;
+    found.nInode = standing.nInode;
     std::string text;
     std::vector<char> buffer(kMarkReadLimit);
     while (text.size() < kMarkReadLimit) {
@@ -620,8 +636,8 @@ BOOL CDatabaseLock::Acquire(LPCTSTR pszDatabasePath, CDatabaseLockOwner* pOwner)
             return TRUE;
         // Stale: taken away while its advisory lock is held here, so that two copies
         // taking it over at once cannot remove each other's new mark.
-        if (SameInode(lockPath, found.nDevice, found.nInode))
-            ::unlink(lockPath.c_str());
+        if (CNameStatus now; StillThere(lockPath, found.nDevice, found.nInode, now))
+            AfxRemoveName(lockPath, now);
     }
     // Marks that keep coming and going: another copy is busy with this database.
     FoundMark found;

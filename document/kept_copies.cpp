@@ -4,10 +4,11 @@
 #include "document/version_ledger.h"
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
+#include "platform/core/file_identity.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 CString GetBackupPath(LPCTSTR pszDatabasePath, LPCTSTR pszFolder)
 {
@@ -49,21 +50,30 @@ std::vector<CKeptCopy> FindKeptCopies(LPCTSTR pszDatabasePath, LPCTSTR pszBackup
     candidates.push_back({CPreviousVersions::GetOldFormatCopyPath(strFile), CKeptCopy::OLD_FORMAT_COPY});
     if (pszBackupFolder != nullptr && *pszBackupFolder != '\0')
         candidates.push_back({GetBackupPath(pszDatabasePath, pszBackupFolder), CKeptCopy::BACKUP});
-    // The database itself under another spelling or another name (its second name, left
-    // by a save that stopped) is no copy of it.
-    struct stat database {};
-    const bool bDatabase = ::stat(Cp1252ToUtf8(strFile).c_str(), &database) == 0;
-    auto isTheDatabase = [&](const CString& strPath) {
-        struct stat st {};
-        return strPath == strFile || LinkedFilePath(strPath) == strFile ||
-               (bDatabase && ::stat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && st.st_dev == database.st_dev &&
-                st.st_ino == database.st_ino);
+    // The database itself under another spelling or another name (its second name, or its
+    // copy where the file system has no hard links, left by a save that stopped) is no
+    // copy of it: a version in its place holding the database's very bytes tells nothing
+    // the database does not. Only a plain file at its name is a copy: a link there is
+    // never followed, a pipe never opened.
+    const CNameStatus database = AfxLookAtName(strFile);
+    CFileIdentity databaseBytes;
+    auto isTheDatabase = [&](const CKeptCopy& candidate, const CNameStatus& there) {
+        if (candidate.strPath == strFile || there.IsSameFileAs(database))
+            return true;
+        if (candidate.nKind != CKeptCopy::PREVIOUS_VERSION || !database.IsPlainFile() || there.nSize != database.nSize)
+            return false;
+        if (!databaseBytes.IsKnown())
+            databaseBytes.ReadFrom(strFile, FALSE);
+        CFileIdentity bytes;
+        return databaseBytes.IsKnown() && bytes.ReadFrom(candidate.strPath, FALSE) &&
+               bytes.HasSameContents(databaseBytes);
     };
     std::vector<CKeptCopy> copies;
     for (CKeptCopy& candidate : candidates) {
-        DWORD dwSize = 0;
-        if (candidate.strPath.IsEmpty() || isTheDatabase(candidate.strPath) ||
-            !GetFileSizeOf(candidate.strPath, &dwSize) ||
+        if (candidate.strPath.IsEmpty())
+            continue;
+        const CNameStatus there = AfxLookAtName(candidate.strPath);
+        if (!there.IsPlainFile() || isTheDatabase(candidate, there) ||
             !GetFileLastWriteTime(candidate.strPath, &candidate.lastWritten))
             continue;
         copies.push_back(candidate);

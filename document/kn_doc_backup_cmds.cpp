@@ -11,6 +11,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/folder_save_lock.h"
 #include "platform/core/linked_file.h"
 #include "platform/gui/win_app.h"
 #include "ui/message_box.h"
@@ -56,7 +57,9 @@ void CKnDocBackupCmd::Execute()
     copy.AddFile(m_pTarget->GetPathName(), LinkedFilePath(backup));
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
-    ShowInfo(nullptr, 0, "Backup completed");
+    // The words stay as they are, with the full stop the box gives them; where the
+    // backup went follows in a sentence of its own.
+    ShowInfo(nullptr, 0, "Backup completed.\n\nThe database was copied to %s", backup.GetString());
     m_pTarget->GetKnDocSettings().SetLastBackupToday();
 }
 
@@ -93,6 +96,24 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
     // A database reached through a link is restored into the file the link leads to, with
     // its previous versions beside it; the link stays.
     const CString target = LinkedFilePath(CombinePath(pszFolder, pszName));
+    // A pipe, a device or a folder at the name is never restored into, nor waited on.
+    if (const CString strNoFile = CRegDoc::DescribeNoFileAt(target); !strNoFile.IsEmpty()) {
+        ShowWarning(nullptr, 0,
+                    "The database cannot be restored as %s: that name is %s, not a file.\n\nNothing was written "
+                    "there. Restore the backup into another folder or under another name.",
+                    target.GetString(), strNoFile.GetString());
+        return FALSE;
+    }
+    // The restore holds the folder's save lock throughout, as a save does: no save in the
+    // folder meets its work half done.
+    CFolderSaveLock folderLock;
+    if (!folderLock.Take(target)) {
+        ShowWarning(nullptr, 0,
+                    "The database was not restored: another save in the folder %s has not finished after a "
+                    "minute.\n\nTry again in a moment.",
+                    pszFolder);
+        return FALSE;
+    }
     // Another copy's open database is not replaced under it.
     CDatabaseLockOwner owner;
     if (CDatabaseLock::Probe(target, &owner) == CDatabaseLock::LOCK_HELD) {
@@ -108,7 +129,7 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
                                pszName, pszFolder))
             return FALSE;
         // Kept whatever its name: the restore replaces it with another database.
-        if (!kept.MoveAside(std::max(1, CKnDoc::s_nBackupCount), FALSE))
+        if (!kept.MoveAside(CKnDoc::s_nBackupCount, FALSE, nullptr, TRUE))
             return FALSE;
         ShowInfo(nullptr, 0, "The existing database, %s, has been saved as %s should you need to recover it.",
                  target.GetString(), kept.GetKeptPath().GetString());

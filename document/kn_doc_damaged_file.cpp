@@ -83,11 +83,10 @@ void CKnDoc::ReportRefusedFile(LPCTSTR pszPath, CException* pCause)
 
 void CKnDoc::OfferKeptCopy(LPCTSTR pszPath, const CString& strDamage, BOOL bLaterVersion)
 {
-    // A save that stopped half way (a recovery save of this very file, say) may have left
-    // the newest version under its "~" name and the damaged file's second name in its
-    // place: taken up first, the version is offered where it belongs.
+    // An open never moves or deletes a file: a version that a save which stopped half way
+    // held back under its "~" name is listed (and offered) under that name, and the next
+    // save that completes tidies what it left.
     const CString strFile = LinkedFilePath(pszPath);
-    CPreviousVersions::TakeUpInterruptedSave(strFile, strFile.Left(strFile.ReverseFind('/') + 1) + SAVE_TEMPORARY_NAME);
     const std::vector<CKeptCopy> copies = FindKeptCopies(pszPath, g_strBackupDeviceDir);
     // Each copy is read as an open would read it, quietly, newest first.
     CString strReadable;

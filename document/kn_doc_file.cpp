@@ -6,6 +6,7 @@
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
+#include "document/save_temporary.h"
 #include "record_ui/record_ui_hooks.h"
 
 #include "foundation/database_terminology.h"
@@ -13,6 +14,7 @@
 #include "foundation/file_messages.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_status.h"
+#include "platform/core/folder_save_lock.h"
 #include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
 #include "platform/core/scope_exit.h"
@@ -119,6 +121,11 @@ void CKnDoc::PostInitUpdate()
 BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const BOOL bImportSource = IsImportSourceMode();
+    // The file the kernel finds at the path, links followed ("link/.." is one folder up
+    // from where the link leads): the mark, the read and the settings all name it, as the
+    // document's path and the saves do (CDocument::SetPathName).
+    const CString strResolved = AfxResolvedPath(lpszPathName);
+    lpszPathName = strResolved;
     // A file another copy has open is opened read-only, or not at all: the database open
     // now stays as it is until the user has answered.
     CDatabaseLock lock;
@@ -201,35 +208,54 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // previous versions beside it: the link stays, and the file it leads to (in a shared
     // folder, say) gets the changes.
     const CString strTarget = LinkedFilePath(strPath);
-    const CString strTemporary = strTarget.Left(strTarget.ReverseFind('/') + 1) + SAVE_TEMPORARY_NAME;
-    // A leftover of a save that stopped goes; another save in the same folder is waited for.
-    if (!CSaveFile::FreeTemporary(strTemporary, kTemporaryWaitMilliseconds)) {
-        ShowWarning(nullptr, 0, "Temporary file %s already exists - cannot continue", LPCTSTR(strTemporary));
+    // Every save in the folder holds its lock throughout: a second save waits for the
+    // first, and never meets its work half done.
+    CFolderSaveLock folderLock;
+    if (!folderLock.Take(strTarget)) {
+        ShowWarning(nullptr, 0,
+                    "%s was not saved: another save in its folder has not finished after a minute.\n\nYour changes "
+                    "are still open. Save again in a moment.",
+                    LPCTSTR(strPath));
         return FALSE;
     }
+    // What saves that stopped left is kept where it may hold work; what stands in the
+    // way of the folder's temporary file is left as it is, and a name of the save's own
+    // taken instead.
+    CSaveTemporary temporary(strTarget);
+    temporary.Prepare(kTemporaryWaitMilliseconds);
+    CString strTold = temporary.Describe();
 
     const BOOL bWasModified = IsModified();
     const BOOL bHadExtensiveChanges = HasExtensiveChanges();
     auto fail = [&] {
         SetModifiedFlag(bWasModified);
         SetExtensiveChanges(bHadExtensiveChanges);
+        folderLock.Release();
+        if (!strTold.IsEmpty())
+            ShowInfo(nullptr, 0, "%s", LPCTSTR(strTold));
         return FALSE;
     };
 
     // The new file is written whole and flushed to the disk before any previous version
     // moves; the database keeps its name until the new file replaces it in one rename.
     CSaveFile file;
+    CString strWritten;
     {
         std::unique_ptr<CProgressWnd> pProgress = ShowFileProgress(IDI_PROGRESS_SAVING_DATABASE, "Saving Database...");
         CFileException openError;
-        if (!file.OpenWithTemporary(strTarget, strTemporary, &openError)) {
+        file.SetRemoveLeftovers(!temporary.LeftWorkInPlace());
+        const BOOL bOpened = temporary.GetPath().IsEmpty()
+                                 ? file.Open(strTarget, &openError)
+                                 : file.OpenWithTemporary(strTarget, temporary.GetPath(), &openError);
+        if (!bOpened) {
             ReportArchiveError(strPath, &openError, TRUE, AFX_IDP_INVALID_FILENAME);
             return fail();
         }
+        strWritten = file.GetFilePath();
         // Damaged data met while writing fails the save, as a file error does: the old
         // file stays and the changes stay open, where the stop box would end the program.
         CDataCorruptionCatcher corruption;
-        if (!SaveWithProgress(strTemporary, strPath, *this, &file))
+        if (!SaveWithProgress(strWritten, strPath, *this, &file))
             return fail();
         if (corruption.HasCaught()) {
             file.Abort();
@@ -251,17 +277,17 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // version is saved as, is kept.
     int nVersions = m_bAutosavedFile || !CPreviousVersions::GetVersionOf(strTarget).IsEmpty() ? 0 : s_nBackupCount;
     if (IsKeepingReplacedFile())
-        nVersions = std::max(1, s_nBackupCount);
+        nVersions = s_nBackupCount;
     // What this copy read or last wrote there need not be read again to be recorded as kept.
     CPreviousVersions versions(strTarget, GetFileReleasedBySave());
-    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile, &GetFileIdentity()))
+    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile, &GetFileIdentity(), IsKeepingReplacedFile()))
         return fail();
     try {
         file.Commit(TRUE);
     } catch (CFileException* pError) {
         AfxCatchGuard caught(pError);
         versions.Undo();
-        CString strText = ReportFileError(FILEERR_RENAME, strTemporary, 0);
+        CString strText = ReportFileError(FILEERR_RENAME, strWritten, 0);
         char szCause[512] = "";
         if (pError->GetErrorMessage(szCause, sizeof szCause))
             strText += szCause;
@@ -270,8 +296,11 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
     versions.Complete();
     NoteFileWritten(strPath);
+    folderLock.Release();
     if (const CString strSetAside = versions.DescribeSetAside(); !strSetAside.IsEmpty())
-        ShowInfo(nullptr, 0, "%s", LPCTSTR(strSetAside));
+        strTold += (strTold.IsEmpty() ? "" : "\n\n") + strSetAside;
+    if (!strTold.IsEmpty())
+        ShowInfo(nullptr, 0, "%s", LPCTSTR(strTold));
     // The file is in this build's format now.
     m_bOldBuild = FALSE;
     SetModifiedFlag(FALSE);

@@ -7,26 +7,30 @@
 #include "platform/core/file.h"
 #include "platform/core/file_identity.h"
 #include "platform/core/file_system.h"
+#include "platform/core/guarded_file_system.h"
+#include "platform/core/linked_file.h"
 #include "platform/core/native_path_text.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/win_error.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-bool Exists(const CString& strPath)
-{
-    struct stat st {};
-    return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
-}
+bool Exists(const CString& strPath) { return AfxLookAtName(strPath).IsThere(); }
+
+// The room a name of its own leaves for what the program puts after a database's name
+// (its mark beside it, and the mark's passing names).
+constexpr size_t kRoomAfterName = 55;
 
 // The file error in the program's words, with the cause.
 void TellFailure(int nErrorKind, const CString& strPath, const CString& strCause)
@@ -48,30 +52,25 @@ bool IsOpenSomewhere(const CString& strPath)
 
 size_t NativeLength(const CString& strText) { return Cp1252ToUtf8(strText).size(); }
 
-// The name of the path is one the file system can hold.
+// The name of the path is one its folder can hold.
 bool NameFits(const CString& strPath)
 {
-    return NativeLength(strPath.Mid(strPath.ReverseFind('/') + 1)) <= CVersionLedger::LONGEST_NAME;
+    return NativeLength(strPath.Mid(strPath.ReverseFind('/') + 1)) <= AfxLongestNameIn(strPath);
 }
 
-bool IsPlainFile(const CString& strPath)
-{
-    struct stat st {};
-    return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsPlainFile(const CString& strPath) { return AfxLookAtName(strPath).IsPlainFile(); }
 
-// A save of a database in the folder is under way: it holds the folder's fixed temporary
-// file locked until it ends (CSaveFile::OpenWithTemporary). A file a save that stopped left
-// there is no save under way, and stays: it may hold the work that save was writing.
-bool IsSaveUnderWay(const CString& strTemporary)
+// What stands at a name the program needs, as the user is told it.
+CString DescribeInTheWay(const CString& strPath)
 {
-    const int fd = ::open(Cp1252ToUtf8(strTemporary).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Taken for a moment only, and shared: closing the file lets it go.
-    const bool bHeld = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return bHeld;
+    const CNameStatus there = AfxLookAtName(strPath);
+    if (!there.IsThere())
+        return strPath + " is free again";
+    if (const CString strWhat = there.DescribeInTheWay(); !strWhat.IsEmpty())
+        return strPath + " is " + strWhat;
+    if (IsOpenSomewhere(strPath))
+        return strPath + " is open in a copy of the program";
+    return strPath + " holds a file that is no version this save may move";
 }
 
 // The keys of what was told once in this run of the program.
@@ -81,30 +80,40 @@ std::set<CString>& ToldOnce()
     return told;
 }
 
+// The names in the folder of the path, each with the folder; the names the program's
+// text cannot carry whole are other files' names, and are left out.
+std::vector<CString> NamesInFolderOf(const CString& strPath)
+{
+    std::vector<CString> names;
+    const int nSeparator = strPath.ReverseFind('/');
+    const CString strFolder = nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
+    DIR* pFolder = ::opendir(Cp1252ToUtf8(strFolder).c_str());
+    if (pFolder == nullptr)
+        return names;
+    while (const dirent* pEntry = ::readdir(pFolder)) {
+        const CNativePathText entry = AfxPathFromNative(pEntry->d_name);
+        if (entry.IsWhole() && entry.text != "." && entry.text != "..")
+            names.push_back(nSeparator < 0 ? entry.text : strFolder + entry.text);
+    }
+    ::closedir(pFolder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The names in the folder of the path that differ from its name only in a last character
 // that is no digit: the databases whose version places the path's name may be.
 std::vector<CString> NamesWithoutTheDigit(const CString& strPath)
 {
     std::vector<CString> names;
     const int nSeparator = strPath.ReverseFind('/');
-    const CString strFolder = nSeparator < 0 ? CString(".") : strPath.Left(nSeparator + 1);
     const CString strName = strPath.Mid(nSeparator + 1);
-    DIR* pFolder = ::opendir(Cp1252ToUtf8(strFolder).c_str());
-    if (pFolder == nullptr)
-        return names;
-    while (const dirent* pEntry = ::readdir(pFolder)) {
-        // A name the program's text cannot carry whole is another file's name.
-        const CNativePathText entry = AfxPathFromNative(pEntry->d_name);
-        if (!entry.IsWhole())
-            continue;
-        const CString& strEntry = entry.text;
+    for (const CString& strEntryPath : NamesInFolderOf(strPath)) {
+        const CString strEntry = strEntryPath.Mid(nSeparator + 1);
         if (strEntry.GetLength() == strName.GetLength() && strEntry != strName &&
             strEntry.Left(strEntry.GetLength() - 1) == strName.Left(strName.GetLength() - 1) &&
             !IsDigit(strEntry[strEntry.GetLength() - 1]))
-            names.push_back(nSeparator < 0 ? strEntry : strFolder + strEntry);
+            names.push_back(strEntryPath);
     }
-    ::closedir(pFolder);
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -118,18 +127,36 @@ bool HasOwnExtension(const CString& strPath)
            strPath.Right(strExtension.GetLength() + 1).CompareNoCase("." + strExtension) == 0;
 }
 
+// The places Dogs.gz1 ... of a database of another extension whose name differs from one
+// of the program's extension only in its last character (Dogs.gzx, Dogs.gzk) are that
+// database's while it is there (its file, or its record: a database that is missing keeps
+// its versions).
+bool PlacesAreAnotherDatabases(const CString& strPath)
+{
+    const CString strExtension = OwnExtension();
+    if (strExtension.IsEmpty() || IsDigit(strExtension[strExtension.GetLength() - 1]) || HasOwnExtension(strPath) ||
+        strPath.GetLength() < 2 || strPath[strPath.GetLength() - 2] == '/')
+        return false;
+    const CString strOwner = strPath.Left(strPath.GetLength() - 1) + strExtension.Right(1);
+    if (strOwner == strPath || !HasOwnExtension(strOwner))
+        return false;
+    const CNameStatus owner = AfxLookAtName(strOwner);
+    return owner.IsPlainFile() || owner.kind == CNameStatus::LINK ||
+           IsPlainFile(CVersionLedger::GetLedgerPath(strOwner));
+}
+
 // The databases whose version place the path may be, by their names alone: the path
-// without ".<digit>" when that leaves a name ending in a digit (Dogs.db2.1), the name of
-// the program's extension (Dogs.gzk for Dogs.gz1), and the names beside it that differ
-// only in a last character that is no digit. Those that are no file may be too: a
-// database that is missing keeps its versions.
+// without ".<digit>" (Dogs.db2.1, Dogs.gzx.1), the name of the program's extension
+// (Dogs.gzk for Dogs.gz1), and the names beside it that differ only in a last character
+// that is no digit. Those that are no file may be too: a database that is missing keeps
+// its versions.
 std::vector<CString> CandidateDatabases(const CString& strPath)
 {
     std::vector<CString> candidates;
     const int nLength = strPath.GetLength();
     if (nLength < 2 || !IsVersionDigit(strPath[nLength - 1]) || strPath[nLength - 2] == '/')
         return candidates;
-    if (nLength >= 3 && strPath[nLength - 2] == '.' && IsDigit(strPath[nLength - 3]))
+    if (nLength >= 3 && strPath[nLength - 2] == '.' && strPath[nLength - 3] != '/')
         candidates.push_back(strPath.Left(nLength - 2));
     const CString strExtension = OwnExtension();
     if (!strExtension.IsEmpty() && !IsDigit(strExtension[strExtension.GetLength() - 1])) {
@@ -168,9 +195,56 @@ CString FindDatabaseThatKept(const CString& strPlace, bool bHeld, const CString&
     return CString();
 }
 
-// The longest name of its own, in the file system's bytes: room is left for what the
-// program adds to a database's name (its mark beside it, and the mark's passing names).
-constexpr size_t kLongestNameOfItsOwn = 200;
+// What a copy through a temporary file adds to the name of the copy (CopyFile): ".copy-"
+// and six letters or digits.
+const char* const kCopyingMark = ".copy-";
+constexpr int kCopyingMarkLetters = 6;
+
+// The file at `strPart` holds nothing but the start of the file at `strWhole` (all of it,
+// or none): a copy of it that stopped. Neither is read through a link, nor is a pipe
+// waited on.
+bool HoldsOnlyTheStartOf(const CString& strPart, const CString& strWhole)
+{
+    auto openPlain = [](const CString& strPath, CNameStatus& found) {
+        return AfxOpenPlainFile(Cp1252ToUtf8(strPath), O_RDONLY, FALSE, &found);
+    };
+    CNameStatus part;
+    CNameStatus whole;
+    const int fdPart = openPlain(strPart, part);
+    ScopeExit closePart([fdPart] {
+        if (fdPart >= 0)
+            ::close(fdPart);
+    });
+    const int fdWhole = openPlain(strWhole, whole);
+    ScopeExit closeWhole([fdWhole] {
+        if (fdWhole >= 0)
+            ::close(fdWhole);
+    });
+    if (fdPart < 0 || fdWhole < 0 || part.nSize > whole.nSize)
+        return false;
+    auto readFull = [](int fd, char* pBuffer, size_t nWanted) {
+        size_t nRead = 0;
+        while (nRead < nWanted) {
+            const ssize_t nBytes = ::read(fd, pBuffer + nRead, nWanted - nRead);
+            if (nBytes < 0 && errno == EINTR)
+                continue;
+            if (nBytes <= 0)
+                return false;
+            nRead += size_t(nBytes);
+        }
+        return true;
+    };
+    std::vector<char> partBytes(65536);
+    std::vector<char> wholeBytes(65536);
+    for (off_t nLeft = off_t(part.nSize); nLeft > 0;) {
+        const size_t nChunk = size_t(std::min<off_t>(nLeft, off_t(partBytes.size())));
+        if (!readFull(fdPart, partBytes.data(), nChunk) || !readFull(fdWhole, wholeBytes.data(), nChunk) ||
+            std::memcmp(partBytes.data(), wholeBytes.data(), nChunk) != 0)
+            return false;
+        nLeft -= off_t(nChunk);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -179,20 +253,24 @@ struct CPreviousVersions::Place {
     enum EState {
         FREE,        // nothing there
         KEPT,        // a version the program kept there, as it was kept
-        OTHER,       // a file the program did not keep there, or that changed since
-        SECOND_NAME, // the database itself, under a second name or as a copy
+        OTHER,       // in the way: a file the program did not keep there, or that changed since
+        SECOND_NAME, // the database itself, under a second name or as a copy a save made there
         STAYS,       // open in a copy of the program, a folder, another database's version,
                      // or a name the file system cannot hold: nothing touches it
     };
     int nVersion = 0;
     CString strPath;
     EState state = FREE;
+    CNameStatus there; // what stands at its name
     CVersionLedger::Found kept;
-    // Its "~" name, where a save holds back a version that goes (STAYS only as another
-    // database's).
+    // Its "~" name, where a save holds back a version that goes.
     CString strHeld;
     EState heldState = FREE;
+    CNameStatus heldThere;
     CVersionLedger::Found held;
+    // The record's entries of the versions there (m_entries), -1 for none.
+    int nEntry = -1;
+    int nHeldEntry = -1;
 };
 
 CPreviousVersions::CPreviousVersions(LPCTSTR pszPath, LPCTSTR pszLettingGo)
@@ -211,7 +289,7 @@ CString CPreviousVersions::GetVersionPath(LPCTSTR pszPath, int nVersion)
     CString strPath(pszPath);
     if (strPath.IsEmpty())
         return strPath;
-    if (IsDigit(strPath[strPath.GetLength() - 1]))
+    if (IsDigit(strPath[strPath.GetLength() - 1]) || PlacesAreAnotherDatabases(strPath))
         return strPath + '.' + char('0' + nVersion);
     return strPath.Left(strPath.GetLength() - 1) + char('0' + nVersion);
 }
@@ -227,8 +305,11 @@ CString CPreviousVersions::GetDatabaseOfVersionPlace(LPCTSTR pszPath)
 {
     const CString strPath(pszPath);
     for (const CString& strDatabase : CandidateDatabases(strPath)) {
-        struct stat st {};
-        if (::stat(Cp1252ToUtf8(strDatabase).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A database reached through a link at its name is the file the link leads to.
+        CNameStatus database = AfxLookAtName(strDatabase);
+        if (database.kind == CNameStatus::LINK)
+            database = AfxLookAtName(LinkedFilePath(strDatabase));
+        if (!database.IsPlainFile())
             continue;
         // Another program's file beside it keeps no versions of ours.
         if (HasOwnExtension(strDatabase) || IsDigit(strDatabase[strDatabase.GetLength() - 1]) ||
@@ -240,37 +321,9 @@ CString CPreviousVersions::GetDatabaseOfVersionPlace(LPCTSTR pszPath)
 
 CString CPreviousVersions::GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDatabasePath)
 {
-    const CString strDatabase(pszDatabasePath);
-    const int nSeparator = strDatabase.ReverseFind('/');
-    const CString strFolder = strDatabase.Left(nSeparator + 1);
-    const CString strName = strDatabase.Mid(nSeparator + 1);
-    const int nDot = strName.ReverseFind('.');
-    // An extension longer than a few characters is part of the name.
-    const BOOL bExtension = nDot > 0 && strName.GetLength() - nDot <= 16;
-    CString strBase = bExtension ? strName.Left(nDot) : strName;
-    const CString strExtension = bExtension ? strName.Mid(nDot) : CString();
-    CString strFrom = AfxFileNameOfPath(pszVersionPath);
-    BOOL bFromCut = FALSE;
     for (int nNumber = 1;; ++nNumber) {
-        CString strNumber;
-        if (nNumber > 1)
-            strNumber.Format(" %d", nNumber);
-        auto compose = [&] {
-            return strBase + " (from " + (bFromCut ? "..." : "") + strFrom + ")" + strNumber + strExtension;
-        };
-        // The longer of the two names gives way: the database's loses its end, the file's
-        // its start, so that both stay recognisable.
-        while (NativeLength(compose()) > kLongestNameOfItsOwn && (strBase.GetLength() > 1 || strFrom.GetLength() > 1)) {
-            if (strBase.GetLength() > 1 &&
-                (NativeLength(strBase) >= NativeLength(strFrom) || strFrom.GetLength() <= 1)) {
-                strBase.Truncate(strBase.GetLength() - 1);
-                strBase.TrimRight();
-            } else {
-                strFrom = strFrom.Mid(1);
-                bFromCut = TRUE;
-            }
-        }
-        const CString strPath = strFolder + compose();
+        const CString strPath =
+            AfxNameOfItsOwn(pszDatabasePath, "from ", AfxFileNameOfPath(pszVersionPath), nNumber, kRoomAfterName);
         if (!Exists(strPath))
             return strPath;
     }
@@ -279,24 +332,51 @@ CString CPreviousVersions::GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDa
 CString CPreviousVersions::DescribeSetAside() const
 {
     const CString strDatabase = AfxFileNameOfPath(m_strPath);
+    std::vector<SetAside> inPlaces;
+    std::vector<SetAside> copies;
+    for (const SetAside& aside : m_setAside)
+        (aside.bCopying ? copies : inPlaces).push_back(aside);
     // The paths stand on lines of their own, and never last: the box ends a text with a
     // full stop, which would read as part of a name.
     CString strText;
-    if (m_setAside.size() == 1) {
+    if (inPlaces.size() == 1) {
         strText.Format("%s stood where %s keeps its previous versions, but no record says that a save of it put "
                        "the file there as it is now. It is now a database of its own:\n\n%s\n\nNo save of %s "
                        "moves it along or deletes it.",
-                       LPCTSTR(m_setAside[0].strVersion), LPCTSTR(strDatabase), LPCTSTR(m_setAside[0].strNow),
+                       LPCTSTR(inPlaces[0].strVersion), LPCTSTR(strDatabase), LPCTSTR(inPlaces[0].strNow),
                        LPCTSTR(strDatabase));
-    } else if (!m_setAside.empty()) {
+    } else if (!inPlaces.empty()) {
         strText.Format("These files stood where %s keeps its previous versions, but no record says that a save of "
                        "it put them there as they are now. Each is now a database of its own:\n",
                        LPCTSTR(strDatabase));
-        for (const SetAside& aside : m_setAside)
+        for (const SetAside& aside : inPlaces)
             strText += "\n" + aside.strVersion + "\n    is now " + aside.strNow;
         CString strEnd;
         strEnd.Format("\n\nNo save of %s moves them along or deletes them.", LPCTSTR(strDatabase));
         strText += strEnd;
+    }
+    if (!copies.empty()) {
+        CString strCopies;
+        strCopies.Format("A save of %s that stopped before its end was copying the database, and what it left holds "
+                         "more than the start of the database as it is now: it may hold work. %s now a file of "
+                         "its own:\n",
+                         LPCTSTR(strDatabase), copies.size() == 1 ? "It is" : "Each is");
+        for (const SetAside& aside : copies)
+            strCopies += "\n" + aside.strVersion + "\n    is now " + aside.strNow;
+        strCopies += CString("\n\nNo save of ") + strDatabase + " moves " + (copies.size() == 1 ? "it" : "them") +
+                     " or deletes " + (copies.size() == 1 ? "it." : "them.");
+        if (!strText.IsEmpty())
+            strText += "\n\n";
+        strText += strCopies;
+    }
+    if (!m_strKeptOutside.IsEmpty()) {
+        CString strKept;
+        strKept.Format("The file that %s replaced is kept beside it as\n\n%s\n\nsince no previous version "
+                       "could be kept in the usual way now.",
+                       LPCTSTR(strDatabase), LPCTSTR(m_strKeptOutside));
+        if (!strText.IsEmpty())
+            strText += "\n\n";
+        strText += strKept;
     }
     for (const auto& [strKey, strNote] : m_notes) {
         if (!ToldOnce().insert(strKey).second)
@@ -312,20 +392,27 @@ CString CPreviousVersions::GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo
 {
     const CString strDatabase(pszPath);
     const CString strLettingGo = pszLettingGo != nullptr ? pszLettingGo : "";
+    // Without a record that can be read, a save keeps the file it must keep in the first
+    // place where nothing stands (KeepOutsideThePlaces).
+    CVersionLedger ledger;
+    const BOOL bRecord = ledger.Load(strDatabase);
     for (int nVersion = 1; nVersion <= MAX_VERSIONS; ++nVersion) {
         const CString strVersion = GetVersionPath(pszPath, nVersion);
         if (!NameFits(strVersion))
             continue;
-        struct stat st {};
-        if (::lstat(Cp1252ToUtf8(strVersion).c_str(), &st) != 0)
+        const CNameStatus there = AfxLookAtName(strVersion);
+        if (!there.IsThere() && (bRecord || !Exists(GetHeldPath(strVersion))))
             return strVersion;
-        if (S_ISDIR(st.st_mode) || (strVersion != strLettingGo && IsOpenSomewhere(strVersion)))
+        if (!bRecord || there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN ||
+            (strVersion != strLettingGo && IsOpenSomewhere(strVersion)))
             continue;
-        if (!FindDatabaseThatKept(strVersion, false, strDatabase).IsEmpty())
+        if (there.IsPlainFile() && ledger.Find(strVersion, CVersionLedger::PlaceOf(nVersion)).nNumber == 0 &&
+            !FindDatabaseThatKept(strVersion, false, strDatabase).IsEmpty())
             continue;
         return strVersion;
     }
-    return CString();
+    // Nowhere among the places: under a name of its own.
+    return GetNameOfItsOwn(pszPath, pszPath);
 }
 
 CString CPreviousVersions::GetOldFormatCopyPath(LPCTSTR pszPath)
@@ -341,18 +428,32 @@ void CPreviousVersions::Note(const CString& strKey, const CString& strText)
     m_notes.emplace_back(strKey + "\n" + m_strPath, strText);
 }
 
+void CPreviousVersions::NoteRecordUnusable(const CString& strWhy)
+{
+    const CString strName = AfxFileNameOfPath(m_strPath);
+    CString strText;
+    strText.Format("The previous versions of %s are recorded beside it in\n\n%s\n\nbut that record cannot be read or "
+                   "written: %s\n\nUntil it can, the saves of %s keep no new previous version, and leave those kept "
+                   "before where they are: without the record they could not tell the versions they keep from files "
+                   "of their own.",
+                   LPCTSTR(strName), LPCTSTR(CVersionLedger::GetLedgerPath(m_strPath)), LPCTSTR(strWhy),
+                   LPCTSTR(strName));
+    Note("record", strText);
+}
+
 BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind)
 {
-    try {
-        CFile::Rename(strFrom, strTo);
-    } catch (CFileException* pError) {
-        AfxCatchGuard caught(pError);
-        if (!m_bQuiet)
-            TellFailure(nErrorKind, strFrom, pError->GetMessageText());
+    // Never onto anything: what took the name since it was looked at stays.
+    if (!AfxRenameNoReplace(strFrom, strTo)) {
+        const int nError = errno;
+        // What stands in the way is named, not the file that was to move there.
+        const CString strCause = nError == EEXIST ? DescribeInTheWay(strTo) + "."
+                                                  : CString(::AfxSystemErrorText(::AfxErrnoToWin32Error(nError)));
+        TellFailure(nErrorKind, strFrom, strCause);
         Undo();
         return FALSE;
     }
-    m_moves.push_back({strFrom, strTo, FALSE});
+    m_moves.push_back({strFrom, strTo, FALSE, CNameStatus()});
     return TRUE;
 }
 
@@ -363,82 +464,78 @@ BOOL CPreviousVersions::KeepAs(const CString& strFrom, const CString& strTo, int
     if (!bKept && (nError == ERROR_NOT_SUPPORTED || nError == ERROR_TOO_MANY_LINKS))
         bKept = ::CopyFile(strFrom, strTo, TRUE);
     if (!bKept) {
-        if (!m_bQuiet)
-            TellFailure(nErrorKind, strFrom, ::AfxSystemErrorText(::GetLastError()));
+        TellFailure(nErrorKind, strFrom, ::AfxSystemErrorText(::GetLastError()));
         Undo();
         return FALSE;
     }
-    m_moves.push_back({strFrom, strTo, TRUE});
+    m_moves.push_back({strFrom, strTo, TRUE, AfxLookAtName(strTo)});
     return TRUE;
 }
 
-BOOL CPreviousVersions::Remove(const CString& strPath)
+BOOL CPreviousVersions::Remove(const CString& strPath, const CNameStatus& expected)
 {
-    try {
-        CFile::Remove(strPath);
-    } catch (CFileException* pError) {
-        AfxCatchGuard caught(pError);
-        if (!m_bQuiet)
-            TellFailure(FILEERR_DELETE, strPath, pError->GetMessageText());
+    // Only while the name still holds the file looked at.
+    if (!AfxRemoveName(strPath, expected)) {
+        const int nError = errno;
+        const CString strCause = nError == ESTALE ? DescribeInTheWay(strPath) + "."
+                                                  : CString(::AfxSystemErrorText(::AfxErrnoToWin32Error(nError)));
+        TellFailure(FILEERR_DELETE, strPath, strCause);
         Undo();
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CPreviousVersions::Drop(const CString& strPath)
+BOOL CPreviousVersions::PutAside(const CString& strPath, BOOL bCopying)
 {
-    const CString strHeld = GetHeldPath(strPath);
-    // A version an earlier save held back there, and was to remove, goes first.
-    if (auto it = std::find(m_dropped.begin(), m_dropped.end(), strHeld); it != m_dropped.end()) {
-        if (!Remove(strHeld))
-            return FALSE;
-        m_dropped.erase(it);
+    // The first name of its own that is free, taken in one step.
+    CString strNow;
+    if (!AfxMoveToNameOfItsOwn(strPath, m_strPath, "from ", AfxFileNameOfPath(strPath), strNow, kRoomAfterName)) {
+        TellFailure(FILEERR_RENAME, strPath, ::AfxSystemErrorText(::AfxErrnoToWin32Error(errno)));
+        Undo();
+        return FALSE;
     }
-    if (!MoveFile(strPath, strHeld, FILEERR_DELETE))
-        return FALSE;
-    m_dropped.push_back(strHeld);
+    m_moves.push_back({strPath, strNow, FALSE, CNameStatus()});
+    SetAside aside;
+    aside.strVersion = strPath;
+    aside.strNow = strNow;
+    aside.bCopying = bCopying;
+    m_setAside.push_back(aside);
     return TRUE;
 }
 
-BOOL CPreviousVersions::PutAside(const CString& strPath)
+std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CVersionLedger& ledger,
+                                                                const CFileIdentity& database) const
 {
-    const CString strNow = GetNameOfItsOwn(strPath, m_strPath);
-    if (!MoveFile(strPath, strNow, FILEERR_RENAME))
-        return FALSE;
-    m_setAside.push_back({strPath, strNow});
-    return TRUE;
-}
-
-std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CFileIdentity& database) const
-{
-    CVersionLedger ledger;
-    ledger.Load(m_strPath);
-    auto look = [&](const Place& place, bool bHeld, CVersionLedger::Found& kept) {
+    const CNameStatus databaseThere = AfxLookAtName(m_strPath);
+    auto look = [&](const Place& place, bool bHeld, CVersionLedger::Found& kept, CNameStatus& there) {
         const CString& strPath = bHeld ? place.strHeld : place.strPath;
         const unsigned nPlace =
             bHeld ? CVersionLedger::HeldPlaceOf(place.nVersion) : CVersionLedger::PlaceOf(place.nVersion);
-        struct stat st {};
-        if (::lstat(Cp1252ToUtf8(strPath).c_str(), &st) != 0)
+        there = AfxLookAtName(strPath);
+        if (!there.IsThere())
             return Place::FREE;
-        if (S_ISDIR(st.st_mode))
+        // A folder, or what cannot even be looked at, is never touched.
+        if (there.kind == CNameStatus::FOLDER || there.kind == CNameStatus::UNKNOWN)
             return Place::STAYS;
-        CFileIdentity marks;
-        const bool bSameFile = S_ISREG(st.st_mode) && marks.ReadMarksFrom(strPath) && marks.IsUntouchedSince(database);
-        if (S_ISREG(st.st_mode) && !bSameFile)
-            kept = ledger.Find(strPath, nPlace);
-        if (!bHeld && strPath != m_strLettingGo && IsOpenSomewhere(strPath))
+        // A link, a pipe, a device: no one's version, and never followed or opened.
+        if (!there.IsPlainFile())
+            return Place::OTHER;
+        kept = ledger.Find(strPath, nPlace);
+        if (strPath != m_strLettingGo && IsOpenSomewhere(strPath))
             return Place::STAYS;
-        if (bSameFile)
-            return Place::SECOND_NAME;
         if (kept.nNumber == 0) {
             // Another database's version, kept in a place the two share.
-            if (S_ISREG(st.st_mode) && !FindDatabaseThatKept(place.strPath, bHeld, m_strPath).IsEmpty())
+            if (!FindDatabaseThatKept(place.strPath, bHeld, m_strPath).IsEmpty())
                 return Place::STAYS;
+            // Anything else, a second name of the database that no save made there too.
             return Place::OTHER;
         }
-        // A copy of the database, left by a save that stopped where there are no hard links.
-        return kept.identity.HasSameContents(database) ? Place::SECOND_NAME : Place::KEPT;
+        // The database itself, where the record names a version with its bytes: a second
+        // name or a copy that a save which stopped made there.
+        if (there.IsSameFileAs(databaseThere) || kept.identity.HasSameContents(database))
+            return Place::SECOND_NAME;
+        return Place::KEPT;
     };
     std::vector<Place> places(MAX_VERSIONS);
     for (int nVersion = 1; nVersion <= MAX_VERSIONS; ++nVersion) {
@@ -449,10 +546,11 @@ std::vector<CPreviousVersions::Place> CPreviousVersions::Survey(const CFileIdent
         // A name the file system cannot hold is no place.
         if (!NameFits(place.strPath)) {
             place.state = Place::STAYS;
+            place.heldState = Place::STAYS;
             continue;
         }
-        place.state = look(place, false, place.kept);
-        place.heldState = look(place, true, place.held);
+        place.state = look(place, false, place.kept, place.there);
+        place.heldState = look(place, true, place.held, place.heldThere);
     }
     return places;
 }
@@ -463,27 +561,28 @@ BOOL CPreviousVersions::TakeUp(std::vector<Place>& places)
         // The database's second name, given by a save that stopped before its new file
         // took the database's name: a name, not a version.
         if (place.state == Place::SECOND_NAME) {
-            if (!Remove(place.strPath))
+            if (!Remove(place.strPath, place.there))
                 return FALSE;
             place.state = Place::FREE;
         }
         switch (place.heldState) {
             case Place::SECOND_NAME:
-                if (!Remove(place.strHeld))
+                if (!Remove(place.strHeld, place.heldThere))
                     return FALSE;
                 place.heldState = Place::FREE;
                 break;
             case Place::KEPT:
-                // Held back by a save that stopped: back in its place while that is free, else
-                // it had gone already and goes once this save is done.
+                // Held back by a save that stopped: back in its place while that is free;
+                // else it counts where it is, as every version does.
                 if (place.state == Place::FREE) {
                     if (!MoveFile(place.strHeld, place.strPath, FILEERR_RENAME))
                         return FALSE;
                     place.state = Place::KEPT;
                     place.kept = place.held;
+                    place.there = place.heldThere;
+                    place.held = CVersionLedger::Found();
+                    place.heldThere = CNameStatus();
                     place.heldState = Place::FREE;
-                } else {
-                    m_dropped.push_back(place.strHeld);
                 }
                 break;
             case Place::OTHER:
@@ -491,21 +590,54 @@ BOOL CPreviousVersions::TakeUp(std::vector<Place>& places)
                     return FALSE;
                 place.heldState = Place::FREE;
                 break;
-            default: place.heldState = Place::FREE; break;
+            default: break;
         }
     }
     return TRUE;
 }
 
-void CPreviousVersions::RecordWhereTheyStand(const std::vector<Place>& places)
+BOOL CPreviousVersions::TakeUpCopies(const CFileIdentity& database)
 {
-    for (const Place& place : places) {
+    std::vector<CString> names;
+    for (int nVersion = 1; nVersion <= MAX_VERSIONS; ++nVersion)
+        names.push_back(GetVersionPath(m_strPath, nVersion) + kCopyingMark);
+    if (const CString strOldFormat = GetOldFormatCopyPath(m_strPath); !strOldFormat.IsEmpty())
+        names.push_back(strOldFormat + kCopyingMark);
+    for (const CString& strEntry : NamesInFolderOf(m_strPath)) {
+        const bool bCopying = std::any_of(names.begin(), names.end(), [&](const CString& strStart) {
+            if (strEntry.GetLength() != strStart.GetLength() + kCopyingMarkLetters ||
+                strEntry.Left(strStart.GetLength()) != strStart)
+                return false;
+            const CString strLetters = strEntry.Mid(strStart.GetLength());
+            return strLetters.SpanIncluding("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") ==
+                   strLetters;
+        });
+        const CNameStatus there = AfxLookAtName(strEntry);
+        if (!bCopying || !there.IsPlainFile())
+            continue;
+        // A copy the program made, all of it in the database still: it goes. Anything else
+        // may hold work.
+        const BOOL bTaken = there.IsOwnSingleFile() && database.IsKnown() && HoldsOnlyTheStartOf(strEntry, m_strPath)
+                                ? Remove(strEntry, there)
+                                : PutAside(strEntry, TRUE);
+        if (!bTaken)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CPreviousVersions::RecordWhereTheyStand(std::vector<Place>& places)
+{
+    for (Place& place : places) {
         const unsigned nPlace = CVersionLedger::PlaceOf(place.nVersion);
-        if (place.kept.nNumber != 0 && (place.state == Place::KEPT || place.state == Place::STAYS))
+        if (place.kept.nNumber != 0 && (place.state == Place::KEPT || place.state == Place::STAYS)) {
+            place.nEntry = int(m_entries.size());
             m_entries.push_back({place.kept, nPlace, place.strPath, nPlace});
-        // Held back to go once the save is done.
+        }
+        // Held back by a save that stopped.
         if (place.heldState == Place::KEPT) {
             const unsigned nHeld = CVersionLedger::HeldPlaceOf(place.nVersion);
+            place.nHeldEntry = int(m_entries.size());
             m_entries.push_back({place.held, nHeld, place.strHeld, nHeld});
         }
     }
@@ -533,10 +665,29 @@ BOOL CPreviousVersions::StoreRecord(BOOL bMoving)
     return TRUE;
 }
 
-BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileIdentity* pDatabase)
+BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileIdentity* pDatabase, BOOL bKeepAnyway)
 {
     if (!Exists(m_strPath))
         return TRUE;
+    // Nothing moves while a save, a take-up or a restore of another copy is under way in
+    // the folder; the caller's own lock is shared.
+    if (!m_folderLock.IsHeld() && !m_folderLock.Take(m_strPath)) {
+        ShowWarning(nullptr, 0,
+                    "Another copy of the program is saving or restoring a database in the folder of %s, and has "
+                    "not ended, so %s cannot be saved now.",
+                    LPCTSTR(m_strPath), LPCTSTR(AfxFileNameOfPath(m_strPath)));
+        return FALSE;
+    }
+    // The database as it is now: its contents are read unless the caller knows them.
+    CFileIdentity database;
+    CFileIdentity marks;
+    if (pDatabase != nullptr && marks.ReadMarksFrom(m_strPath) && marks.IsUntouchedSince(*pDatabase))
+        database = *pDatabase;
+    else
+        database.ReadFrom(m_strPath, FALSE);
+    // A copy that a save which stopped was making is taken up whatever this one keeps.
+    if (!TakeUpCopies(database))
+        return FALSE;
     const CString strOldFormat = GetOldFormatCopyPath(m_strPath);
     // A copy made before is kept: the file then becomes a numbered version as usual.
     if (bOldFormatCopy && !strOldFormat.IsEmpty() && !Exists(strOldFormat)) {
@@ -548,38 +699,29 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
     }
     nCount = std::min(nCount, MAX_VERSIONS);
     // Keeping none, the new file simply replaces this one, and nothing else moves.
-    if (nCount <= 0)
+    if (nCount <= 0 && !bKeepAnyway)
         return TRUE;
-    // The database as it is now: its contents are read unless the caller knows them.
-    CFileIdentity database;
-    CFileIdentity marks;
-    if (pDatabase != nullptr && marks.ReadMarksFrom(m_strPath) && marks.IsUntouchedSince(*pDatabase))
-        database = *pDatabase;
-    else
-        database.ReadFrom(m_strPath);
-    std::vector<Place> slots = Survey(database);
+    // Without its record a save could not tell the versions it keeps from files of their
+    // own: none is kept, and none moves.
+    CVersionLedger ledger;
+    if (CString strWhyNot; !ledger.Load(m_strPath, &strWhyNot)) {
+        NoteRecordUnusable(strWhyNot);
+        return !bKeepAnyway || KeepOutsideThePlaces(TRUE);
+    }
+    std::vector<Place> slots = Survey(ledger, database);
 
-    // What a save that stopped left, and what stands in a place this save needs and is no
-    // version it kept, are dealt with first: no version moves yet, and the record before
-    // this save names every version that is where it was.
+    // What a save that stopped left is dealt with first: no version moves yet, and the
+    // record before this save names every version that is where it was.
     if (!TakeUp(slots))
         return FALSE;
-    // A version another copy has open, or another database's, stays where it is: the
-    // others move past it.
-    std::vector<Place*> places;
+    // The places this database can use: a version another copy has open, another
+    // database's, a folder stay where they are, and the others move past them.
+    std::vector<Place*> usable;
     for (Place& slot : slots) {
-        if (slot.state != Place::STAYS && int(places.size()) < nCount)
-            places.push_back(&slot);
+        if (slot.state != Place::STAYS)
+            usable.push_back(&slot);
     }
-    for (Place* pPlace : places) {
-        if (pPlace->state == Place::OTHER) {
-            if (!PutAside(pPlace->strPath))
-                return FALSE;
-            pPlace->state = Place::FREE;
-        }
-    }
-    RecordWhereTheyStand(slots);
-    if (places.empty()) {
+    if (usable.empty()) {
         const CString strName = AfxFileNameOfPath(m_strPath);
         CString strText;
         if (std::none_of(slots.begin(), slots.end(), [](const Place& slot) { return NameFits(slot.strPath); })) {
@@ -590,93 +732,178 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy, const CFileId
             Note("names", strText);
         } else {
             strText.Format("Every place where %s keeps its previous versions holds a database open in a copy of the "
-                           "program, or a previous version of another database, so a save of it kept no previous "
-                           "version.",
+                           "program, a previous version of another database, or a folder, so a save of it kept no "
+                           "previous version.",
                            LPCTSTR(strName));
             Note("places", strText);
         }
-        return TRUE;
+        return !bKeepAnyway || KeepOutsideThePlaces(FALSE);
+    }
+    RecordWhereTheyStand(slots);
+
+    // This database's versions, the newest first, wherever they stand: the newest stay, as
+    // many as the count keeps with the file kept now, and the others go.
+    struct Version {
+        Place* pPlace;
+        bool bHeld;
+        unsigned nNumber;
+    };
+    std::vector<Version> versions;
+    for (Place& slot : slots) {
+        if (slot.state == Place::KEPT)
+            versions.push_back({&slot, false, slot.kept.nNumber});
+        if (slot.heldState == Place::KEPT)
+            versions.push_back({&slot, true, slot.held.nNumber});
+    }
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const Version& first, const Version& second) { return first.nNumber > second.nNumber; });
+    const size_t nKeep = nCount > 0 ? std::min(size_t(nCount), usable.size()) : usable.size();
+    std::set<const Place*> staying;     // a version that stays, in its place
+    std::vector<Place*> heldStaying;    // a version that stays, held back under its "~" name
+    std::vector<Place*> goingFromPlace; // a version that goes, in its place
+    std::vector<Place*> goingHeld;      // a version that goes, held back already
+    for (size_t i = 0; i < versions.size(); ++i) {
+        const Version& version = versions[i];
+        const bool bStays = i + 1 < nKeep;
+        if (version.bHeld)
+            (bStays ? heldStaying : goingHeld).push_back(version.pPlace);
+        else if (bStays)
+            staying.insert(version.pPlace);
+        else
+            goingFromPlace.push_back(version.pPlace);
+    }
+    // The versions staying in the first places move up one place as far as the first
+    // place no version stays in, and the file kept now takes the first.
+    size_t nLanding = 0;
+    while (nLanding < usable.size() && staying.count(usable[nLanding]) != 0)
+        ++nLanding;
+    if (nLanding == usable.size())
+        return TRUE; // not reached: fewer stay than there are places
+    std::set<const Place*> needed(usable.begin(), usable.begin() + std::ptrdiff_t(nLanding) + 1);
+    // A version held back that stays takes a place no version stays in, after those.
+    std::vector<std::pair<Place*, Place*>> heldBack; // its place, the place it takes
+    for (Place* pHeld : heldStaying) {
+        Place* pTaken = nullptr;
+        for (size_t i = nLanding + 1; i < usable.size() && pTaken == nullptr; ++i) {
+            if (staying.count(usable[i]) == 0 && needed.count(usable[i]) == 0)
+                pTaken = usable[i];
+        }
+        if (pTaken == nullptr) {
+            goingHeld.push_back(pHeld);
+            continue;
+        }
+        needed.insert(pTaken);
+        heldBack.emplace_back(pHeld, pTaken);
+    }
+    // Each version that goes is held back under a "~" name until the save is done: its
+    // place's, else another place's that nothing stands at. One that goes from a place
+    // this save needs must find one, else this save keeps no version; any other stays
+    // where it is this time.
+    std::set<const Place*> heldNameTaken;
+    std::vector<std::pair<Place*, Place*>> dropped; // its place, the place whose "~" name it takes
+    for (Place* pGoing : goingFromPlace) {
+        Place* pHeldName = nullptr;
+        if (pGoing->heldState == Place::FREE && heldNameTaken.count(pGoing) == 0)
+            pHeldName = pGoing;
+        for (size_t i = 0; i < slots.size() && pHeldName == nullptr; ++i) {
+            if (slots[i].heldState == Place::FREE && NameFits(slots[i].strPath) && heldNameTaken.count(&slots[i]) == 0)
+                pHeldName = &slots[i];
+        }
+        if (pHeldName != nullptr) {
+            heldNameTaken.insert(pHeldName);
+            dropped.emplace_back(pGoing, pHeldName);
+        } else if (needed.count(pGoing) != 0) {
+            const CString strName = AfxFileNameOfPath(m_strPath);
+            CString strText;
+            strText.Format("A save of %s lets go of its oldest previous version, %s, by holding it back under another "
+                           "name until the save is done, but every such name is taken (%s), so the save kept no "
+                           "previous version.",
+                           LPCTSTR(strName), LPCTSTR(pGoing->strPath), LPCTSTR(DescribeInTheWay(pGoing->strHeld)));
+            Note("held", strText);
+            m_entries.clear();
+            return !bKeepAnyway || KeepOutsideThePlaces(FALSE);
+        }
+    }
+    // What stands in a place this save takes, or in one of the first places its count
+    // keeps versions in, and is no version of it gets a name of its own first, all told
+    // in one message.
+    for (size_t i = 0; i < usable.size(); ++i) {
+        Place* pNeeded = usable[i];
+        if ((needed.count(pNeeded) != 0 || i < size_t(std::max(nCount, 0))) && pNeeded->state == Place::OTHER) {
+            if (!PutAside(pNeeded->strPath))
+                return FALSE;
+            pNeeded->state = Place::FREE;
+        }
     }
 
-    // The versions move up one place as far as the first free one; only when every place
-    // is taken does one go: the oldest kept, wherever it stands.
-    size_t nFree = 0;
-    while (nFree < places.size() && places[nFree]->state != Place::FREE)
-        ++nFree;
-    const bool bDropping = nFree == places.size();
-    if (bDropping) {
-        nFree = 0;
-        for (size_t i = 1; i < places.size(); ++i) {
-            if (places[i]->kept.nNumber < places[nFree]->kept.nNumber)
-                nFree = i;
-        }
-    }
     // Where each version goes, recorded before anything moves: wherever the save stops,
     // every version stands in a place its line names.
-    auto entryOf = [&](const Place* pPlace) {
-        const unsigned nPlace = CVersionLedger::PlaceOf(pPlace->nVersion);
-        return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
-            return entry.nPlacesNow == nPlace && entry.strFinal == pPlace->strPath;
-        });
+    auto moveEntry = [&](int nEntry, const CString& strFinal, unsigned nFinal) {
+        if (nEntry >= 0) {
+            m_entries[size_t(nEntry)].strFinal = strFinal;
+            m_entries[size_t(nEntry)].nFinal = nFinal;
+        }
     };
-    if (bDropping) {
-        if (auto it = entryOf(places[nFree]); it != m_entries.end()) {
-            it->strFinal = GetHeldPath(places[nFree]->strPath);
-            it->nFinal = CVersionLedger::HeldPlaceOf(places[nFree]->nVersion);
-        }
-    }
-    for (size_t i = nFree; i >= 1; --i) {
-        if (auto it = entryOf(places[i - 1]); it != m_entries.end()) {
-            it->strFinal = places[i]->strPath;
-            it->nFinal = CVersionLedger::PlaceOf(places[i]->nVersion);
-        }
-    }
+    for (const auto& [pGoing, pHeldName] : dropped)
+        moveEntry(pGoing->nEntry, pHeldName->strHeld, CVersionLedger::HeldPlaceOf(pHeldName->nVersion));
+    for (size_t i = nLanding; i >= 1; --i)
+        moveEntry(usable[i - 1]->nEntry, usable[i]->strPath, CVersionLedger::PlaceOf(usable[i]->nVersion));
+    for (const auto& [pHeld, pTaken] : heldBack)
+        moveEntry(pHeld->nHeldEntry, pTaken->strPath, CVersionLedger::PlaceOf(pTaken->nVersion));
     if (database.IsKnown()) {
         CVersionLedger::Found kept;
         kept.identity = database;
         for (const Entry& entry : m_entries)
             kept.nNumber = std::max(kept.nNumber, entry.found.nNumber);
         ++kept.nNumber;
-        const unsigned nFirst = CVersionLedger::PlaceOf(places.front()->nVersion);
-        m_entries.push_back({kept, nFirst, places.front()->strPath, nFirst});
+        const unsigned nFirst = CVersionLedger::PlaceOf(usable.front()->nVersion);
+        m_entries.push_back({kept, nFirst, usable.front()->strPath, nFirst});
     }
-    // The record never stops a save: a version it cannot name is set aside by a later
-    // save, which costs a name, never work. Complete tries again once the save is done.
+    // The record never stops a save, nor loses a version: where it cannot be written now
+    // (a passing failure: one that cannot be read at all keeps no version, above), the
+    // version kept is unrecorded, and a later save gives it a name of its own, which costs
+    // a name, never work. Complete tries again once the save is done.
     StoreRecord(TRUE);
     m_bRecorded = TRUE;
 
-    if (bDropping && !Drop(places[nFree]->strPath))
-        return FALSE;
-    for (size_t i = nFree; i >= 1; --i) {
-        if (!MoveFile(places[i - 1]->strPath, places[i]->strPath, FILEERR_RENAME))
+    for (const auto& [pGoing, pHeldName] : dropped) {
+        if (!MoveFile(pGoing->strPath, pHeldName->strHeld, FILEERR_DELETE))
+            return FALSE;
+        m_dropped.push_back({pHeldName->strHeld, pGoing->there});
+    }
+    for (const Place* pHeld : goingHeld)
+        m_dropped.push_back({pHeld->strHeld, pHeld->heldThere});
+    for (size_t i = nLanding; i >= 1; --i) {
+        if (!MoveFile(usable[i - 1]->strPath, usable[i]->strPath, FILEERR_RENAME))
             return FALSE;
     }
-    if (!KeepAs(m_strPath, places.front()->strPath, FILEERR_RENAME))
+    for (const auto& [pHeld, pTaken] : heldBack) {
+        if (!MoveFile(pHeld->strHeld, pTaken->strPath, FILEERR_RENAME))
+            return FALSE;
+    }
+    if (!KeepAs(m_strPath, usable.front()->strPath, FILEERR_RENAME))
         return FALSE;
-    m_strKept = places.front()->strPath;
+    m_strKept = usable.front()->strPath;
     return TRUE;
 }
 
-void CPreviousVersions::TakeUpInterruptedSave(LPCTSTR pszPath, LPCTSTR pszSaveTemporary)
+BOOL CPreviousVersions::KeepOutsideThePlaces(BOOL bFreePlace)
 {
-    if (IsSaveUnderWay(pszSaveTemporary))
-        return;
-    CPreviousVersions versions(pszPath);
-    versions.m_bQuiet = TRUE;
-    CFileIdentity database;
-    database.ReadFrom(pszPath);
-    std::vector<Place> slots = versions.Survey(database);
-    const bool bLeftOver = std::any_of(slots.begin(), slots.end(), [](const Place& slot) {
-        return slot.state == Place::SECOND_NAME || slot.heldState == Place::SECOND_NAME ||
-               slot.heldState == Place::KEPT;
-    });
-    if (!bLeftOver || !versions.TakeUp(slots))
-        return;
-    versions.RecordWhereTheyStand(slots);
-    versions.m_bRecorded = TRUE;
-    // What the record before named is where it was: only a record written now can fail.
-    versions.m_strNotRecorded.Empty();
-    versions.Complete();
+    // Where nothing stands, a version's place takes it, unrecorded: a later save that can
+    // read the record gives it a name of its own, which costs a name, never work.
+    CString strKept;
+    for (int nVersion = 1; nVersion <= MAX_VERSIONS && bFreePlace && strKept.IsEmpty(); ++nVersion) {
+        const CString strPlace = GetVersionPath(m_strPath, nVersion);
+        if (NameFits(strPlace) && !Exists(strPlace) && !Exists(GetHeldPath(strPlace)))
+            strKept = strPlace;
+    }
+    if (strKept.IsEmpty())
+        strKept = GetNameOfItsOwn(m_strPath, m_strPath);
+    if (!KeepAs(m_strPath, strKept, FILEERR_RENAME))
+        return FALSE;
+    m_strKept = strKept;
+    m_strKeptOutside = strKept;
+    return TRUE;
 }
 
 BOOL CPreviousVersions::Complete()
@@ -685,15 +912,12 @@ BOOL CPreviousVersions::Complete()
     m_moves.clear();
     m_strNewRecord.Empty();
     BOOL bRemoved = TRUE;
-    for (const CString& strDropped : m_dropped) {
-        try {
-            CFile::Remove(strDropped);
-        } catch (CFileException* pError) {
-            AfxCatchGuard caught(pError);
-            // The new file is in place and every version kept: the save stands. The file
-            // stays under its "~" name, and the next save removes it.
-            if (!m_bQuiet)
-                TellFailure(FILEERR_DELETE, strDropped, pError->GetMessageText());
+    for (const Dropped& dropped : m_dropped) {
+        // The new file is in place and every version kept: the save stands. A file that
+        // cannot be removed stays under its "~" name, and the next save lets go of it; one
+        // that took the name since is not the version, and stays.
+        if (!AfxRemoveName(dropped.strPath, dropped.there) && errno != ESTALE && errno != ENOENT) {
+            TellFailure(FILEERR_DELETE, dropped.strPath, ::AfxSystemErrorText(::AfxErrnoToWin32Error(errno)));
             bRemoved = FALSE;
         }
     }
@@ -701,8 +925,9 @@ BOOL CPreviousVersions::Complete()
     if (m_bRecorded) {
         // The record names each version in the place it took, with its marks now (a move
         // moves its status-change time), so that the next save reads none of their bytes.
-        // A version that is no longer there (it went) is left out; should the record not
-        // be written, the one before names every place a version may stand in.
+        // A version that is no longer there (it went) is left out. Should the record not
+        // be written, the one written before the moves names every place a version may
+        // stand in.
         std::vector<Entry> standing;
         for (Entry entry : m_entries) {
             if (!Exists(entry.strFinal))
@@ -727,21 +952,21 @@ BOOL CPreviousVersions::Complete()
         }
         m_bRecorded = FALSE;
     }
+    m_folderLock.Release();
     return bRemoved;
 }
 
 BOOL CPreviousVersions::Undo()
 {
-    // Putting back is not counted by the file layer's test switch: it must not fail
-    // where the save it undoes did.
+    // Putting back never replaces what took a name meanwhile, and removes only the very
+    // file this save made (the test switch fails one call only: never one of these after
+    // the save's own failed).
     BOOL bAllBack = TRUE;
     for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it) {
-        const std::string strTo = Cp1252ToUtf8(it->strTo);
-        const std::string strFrom = Cp1252ToUtf8(it->strFrom);
         // A second name goes while the file is still under its own; without it, it is
         // the only copy left and moves back.
-        const BOOL bBack = it->bKept && Exists(it->strFrom) ? ::unlink(strTo.c_str()) == 0
-                                                            : std::rename(strTo.c_str(), strFrom.c_str()) == 0;
+        const BOOL bBack = it->bKept && Exists(it->strFrom) ? AfxRemoveName(it->strTo, it->kept)
+                                                            : AfxRenameNoReplace(it->strTo, it->strFrom);
         if (!bBack)
             bAllBack = FALSE;
     }
@@ -750,11 +975,15 @@ BOOL CPreviousVersions::Undo()
     m_entries.clear();
     m_bRecorded = FALSE;
     m_strKept.Empty();
+    m_strKeptOutside.Empty();
     m_setAside.clear();
     m_notes.clear();
     m_bMadeOldFormatCopy = FALSE;
-    if (!m_strNewRecord.IsEmpty())
-        ::unlink(Cp1252ToUtf8(m_strNewRecord).c_str());
+    if (!m_strNewRecord.IsEmpty()) {
+        if (const CNameStatus record = AfxLookAtName(m_strNewRecord); record.IsPlainFile())
+            AfxRemoveName(m_strNewRecord, record);
+    }
     m_strNewRecord.Empty();
+    m_folderLock.Release();
     return bAllBack;
 }

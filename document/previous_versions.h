@@ -7,7 +7,9 @@
 // Dogs.gz9: the database path with its last character replaced by the digit. A database
 // whose name ends in a digit (Dogs.db2) would find itself, and perhaps another database
 // of the user's (Dogs.db1), among such names: its places are its path followed by "." and
-// the digit (Dogs.db2.1 to Dogs.db2.9).
+// the digit (Dogs.db2.1 to Dogs.db2.9). So are those of a database whose name differs
+// from one of the program's extension beside it only in its last character (Dogs.gzx
+// beside Dogs.gzk: Dogs.gzx.1 ...), so that the two never share places.
 //
 // The rule: a file in a version's place is a previous version of the database only when
 // a save of it put that file in that very place and it is still as it was put there;
@@ -19,41 +21,54 @@
 // its marks then (a rename moves a file's status-change time). A file in its place that
 // is no longer the very file kept there is still that version when it holds the same
 // bytes (a copied folder), and in that place only. A save moves along or deletes only
-// such versions. Any other file in a place the save needs (written since it was kept,
-// by an older build or another program; a database of the user's named so; a file
-// copied there) is set aside first under a name of its own beside the database
+// such versions. Anything else at a name the save needs is in the way, and is never
+// deleted: a file (written since it was kept, by an older build or another program; a
+// database of the user's named so; a file copied there; a second name of the database
+// that no save made) is set aside first under a name of its own beside the database
 // (Dogs (from Dogs.gz1).gzk), is never recorded as kept, and the caller tells the user
-// where it went (DescribeSetAside). A file another database's record lists (Dogs.gzx
-// keeps its versions in the same places as Dogs.gzk) is that database's version: it stays
-// where it is, and this database keeps its versions in the other places. A damaged
-// database keeps its versions: the record is not in the database file.
+// where it went (DescribeSetAside); a folder, a version another copy of the program has
+// open, and a file another database's record lists stay where they are, and this
+// database keeps its versions in the other places.
 //
-// A save that keeps N versions moves each version up one place as far as the first free
-// place; when all N are taken, the oldest kept among them (by the record, not by its
-// place) is deleted and those below it move up. The database then gets the second name
-// of the first place (a hard link; a copy where the file system has none). A version that
-// a copy of the program has open as its database (its mark stands beside it,
-// CDatabaseLock) is no place: it stays where it is and the others move past it; the
-// version the saving copy itself lets go of with this save (it is saved as the database)
-// is a place like any other. What a save that stopped half way left (the database's
-// second name, a version held back under its "~" name) is taken up first, so that the
-// next save loses no version. A file written by an old build is kept once as Dogs.ofd (the
-// last three characters replaced) instead. The database keeps its own name throughout:
-// the save's last step replaces it with the new file in one rename, so that no moment
-// leaves the database without a file.
+// The count in force at the save decides how many versions stay, oldest going first: a
+// save that keeps N (the database it replaces the newest of them) lets go of every
+// version of this database but the newest N - 1, wherever each stands, and those left
+// move up one place as far as the first place free. A save that keeps the file it
+// replaces though the count keeps none (the user agreed to replace a file saved by
+// another) lets go of the oldest only where no place is free. A version held back by a
+// save that stopped counts as any other: it goes back to a place when it is among those
+// that stay. The database then gets the second name of the first place (a hard link; a
+// copy where the file system has none). The version the saving copy itself lets go of
+// with this save (it is saved as the database) is a place like any other. A file written
+// by an old build is kept once as Dogs.ofd (the last three characters replaced) instead.
+// The database keeps its own name throughout: the save's last step replaces it with the
+// new file in one rename, so that no moment leaves the database without a file.
+//
+// What a save that stopped left is taken up by the next save, never by an open: the
+// database's second name that it made goes, a version it held back counts as above, and
+// a copy it was making where the file system has no hard links (Dogs.gz1.copy-Xy12Ab)
+// goes when it holds nothing but the start of the database, else it is set aside and
+// told, since it may hold work.
 //
 // The versions never stop a save: where no place can take the file (their names too long
 // for the file system, every place held) the save keeps no version, and where the record
-// cannot be written the save keeps its versions unrecorded (a later save gives them names
-// of their own: names, never work); either is told once in a run of the program.
+// cannot be read (or its name holds what cannot be replaced: a folder, a pipe) the save
+// keeps no new version and moves none of those kept before; where it only fails to be
+// written this once, the save keeps its versions unrecorded (a later save gives them names
+// of their own: names, never work). Each is told once in a run of the program. A file the
+// user agreed to have replaced on the promise that it is kept (saved there by another) is
+// kept all the same: in a free place, unrecorded, or under a name of its own, and said.
 //
 // Nothing is deleted until the new file is in place: a version that goes is moved to its
-// own name followed by "~" (shortened to fit the file system) and is removed by Complete.
-// Until then Undo puts every file back where it was.
+// place's name followed by "~" (shortened to fit the file system; another place's where
+// that name is taken) and is removed by Complete. Until then Undo puts every file back
+// where it was.
 #pragma once
 
 #include "document/version_ledger.h"
 #include "platform/core/afx.h"
+#include "platform/core/folder_save_lock.h"
+#include "platform/core/guarded_file_system.h"
 
 #include <utility>
 #include <vector>
@@ -74,13 +89,15 @@ public:
 
     // Keeps the file as the newest version, keeping `nCount` versions (0 or less keeps
     // none, and nothing moves; above 9 keeps 9), or as its old-format copy when
-    // `bOldFormatCopy` and that copy does not exist yet. Sets aside first what stands in
-    // the places it needs and is no version it kept (GetSetAside). `pDatabase`, when
-    // given, is what the caller knows of the file (read or written by it): its contents
-    // are not read again while it is untouched. Where no place can take the
-    // file it keeps none, TRUE, and DescribeSetAside says so. FALSE after telling the user what could not be done;
-    // everything is back where it was then.
-    BOOL MoveAside(int nCount, BOOL bOldFormatCopy, const CFileIdentity* pDatabase = nullptr);
+    // `bOldFormatCopy` and that copy does not exist yet. With `bKeepAnyway` the file is
+    // kept also when `nCount` keeps none, and then no other version goes unless every
+    // place is taken. Sets aside first what stands in the places it needs and is no
+    // version it kept (GetSetAside). `pDatabase`, when given, is what the caller knows of
+    // the file (read or written by it): its contents are not read again while it is
+    // untouched. Where no place can take the file, or the record cannot be used, it
+    // keeps none, TRUE, and DescribeSetAside says so. FALSE after telling the user what
+    // could not be done; everything is back where it was then.
+    BOOL MoveAside(int nCount, BOOL bOldFormatCopy, const CFileIdentity* pDatabase = nullptr, BOOL bKeepAnyway = FALSE);
     // Where MoveAside kept the file: its newest version or its old-format copy; empty when
     // it kept none.
     const CString& GetKeptPath() const { return m_strKept; }
@@ -113,8 +130,9 @@ public:
     static CString GetNameOfItsOwn(LPCTSTR pszVersionPath, LPCTSTR pszDatabasePath);
     // A file MoveAside gave a name of its own.
     struct SetAside {
-        CString strVersion; // the name it had
-        CString strNow;     // its name of its own
+        CString strVersion;    // the name it had
+        CString strNow;        // its name of its own
+        BOOL bCopying = FALSE; // a copy a save that stopped was making of the database
     };
     const std::vector<SetAside>& GetSetAside() const { return m_setAside; }
     // The message that tells the user where they went, in one box, and what MoveAside
@@ -124,15 +142,10 @@ public:
     // Where a save of the database at the path keeps the file as it is now: the first
     // version's place whose name fits the file system, that no copy of the program has
     // open (the version the saving copy lets go of counts as free) and that holds no
-    // version of another database; empty when there is none.
+    // version of another database (without a record that can be read, the first where
+    // nothing stands); where there is none, the name of its own a save that must keep it
+    // gives it.
     static CString GetNextKeptPath(LPCTSTR pszPath, LPCTSTR pszLettingGo = nullptr);
-    // Takes up what a save of the database at the path left when it stopped half way, as
-    // its next save would: the database's second names in the versions' places go, and a
-    // version held back under its "~" name goes back to its place. Nothing is done while
-    // a save is under way there (`pszSaveTemporary`, the fixed temporary file of the
-    // database saves in that folder, is held; a file a stopped save left there stays), and
-    // nothing is shown: what cannot be done stays for the next save.
-    static void TakeUpInterruptedSave(LPCTSTR pszPath, LPCTSTR pszSaveTemporary);
     // The "~" name under which a save holds back the version in the place at the path:
     // the path followed by "~", shortened to fit the file system.
     static CString GetHeldPath(LPCTSTR pszVersionPath);
@@ -144,7 +157,13 @@ private:
     struct Move {
         CString strFrom;
         CString strTo;
-        BOOL bKept; // strFrom stays: strTo is a second name or a copy of it
+        BOOL bKept;       // strFrom stays: strTo is a second name or a copy of it
+        CNameStatus kept; // what strTo holds then
+    };
+    // A version that goes, held back under a "~" name until the save is done.
+    struct Dropped {
+        CString strPath;
+        CNameStatus there;
     };
     struct Place;
     // A kept version as this save records it: where it stands now, and where it is once
@@ -156,41 +175,54 @@ private:
         unsigned nFinal = 0;
     };
     // One move through the file layer; FALSE after telling the user, naming `strFrom`
-    // with the kind of failure `nErrorKind`.
+    // with the kind of failure `nErrorKind`, and what is in the way at `strTo` if
+    // anything is.
     BOOL MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind);
     // Gives `strFrom` the second name `strTo` (or copies it there), leaving it where it is.
     BOOL KeepAs(const CString& strFrom, const CString& strTo, int nErrorKind);
-    // Moves the version at the path to its "~" name, for Complete to remove.
-    BOOL Drop(const CString& strPath);
     // Gives the file at the path a name of its own.
-    BOOL PutAside(const CString& strPath);
-    BOOL Remove(const CString& strPath);
-    // Where the versions of this database stand now.
-    std::vector<Place> Survey(const CFileIdentity& database) const;
-    // What a save that stopped before its end left behind: the database's second names go,
-    // and a version held back under its "~" name goes back to its place when that is free,
-    // else goes once this save is done.
+    BOOL PutAside(const CString& strPath, BOOL bCopying = FALSE);
+    // Removes the name while it holds the file looked at (`expected`).
+    BOOL Remove(const CString& strPath, const CNameStatus& expected);
+    // Where the versions of this database stand now, by the record.
+    std::vector<Place> Survey(const CVersionLedger& ledger, const CFileIdentity& database) const;
+    // What a save that stopped before its end left behind in the places: the database's
+    // second names that it made go, a version held back under its "~" name goes back to
+    // its place when that is free (else it counts where it is), and what is not the
+    // program's at a "~" name is set aside.
     BOOL TakeUp(std::vector<Place>& places);
+    // The copies of the database that a save which stopped was making, where the file
+    // system has no hard links: one holding only the start of the database goes, any
+    // other is set aside.
+    BOOL TakeUpCopies(const CFileIdentity& database);
     // The versions found where they stand, each to stay there.
-    void RecordWhereTheyStand(const std::vector<Place>& places);
+    void RecordWhereTheyStand(std::vector<Place>& places);
     // Writes the record of m_entries, with the places they stand in now as well as those
-    // they take when `bMoving`; FALSE (and m_strNotRecorded says why) when it cannot.
+    // they take when `bMoving`; FALSE (with m_strNotRecorded saying why) when it cannot.
     BOOL StoreRecord(BOOL bMoving);
     // Something to tell the user once in a run of the program, after the save.
     void Note(const CString& strKey, const CString& strText);
+    // Told once: the record cannot be read or written, so no version is kept.
+    void NoteRecordUnusable(const CString& strWhy);
+    // Keeps the file though the places cannot take it as a version (the user agreed to
+    // replace a file saved by another, which is kept): in a free place, unrecorded, when
+    // `bFreePlace` allows, else under a name of its own; DescribeSetAside says where.
+    BOOL KeepOutsideThePlaces(BOOL bFreePlace);
 
     CString m_strPath;
     CString m_strLettingGo;
     std::vector<Move> m_moves;
     std::vector<SetAside> m_setAside;
-    std::vector<CString> m_dropped;                   // "~" names that Complete removes
+    std::vector<Dropped> m_dropped;                   // what Complete removes
     std::vector<Entry> m_entries;                     // the versions the record names
     BOOL m_bRecorded = FALSE;                         // Complete writes the record of this save
     CString m_strNotRecorded;                         // why the record could not be written, if it could not
     CString m_strNewRecord;                           // the record of the versions, made by this save
     std::vector<std::pair<CString, CString>> m_notes; // once-told key and text
-    BOOL m_bQuiet = FALSE;                            // no failure is shown
     CString m_strKept;
+    CString m_strKeptOutside; // where KeepOutsideThePlaces kept the file
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;
+    // The folder's save lock, from MoveAside to Complete or Undo (shared with the caller's).
+    CFolderSaveLock m_folderLock;
 };

@@ -73,6 +73,9 @@ enum EDatabaseRead : int {
 struct CDatabaseReadResult {
     EDatabaseRead nStatus = DATABASE_NOT_READ;
     CDatabaseReadFindings findings;
+    // The file read, as the kernel names it (its opened file's own path): whatever
+    // spelling led to it. Empty when it has no such path (bytes in memory, say).
+    CString strReadPath;
     BOOL IsRead() const { return nStatus != DATABASE_NOT_READ; }
 };
 
@@ -364,6 +367,11 @@ public:
     static BOOL AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
     // Says that the file cannot be replaced while another copy has it open.
     static void TellDatabaseInUse(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
+    // What stands at the name a database is to be saved or restored under when it is no
+    // file a database can be written into ("a pipe (FIFO)", "a device", "a socket", "a
+    // folder"), looked at where a link leads, never waiting on it; empty for a plain file,
+    // a link to one, or nothing.
+    static CString DescribeNoFileAt(LPCTSTR pszPath);
     // The save running is an automatic one. Base: never.
     virtual BOOL IsSavingAutomatically() const { return FALSE; }
     // The title of a database opened read-only says so.

@@ -8,7 +8,9 @@
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
+#include "platform/core/native_path_text.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/cursor_wait.h"
@@ -102,7 +104,7 @@ CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
     // The file just read, for the saves to come (an import's source is never saved).
     if (!IsImportSourceMode()) {
         m_fileIdentity = identity;
-        m_strFileIdentityPath = lpszPathName;
+        m_strFileIdentityPath = result.strReadPath.IsEmpty() ? CString(lpszPathName) : result.strReadPath;
         m_bToldFileChanged = FALSE;
         m_bToldVersionNotAutosaved = FALSE;
         m_strAgreedVersionPlace.Empty();
@@ -157,6 +159,8 @@ CDatabaseReadResult CRegDoc::ReadWholeFile(CFile& file, LPCTSTR pszPath, const C
         }
         if (pIdentity != nullptr)
             pIdentity->ReadFrom(file);
+        if (const CNativePathText read = AfxPathFromNative(AfxPathOfOpenFile(file.GetDescriptor())); read.IsWhole())
+            result.strReadPath = read.text;
         file.Close();
         result.nStatus = bEmptyFile ? DATABASE_READ_EMPTY_FILE : DATABASE_READ;
     } catch (CException* pException) {
@@ -290,6 +294,27 @@ BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     for (;;) {
         if (strPath.IsEmpty() && !PromptForSavePath(*this, strPath, strProposal))
             return FALSE;
+        // A pipe, a device or a folder at the name is never written into, nor waited on.
+        if (const CString strNoFile = DescribeNoFileAt(strPath); !strNoFile.IsEmpty()) {
+            if (IsSavingAutomatically()) {
+                if (!m_bToldFileChanged) {
+                    m_bToldFileChanged = TRUE;
+                    ShowWarning(nullptr, 0,
+                                "The database was not saved automatically as %s: that name is %s, not a file.\n\n"
+                                "Nothing was written there, and your changes are still open. Save them under another "
+                                "name with 'Save As' on the Database menu.",
+                                LPCTSTR(strPath), LPCTSTR(strNoFile));
+                }
+                return FALSE;
+            }
+            ShowWarning(nullptr, 0,
+                        "The database cannot be saved as %s: that name is %s, not a file.\n\nNothing was written "
+                        "there, and your changes are still open. Choose another name for the database in the next "
+                        "window.",
+                        LPCTSTR(strPath), LPCTSTR(strNoFile));
+            strPath.Empty();
+            continue;
+        }
         BOOL bKeepReplaced = FALSE;
         const int nVersionAnswer = CheckBeforeSavingIntoVersion(strPath, strProposal, &bKeepReplaced);
         if (nVersionAnswer == IDCANCEL)
@@ -350,6 +375,16 @@ BOOL IsSameFilePath(LPCTSTR pszFirst, LPCTSTR pszSecond)
 }
 
 } // namespace
+
+CString CRegDoc::DescribeNoFileAt(LPCTSTR pszPath)
+{
+    const CNameStatus found = AfxLookAtName(LinkedFilePath(pszPath));
+    // A link still standing there cannot be followed: the save itself says why.
+    if (!found.IsThere() || found.IsPlainFile() || found.kind == CNameStatus::LINK ||
+        found.kind == CNameStatus::UNKNOWN)
+        return CString();
+    return found.DescribeInTheWay();
+}
 
 void CRegDoc::SetOpenedReadOnly(BOOL bReadOnly)
 {
@@ -417,26 +452,35 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
     *pbKeepReplaced = FALSE;
     // The versions stand beside the file a link leads to.
     const CString strTarget = LinkedFilePath(strPath);
-    const CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
+    CString strDatabase = CPreviousVersions::GetVersionOf(strTarget);
     const CString strOwnFile = m_strPathName.IsEmpty() ? CString() : LinkedFilePath(m_strPathName);
+    // Save As from an opened version onto its database saves the version as the database,
+    // as the Save command does: the version opened is the one the questions name.
+    CString strVersion = strPath;
+    const BOOL bOntoItsDatabase = strDatabase.IsEmpty() && !strOwnFile.IsEmpty() && strOwnFile != strTarget &&
+                                  CPreviousVersions::GetVersionOf(strOwnFile) == strTarget;
+    if (bOntoItsDatabase) {
+        strDatabase = strTarget;
+        strVersion = m_strPathName;
+    }
     if (strDatabase.IsEmpty())
         return CheckBeforeSavingIntoVersionPlace(strPath, strTarget, strProposal);
     if (IsSavingAutomatically()) {
         if (!m_bToldVersionNotAutosaved) {
             m_bToldVersionNotAutosaved = TRUE;
             ShowWarning(nullptr, 0, "%s",
-                        LPCTSTR(FormatMessageText(IDS_VERSION_NOT_AUTOSAVED, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                        LPCTSTR(FormatMessageText(IDS_VERSION_NOT_AUTOSAVED, LPCTSTR(strVersion), LPCTSTR(strDatabase),
                                                   LPCTSTR(AfxFileNameOfPath(strDatabase)))));
         }
         return IDCANCEL;
     }
-    strProposal = CPreviousVersions::GetNameOfItsOwn(strPath, strDatabase);
+    strProposal = CPreviousVersions::GetNameOfItsOwn(strVersion, strDatabase);
     CDatabaseLockOwner owner;
     if (CDatabaseLock::Probe(strDatabase, &owner) == CDatabaseLock::LOCK_HELD) {
         const CString strOwner = owner.Describe(CDatabaseLockOwner::ThisProcess());
         return AskYesNo(
                    nullptr, 0, "%s",
-                   LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_IN_USE, LPCTSTR(strPath), LPCTSTR(strDatabase),
+                   LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_IN_USE, LPCTSTR(strVersion), LPCTSTR(strDatabase),
                                              LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strOwner))))
                    ? IDNO
                    : IDCANCEL;
@@ -459,9 +503,14 @@ int CRegDoc::CheckBeforeSavingIntoVersion(CString& strPath, CString& strProposal
         // plainly, and not the default.
         nAnswer = AskYesNoCancelDefaultNo(
             nullptr, 0, "%s",
-            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_OVER_LATER_WORK, LPCTSTR(strPath), LPCTSTR(strDatabase),
-                                      LPCTSTR(AfxFileNameOfPath(strDatabase)), LPCTSTR(strDatabase), LPCTSTR(strKept),
-                                      LPCTSTR(DescribeFateOfKeptDatabase()), LPCTSTR(strDatabase))));
+            LPCTSTR(FormatMessageText(IDS_SAVING_INTO_VERSION_OVER_LATER_WORK, LPCTSTR(strVersion),
+                                      LPCTSTR(strDatabase), LPCTSTR(AfxFileNameOfPath(strDatabase)),
+                                      LPCTSTR(strDatabase), LPCTSTR(strKept), LPCTSTR(DescribeFateOfKeptDatabase()),
+                                      LPCTSTR(strDatabase))));
+    } else if (bOntoItsDatabase) {
+        // Nothing saved there since the version was kept: the file dialog asked to replace
+        // it, and the database there is kept as the Save command keeps it.
+        nAnswer = IDYES;
     } else if (bThisDatabase) {
         nAnswer = AskYesNoCancel(nullptr, 0, "%s",
                                  LPCTSTR(FormatMessageText(

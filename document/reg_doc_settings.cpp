@@ -6,6 +6,7 @@
 #include "foundation/profile_storage.h"
 #include "foundation/registry_key.h"
 #include "foundation/string_array_codec.h"
+#include "platform/core/registry.h"
 #include "ui/recently_used_items.h"
 
 #include <cstring>
@@ -206,6 +207,8 @@ BOOL CRegDocSettings::TransferWithRegistry(LPCTSTR pszDatabasePath, BOOL bLoad)
     const CString strKeyName = GetRegistryKeyName(pszDatabasePath);
     if (strKeyName.IsEmpty())
         return TRUE;
+    // What is stored reaches the settings file in one write.
+    const CRegistryBatch batch;
     CRegistryKey key;
     // Loading a database that never kept settings creates nothing.
     if (!key.Open(strKeyName, bLoad)) {

@@ -1,5 +1,6 @@
 #include "document/version_ledger.h"
 
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
 #include "platform/core/scope_exit.h"
@@ -23,9 +24,9 @@ const char* const kSuffix = ".versions";
 // Longer records are no record of ours: nine versions take a few hundred bytes.
 constexpr size_t kLargestRecord = 64 * 1024;
 
-// The longest file name a record may have: the file system's longest, less what the save
-// file adds to it for its temporary name.
-constexpr size_t kLongestName = CVersionLedger::LONGEST_NAME - 12;
+// What the save file adds to the record's name for its temporary name: the record's
+// name is that much shorter than the folder's longest.
+constexpr size_t kTemporaryMark = 12;
 
 size_t NativeLength(const CString& strName) { return Cp1252ToUtf8(strName).size(); }
 
@@ -38,6 +39,8 @@ CString CVersionLedger::GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t
     const CString strFolder = strPath.Left(nSeparator + 1);
     const CString strName = strPath.Mid(nSeparator + 1);
     const size_t nSuffix = NativeLength(pszSuffix);
+    if (nLongest == 0)
+        nLongest = AfxLongestNameIn(pszPath);
     if (NativeLength(strName) + nSuffix <= nLongest)
         return strFolder + strName + pszSuffix;
     // The name's start, and a checksum of the whole name that tells it from another
@@ -54,22 +57,44 @@ CString CVersionLedger::GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t
 
 CString CVersionLedger::GetLedgerPath(LPCTSTR pszDatabasePath)
 {
-    return GetPathBeside(LinkedFilePath(pszDatabasePath), kSuffix, kLongestName);
+    const CString strDatabase = LinkedFilePath(pszDatabasePath);
+    return GetPathBeside(strDatabase, kSuffix, AfxLongestNameIn(strDatabase) - kTemporaryMark);
 }
 
-void CVersionLedger::Load(LPCTSTR pszDatabasePath)
+namespace {
+
+// Why a record cannot be used, in the program's words.
+CString CannotBeUsed(const CString& strRecord, int nError)
+{
+    CFileException error(CFileException::OsErrorToException(nError), nError, strRecord);
+    return error.GetMessageText();
+}
+
+} // namespace
+
+BOOL CVersionLedger::Load(LPCTSTR pszDatabasePath, CString* pstrWhyNot)
 {
     m_entries.clear();
-    // Never through a link at its name, and never anything but a plain file: a folder, a
-    // pipe or a device there is no record (and a pipe would wait for a writer).
-    const int fd =
-        ::open(Cp1252ToUtf8(GetLedgerPath(pszDatabasePath)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const CString strRecord = GetLedgerPath(pszDatabasePath);
+    auto unusable = [&](const CString& strWhy) {
+        if (pstrWhyNot != nullptr)
+            *pstrWhyNot = strWhy;
+        return FALSE;
+    };
+    // Never through a link at its name (the next record written replaces the link), never
+    // waiting on a pipe, and nothing but a plain file is read.
+    CNameStatus found;
+    const int fd = AfxOpenPlainFile(Cp1252ToUtf8(strRecord), O_RDONLY, FALSE, &found);
+    if (fd < 0) {
+        const int nError = errno;
+        if (!found.IsThere() || found.kind == CNameStatus::LINK)
+            return TRUE;
+        // A folder, a pipe, a device, a socket: no record, and none can be written there.
+        if (!found.IsPlainFile() && found.kind != CNameStatus::UNKNOWN)
+            return unusable(strRecord + " is " + found.DescribeInTheWay() + ".");
+        return unusable(CannotBeUsed(strRecord, nError));
+    }
     ScopeExit closeFile([fd] { ::close(fd); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
     std::string text(size_t(kLargestRecord), '\0');
     size_t nRead = 0;
     while (nRead < text.size()) {
@@ -77,15 +102,16 @@ void CVersionLedger::Load(LPCTSTR pszDatabasePath)
         if (nBytes < 0 && errno == EINTR)
             continue;
         if (nBytes < 0)
-            return;
+            return unusable(CannotBeUsed(strRecord, errno));
         if (nBytes == 0)
             break;
         nRead += size_t(nBytes);
     }
     if (nRead == text.size())
-        return;
+        return unusable(strRecord + " is too large to be the record of the previous versions.");
     text.resize(nRead);
     Parse(CString(text.c_str()));
+    return TRUE;
 }
 
 namespace {
@@ -193,10 +219,19 @@ CString CVersionLedger::FormatText() const
 void CVersionLedger::Store(LPCTSTR pszDatabasePath) const
 {
     const CString strText = FormatText();
+    // The record may be read by whoever may read the database, and written by whoever may
+    // write it; no more.
+    const CNameStatus database = AfxLookAtName(LinkedFilePath(pszDatabasePath));
+    const unsigned nMode = database.IsPlainFile() ? database.nMode & 0666 : 0666;
     CSaveFile file;
     CFileException error;
-    if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error))
+    if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error, nMode))
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+    if (database.IsPlainFile() && ::fchmod(file.GetDescriptor(), nMode) != 0) {
+        const int nError = errno;
+        file.Abort();
+        CFileException::ThrowErrno(nError, GetLedgerPath(pszDatabasePath));
+    }
     file.Write(LPCTSTR(strText), UINT(strText.GetLength()));
     file.Close();
 }
@@ -214,8 +249,9 @@ CVersionLedger::Found CVersionLedger::Find(LPCTSTR pszPath, unsigned nPlace) con
         if (entry.nPlaces != 0 && (entry.nPlaces & nPlace) != 0 && marks.IsUntouchedSince(entry.identity))
             return entry;
     }
+    // A link at the name is no version: never followed.
     CFileIdentity whole;
-    if (!whole.ReadFrom(pszPath))
+    if (!whole.ReadFrom(pszPath, FALSE))
         return found;
     for (const Found& entry : m_entries) {
         if (!mayBe(entry) || !whole.HasSameContents(entry.identity))

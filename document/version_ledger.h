@@ -27,9 +27,11 @@
 // and inode, size, last-write time and contents), wherever it stands, so that a version
 // rewritten since is never taken for one.
 //
-// A line that cannot be read is left out, and so is a record that cannot be read at
-// all (or is no plain file): the files it named are then no kept versions, which costs
-// the user names, never work.
+// A line that cannot be read is left out. A link, a pipe or a device at the record's name
+// is no record (it is replaced by the next record written); anything else there that
+// cannot be read (a folder, a file without permission to read it, one too large to be a
+// record) is a record that cannot be used: the saves then keep no new versions, since
+// they could not tell them from files of their own later.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -43,26 +45,28 @@ public:
     // followed by ".versions", shortened with a checksum of the whole name where that
     // would be too long for the file system.
     static CString GetLedgerPath(LPCTSTR pszDatabasePath);
-    // The longest name of a file, in the file system's bytes.
-    static constexpr size_t LONGEST_NAME = 255;
     // The path of a file kept beside the one at the path: its name followed by the
-    // suffix, or, where that would be longer than `nLongest` bytes on the disk, the
-    // name's start, "~" and a checksum of the whole name before the suffix.
-    static CString GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest = LONGEST_NAME);
+    // suffix, or, where that would be longer than `nLongest` bytes on the disk (0: the
+    // longest name its folder takes), the name's start, "~" and a checksum of the whole
+    // name before the suffix.
+    static CString GetPathBeside(LPCTSTR pszPath, LPCTSTR pszSuffix, size_t nLongest = 0);
 
     // A place of a version, as a bit of a set of places: the version place `nVersion`
     // (1 to 9) itself, or its "~" name.
     static unsigned PlaceOf(int nVersion) { return 1u << (nVersion - 1); }
     static unsigned HeldPlaceOf(int nVersion) { return 1u << (nVersion - 1 + 9); }
 
-    // Reads the record beside the database; none, or one that cannot be read or is no
-    // plain file (a link is not followed), is empty.
-    void Load(LPCTSTR pszDatabasePath);
+    // Reads the record beside the database; none, or a link, a pipe or a device at its
+    // name (never followed or waited on), is empty. FALSE, empty, when something stands
+    // at its name that cannot be read or replaced; `pstrWhyNot` then says why, in the
+    // program's words.
+    BOOL Load(LPCTSTR pszDatabasePath, CString* pstrWhyNot = nullptr);
     // Reads the record from its text.
     void Parse(const CString& strText);
     // Writes the record in place of the one beside the database, in one step (CSaveFile;
-    // a link at its name is replaced, never followed). Throws CFileException* when it
-    // cannot.
+    // a link at its name is replaced, never followed), with the database's own
+    // permissions (those of the record replaced may keep it from being read). Throws
+    // CFileException* when it cannot.
     void Store(LPCTSTR pszDatabasePath) const;
     CString FormatText() const;
 

@@ -166,6 +166,22 @@ CString CDocFormPrintDlg::MakeDocumentName() const
     return strName;
 }
 
+CString CDocFormPrintDlg::MakeOutputName(CEntScope& scope) const
+{
+    const int nCount = scope.GetCount();
+    const DWORD nFirst = scope.First();
+    if (m_pReg == nullptr || nCount < 1 || nFirst >= 0x100000)
+        return m_strFormName;
+    CString strName;
+    strName.Format("%s - %s", LPCTSTR(m_strFormName), LPCTSTR(m_pReg->GetRecordName(nFirst)));
+    if (nCount > 1) {
+        CString strMore;
+        strMore.Format(" and %d more", nCount - 1);
+        strName += strMore;
+    }
+    return strName;
+}
+
 BOOL CDocFormPrintDlg::RunPrint()
 {
     m_aWrittenFiles.clear();
@@ -177,6 +193,7 @@ BOOL CDocFormPrintDlg::RunPrint()
     MakeScope(scope);
     const int nRecordCount = scope.GetCount();
     const CString strDocName = MakeDocumentName();
+    m_strOutputName = MakeOutputName(scope);
     if (!m_bSaveToFiles) {
         const BOOL bDone = RunPrintJob(pStyles, m_pJobParent, m_pFormPrinterData, m_nCopies, strDocName, "", "", "", "",
                                        PRINT_JOB_LABELS_ALLOWED, nRecordCount);

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class CEntScope;
 class CPrinterData;
 
 #define IDD_SAVE_FORM_AS 518
@@ -46,6 +47,8 @@ public:
     BOOL CheckFormData();
     // The document name of the job.
     CString MakeDocumentName() const;
+    // The name a file of the job is offered under: the form's and the record's.
+    CString MakeOutputName(CEntScope& scope) const;
 
     // One copy: every chosen record's pages.
     BOOL PrintCopy() override;

@@ -197,11 +197,11 @@ const TERM_ROW s_aBuiltInTerms[] = {
     {"Mothers", "Dams"},
     {"OfTheMother", "Dam's"},
     {"Aanimal", "An animal"},
-    // The young of any kind of animal, as "Animal" is any animal: a herd of goats has no
-    // pups. A breeder names them in the terminology ("Kid", "Foal", "Puppy").
-    {"Child", "Offspring"},
-    {"Children", "Offspring"},
-    {"Achild", "An offspring"},
+    // The generic breeder's words for the young; a breeder of other kinds names them in
+    // the terminology ("Kid", "Foal", "Puppy").
+    {"Child", "Pup"},
+    {"Children", "Pups"},
+    {"Achild", "A pup"},
     {"Tattoo", "Tattoo/Tag"},
     {"Tattoo", "Microchip"},
     {"MaleAnimal", "Male"},

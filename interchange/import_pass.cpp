@@ -243,7 +243,7 @@ void CImportPass::RunAddAll()
     if (m_run.m_bShowSummary) {
         const CString strSummary =
             FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
-        decisions.Inform("ImportSummaryMsg", strSummary);
+        m_run.TellSummary(strSummary, HasChanges());
     }
 }
 

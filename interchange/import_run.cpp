@@ -105,6 +105,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     m_bIgnoreDecodeErrors = FALSE;
 
     m_runMessages.RemoveAll();
+    m_heldSummaries.RemoveAll();
     m_pedigreeCheck.Clear();
 
     std::vector<BOOL> wasEmpty;
@@ -140,6 +141,8 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
         bGoOn = pPass->IsCompleted() ? pPass->ProcessQueues(m_pDecisions->GetImportProgressReport()) : FALSE;
         if (pPass->HasChanges())
             m_bSomethingImported = TRUE;
+        if (m_bSomethingImported)
+            ShowHeldSummaries();
         nUnchanged += pPass->UnchangedCount();
         m_pDecisions->CloseImportProgress();
         m_pDecisions->OnPassDone();
@@ -190,6 +193,25 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     }
     ReportRunMessages();
     return m_nRunOutcome;
+}
+
+void CImportRun::TellSummary(const CString& strSummary, BOOL bPassChanged)
+{
+    if (!bPassChanged && !m_bSomethingImported) {
+        m_heldSummaries.Add(strSummary);
+        return;
+    }
+    ShowHeldSummaries();
+    m_pDecisions->Inform("ImportSummaryMsg", strSummary);
+}
+
+void CImportRun::ShowHeldSummaries()
+{
+    CStringArray held;
+    held.Copy(m_heldSummaries);
+    m_heldSummaries.RemoveAll();
+    for (INT_PTR i = 0; i < held.GetSize(); ++i)
+        m_pDecisions->Inform("ImportSummaryMsg", held[i]);
 }
 
 void CImportRun::ReportRunMessages()

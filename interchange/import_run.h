@@ -184,6 +184,12 @@ private:
     friend class CImportPass;
     friend class CImportSource;
 
+    // The count of records a pass processed: held back while the run has changed
+    // nothing, since a run that ends so says in its one message what it found; shown
+    // (after any held before it) once the run has changed something.
+    void TellSummary(const CString& strSummary, BOOL bPassChanged);
+    void ShowHeldSummaries();
+
     // The import's register fields that the run wrote, in dictionary order.
     void CollectImportedFields(int nRegister, std::vector<EField>& fields) const;
     // The columns of the imported fields (after a completed run).
@@ -197,5 +203,6 @@ private:
     ERunOutcome m_nRunOutcome;
     int m_fieldCounts[COUNTED_REGISTERS][FIELD_ID_TABLE_SIZE];
     CStringArray m_runMessages;
+    CStringArray m_heldSummaries;
     CImportPedigreeCheck m_pedigreeCheck;
 };

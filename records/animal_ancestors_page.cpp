@@ -99,7 +99,20 @@ void CreateStyleFont(CFont& font, const CString& style)
     font.CreatePointFontIndirect(&lf);
 }
 
+// What an empty box asks for, with the relative's word in the form given.
+CString Prompt(const CAncestorLayoutEntry& entry, DWORD dwForm)
+{
+    CString prompt;
+    prompt.Format("Click here to select %s",
+                  GetRelativeWord(entry.nGeneration, (entry.bSire ? RELWORD_SIRE : RELWORD_DAM) | dwForm).GetString());
+    return prompt;
+}
+
 } // namespace
+
+BEGIN_MESSAGE_MAP(CAnimalEntAncestorsPage, CAnimalEntBasePage)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
 
 const CAncestorLayoutEntry& CAnimalEntAncestorsPage::GetLayoutEntry(int nEntry)
 {
@@ -120,8 +133,8 @@ BOOL CAnimalEntAncestorsPage::OnInitDialog()
     m_data.SetRegister(GetRegister());
     m_data.SetAnimal(nRoot, NO_RECORD, NO_RECORD);
     PrepareTextField(this, IDC_ANCESTORS_MISSING, a_str_missingancestor);
-    const BOOL bOverlapping = GetEntPagePreferences().bUseOverlappingAncestorEntry;
-    if (!bOverlapping)
+    m_bOverlapping = GetEntPagePreferences().bUseOverlappingAncestorEntry;
+    if (!m_bOverlapping)
         SetAncestorFonts();
     const CString selectHelp = ExpandTermsText(kSelectHelp);
     const CString buttonsHelp = ExpandTermsText(kButtonsHelp);
@@ -129,12 +142,8 @@ BOOL CAnimalEntAncestorsPage::OnInitDialog()
         const CAncestorLayoutEntry& entry = GetLayoutEntry(i);
         CAncestorRefCtrls& ctrls = m_ancestors[i];
         const DWORD dwOptions = entry.bSire ? kSireOptions : kDamOptions;
-        const CString word = GetRelativeWord(entry.nGeneration,
-                                             (entry.bSire ? RELWORD_SIRE : RELWORD_DAM) | RELWORD_LONG | RELWORD_LOWER);
-        CString caption;
-        caption.Format("Click here to select %s", word.GetString());
         ctrls.Create(this, entry.nControlId, GetRegister(), dwOptions, entry.bSire ? kNewSireType : kNewDamType,
-                     dwOptions, caption, nullptr, nullptr);
+                     dwOptions, Prompt(entry, RELWORD_LONG | RELWORD_LOWER), nullptr, nullptr);
         ctrls.SetSelectHelpText(selectHelp);
         ctrls.SetButtonsHelpText(buttonsHelp);
         ctrls.m_pChild = entry.nChild >= 0 ? &m_ancestors[entry.nChild] : nullptr;
@@ -151,16 +160,14 @@ BOOL CAnimalEntAncestorsPage::OnInitDialog()
     m_ancestors[ANCESTOR_DAM].m_nRootRecord = nRoot;
     CAnimalEntBasePage::OnInitDialog();
     LabelTextField(this, IDC_ANCESTORS_MISSING, a_str_missingancestor);
-    if (!bOverlapping)
+    if (!m_bOverlapping)
         for (int i = 0; i < ANCESTOR_ENTRIES; ++i)
             m_ancestors[i].m_selectButton.SetFont(&m_fonts[GetLayoutEntry(i).nGeneration]);
     if (!m_pEnt->IsFieldMissing(a_refanimal_father))
         m_ancestors[ANCESTOR_SIRE].SetRecord(m_pEnt->GetRefField(a_refanimal_father));
     if (!m_pEnt->IsFieldMissing(a_refanimal_mother))
         m_ancestors[ANCESTOR_DAM].SetRecord(m_pEnt->GetRefField(a_refanimal_mother));
-    if (!bOverlapping) {
-        LayOutAncestors();
-    } else {
+    if (m_bOverlapping) {
         for (int i = 0; i < ANCESTOR_ENTRIES; ++i) {
             const CAncestorLayoutEntry& entry = GetLayoutEntry(i);
             if (entry.nFather < 0)
@@ -172,16 +179,55 @@ BOOL CAnimalEntAncestorsPage::OnInitDialog()
             }
         }
     }
-    for (int i = 0; i < ANCESTOR_ENTRIES; ++i)
-        m_ancestors[i].Setup(this, GetLayoutEntry(i).nControlId, GetRegister(), m_ancestors[i].m_dwOptions,
-                             m_ancestors[i].m_dwNewType, m_ancestors[i].m_dwNewFlags, m_ancestors[i].m_strEmptyText,
-                             nullptr, nullptr);
+    PlaceAncestors();
+    m_bPlaced = TRUE;
     m_data.RebuildChildren();
     m_ancestors[ANCESTOR_SIRE].RefreshFromMaps();
     m_ancestors[ANCESTOR_DAM].RefreshFromMaps();
     RefreshControls();
     Invalidate();
     return TRUE;
+}
+
+void CAnimalEntAncestorsPage::PlaceAncestors()
+{
+    if (!m_bOverlapping)
+        LayOutAncestors();
+    for (int i = 0; i < ANCESTOR_ENTRIES; ++i)
+        m_ancestors[i].Setup(this, GetLayoutEntry(i).nControlId, GetRegister(), m_ancestors[i].m_dwOptions,
+                             m_ancestors[i].m_dwNewType, m_ancestors[i].m_dwNewFlags, m_ancestors[i].m_strEmptyText,
+                             nullptr, nullptr);
+    FitPrompts();
+}
+
+void CAnimalEntAncestorsPage::FitPrompts()
+{
+    for (int i = 0; i < ANCESTOR_ENTRIES; ++i) {
+        const CAncestorLayoutEntry& entry = GetLayoutEntry(i);
+        CAncestorRefCtrls& ctrls = m_ancestors[i];
+        // The relative in words ("great great granddam"), else by the generation's short
+        // word ("GGG-Dam"), else only what a click does: the box's place says which
+        // relative. Where none shows whole, the short word shows, cut at its end.
+        const CString inWords = Prompt(entry, RELWORD_LONG | RELWORD_LOWER);
+        const CString inShort = Prompt(entry, 0);
+        CString prompt = inShort;
+        for (const CString& candidate : {inWords, inShort, CString(REFCTRLS_EMPTY_TEXT)})
+            if (ctrls.m_selectButton.ShowsWhole(candidate)) {
+                prompt = candidate;
+                break;
+            }
+        if (prompt != ctrls.m_strEmptyText)
+            ctrls.SetEmptyText(prompt);
+    }
+}
+
+void CAnimalEntAncestorsPage::OnSize(UINT nType, int cx, int cy)
+{
+    CAnimalEntBasePage::OnSize(nType, cx, cy);
+    if (!m_bPlaced || nType == SIZE_MINIMIZED)
+        return;
+    PlaceAncestors();
+    Invalidate();
 }
 
 void CAnimalEntAncestorsPage::SetAncestorFonts()

@@ -54,6 +54,18 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // The pedigree-shaped arrangement in the page below the missing-ancestors text.
     void LayOutAncestors();
+    // Each group in its place (laid out, else the template's), then its prompt to fit.
+    void PlaceAncestors();
+    // Each box's prompt in the longest form it shows whole, as the box now stands.
+    void FitPrompts();
     void SetAncestorFonts();
     void ApplyToRecord(DWORD nRecord, int nDepth);
+
+    // The boxes follow the page's size once they are placed.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+    // The template's places and fonts are kept (a preference), read as the page opens.
+    BOOL m_bOverlapping = FALSE;
+    BOOL m_bPlaced = FALSE;
 };

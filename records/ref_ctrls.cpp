@@ -112,7 +112,7 @@ void CRefSelectButton::OnPopupClosed(WPARAM, LPARAM) { m_bListOpen = FALSE; }
 // ---------------------------------------------------------------- the group
 
 CRefCtrls::CRefCtrls()
-    : m_strEmptyText("Click here to select"), m_pTarget(nullptr), m_nRecord(kNoRecord), m_dwNewFlags(0), m_dwNewType(0),
+    : m_strEmptyText(REFCTRLS_EMPTY_TEXT), m_pTarget(nullptr), m_nRecord(kNoRecord), m_dwNewFlags(0), m_dwNewType(0),
       m_dwOptions(0), m_rcFrame(0, 0, 0, 0), m_bEnabled(TRUE), m_bChangedByUser(FALSE)
 {
     for (CRefButtonMixin* pButton :
@@ -132,7 +132,7 @@ void CRefCtrls::Create(CWnd*, int, CReg* pTarget, DWORD dwOptions, DWORD dwNewTy
     for (CMyButton* pButton :
          std::initializer_list<CMyButton*>{&m_selectButton, &m_clearButton, &m_detailsButton, &m_newButton})
         pButton->m_pClickHandler = this;
-    m_strEmptyText = pszEmptyText != nullptr && *pszEmptyText != '\0' ? pszEmptyText : "Click here to select";
+    m_strEmptyText = pszEmptyText != nullptr && *pszEmptyText != '\0' ? pszEmptyText : REFCTRLS_EMPTY_TEXT;
     m_pTarget = pTarget;
     if (pTarget != nullptr && pszPrimaryIndex != nullptr) {
         m_selectButton.m_pPrimaryIndex = m_detailsButton.m_pPrimaryIndex = pTarget->FindIndexByName(pszPrimaryIndex);
@@ -237,6 +237,15 @@ void CRefCtrls::SetRecord(DWORD nRecord)
     if (m_selectButton.GetSafeHwnd() != nullptr) {
         m_selectButton.SetTextColour(::GetSysColor(COLOR_BTNTEXT), FALSE);
         m_selectButton.SetWindowText(nRecord == kNoRecord ? m_strEmptyText : m_pTarget->GetRecordName(nRecord));
+        m_selectButton.Invalidate();
+    }
+}
+
+void CRefCtrls::SetEmptyText(const CString& text)
+{
+    m_strEmptyText = text;
+    if (m_nRecord == kNoRecord && m_selectButton.GetSafeHwnd() != nullptr) {
+        m_selectButton.SetWindowText(text);
         m_selectButton.Invalidate();
     }
 }

@@ -27,6 +27,9 @@ class CRegIndex;
 #define REFCTRLS_NO_NEW 0x20
 #define REFCTRLS_LIST_FIRST_COLUMN 0x40
 
+// What the select button shows when nothing is linked and the group is given no text.
+inline constexpr char REFCTRLS_EMPTY_TEXT[] = "Click here to select";
+
 class CRefCtrls;
 
 class CRefButtonMixin {
@@ -113,6 +116,8 @@ public:
     void OpenList(UINT nChar);
     void Clear();
     DWORD GetRecord() const { return m_nRecord; }
+    // What the select button shows when nothing is linked, shown at once when so.
+    void SetEmptyText(const CString& text);
     BOOL HandleClick(CMyButton* pButton) override;
     // Every group showing the record of the register shows its name again.
     static void RefreshAllShowing(CReg* pTarget, DWORD nRecord);

@@ -240,16 +240,20 @@ BOOL GetGuideTable(const char* name, std::vector<GUIDE_BLOCK>& blocks)
         const char* pszName;
         BOOL bAnimals;
         void (*add)(const CEntConfig& config, std::vector<GUIDE_BLOCK>& blocks);
+        const char* pszKind; // what each of its terms stands for
     };
     static const TABLE kTables[] = {
-        {"animal-fields", TRUE, &AddFields},        {"contact-fields", FALSE, &AddFields},
-        {"animal-names", TRUE, &AddWorkedOutNames}, {"contact-names", FALSE, &AddWorkedOutNames},
-        {"animal-links", TRUE, &AddLinks},          {"contact-links", FALSE, &AddLinks},
-        {"text-styles", TRUE, &AddTextStyles},
+        {"animal-fields", TRUE, &AddFields, "field"},        {"contact-fields", FALSE, &AddFields, "field"},
+        {"animal-names", TRUE, &AddWorkedOutNames, "field"}, {"contact-names", FALSE, &AddWorkedOutNames, "field"},
+        {"animal-links", TRUE, &AddLinks, "link"},           {"contact-links", FALSE, &AddLinks, "link"},
+        {"text-styles", TRUE, &AddTextStyles, "text style"},
     };
     for (const TABLE& table : kTables)
         if (std::strcmp(table.pszName, name) == 0) {
+            const size_t first = blocks.size();
             table.add(GetEntConfig(table.bAnimals), blocks);
+            for (size_t b = first; b < blocks.size(); ++b)
+                blocks[b].strKind = table.pszKind;
             return TRUE;
         }
     return FALSE;

@@ -12,7 +12,8 @@
 //                      chart (IsGenerationTextStyle)
 //
 // Each comes as terms (GUIDE_TERM blocks: a field's label, and its code and
-// what it holds), in the wording in use.
+// what it holds), in the wording in use, each with what it stands for ("field",
+// "link" or "text style") in its kind.
 #pragma once
 
 #include "render/guide_text.h"

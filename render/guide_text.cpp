@@ -132,12 +132,27 @@ BOOL CGuideText::Parse(const char* text, CString& error)
                 kind = GUIDE_INDEX;
             else if (word == "contents")
                 kind = GUIDE_CONTENTS;
+            else if (word == "subject")
+                kind = GUIDE_SUBJECT;
             else if (word != "figure")
                 kind = GUIDE_PARAGRAPH;
             if (kind == GUIDE_PARAGRAPH || name.empty() != (kind == GUIDE_INDEX || kind == GUIDE_CONTENTS)) {
                 error = LineError(lineNumber, "the directives are \"%figure name\", \"%window name\", \"%table "
-                                              "name\", \"%contents\" and \"%index\"");
+                                              "name\", \"%subject Title: keys\", \"%contents\" and \"%index\"");
                 return FALSE;
+            }
+            if (kind == GUIDE_SUBJECT) {
+                // "Title: key key ...": the places are named by their keys, which the
+                // writer finds in the guide.
+                const size_t colon = name.find(':');
+                const std::string title = Trimmed(name.substr(0, colon));
+                const std::string keys = colon == std::string::npos ? std::string() : Trimmed(name.substr(colon + 1));
+                if (title.empty() || keys.empty()) {
+                    error = LineError(lineNumber, "a subject needs a title, a colon and the keys of its places");
+                    return FALSE;
+                }
+                blocks.push_back(GUIDE_BLOCK{kind, 0, keys.c_str(), CString(), title.c_str()});
+                continue;
             }
             blocks.push_back(GUIDE_BLOCK{kind, 0, name.c_str(), CString(), CString()});
             continue;

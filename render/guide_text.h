@@ -8,7 +8,9 @@
 // a question answered by the lines after it, "%figure name" a figure, "%window
 // name" the picture of one of the program's windows, "%table name" a part the
 // program writes from its own tables, "%contents" the list of the chapters and
-// sections before it and "%index" the index of the guide; single
+// sections before it, "%subject Title: key key" a subject with the chapters and
+// named sections that tell of it, each with its page, and "%index" the index of
+// the guide; single
 // line breaks are soft and a blank line ends a paragraph, step, term or question.
 #pragma once
 
@@ -27,6 +29,7 @@ enum EGuideBlock {
     GUIDE_TABLE,     // written from the program's tables (its name in m_strText)
     GUIDE_INDEX,     // the index of the guide's terms, sections and windows
     GUIDE_CONTENTS,  // the chapters and sections before it, with their pages
+    GUIDE_SUBJECT,   // a subject (m_strTerm) and the keys of its places (m_strText)
 };
 
 struct GUIDE_BLOCK {
@@ -38,6 +41,9 @@ struct GUIDE_BLOCK {
     // A term set on one line with what explains it (the rows of the program's tables);
     // else the term stands on a line of its own above its text.
     BOOL bRunIn = FALSE;
+    // What a term of the program's tables stands for ("field", "text style"): the index
+    // names it after the term.
+    CString strKind{};
 };
 
 struct GUIDE_CHAPTER {

@@ -16,6 +16,7 @@
 #include "render/guide_text.h"
 #include "render/guide_window_pictures.h"
 #include "render/pdf_named_destinations.h"
+#include "render/typeset_line.h"
 #include "render/typesetter.h"
 
 #include <algorithm>
@@ -60,6 +61,17 @@ public:
                             TYPESET_TRIM_LINE_FEEDS);
     }
     int Height() const { return m_typesetter.m_nExtentHeight; }
+    int Width() const { return m_typesetter.m_nExtentWidth; }
+    // The width of its last line, and the height of its first.
+    int LastLineWidth() const
+    {
+        const int lines = m_typesetter.GetLineCount();
+        return lines > 0 ? m_typesetter.GetLine(lines - 1)->GetWidth() : 0;
+    }
+    int FirstLineHeight() const
+    {
+        return m_typesetter.GetLineCount() > 0 ? m_typesetter.GetLine(0)->GetHeight() : Height();
+    }
     void Draw(CDC* dc, int x, int y, const CRect& clip, int flags)
     {
         const CRect target(x, y, x + m_typesetter.m_nExtentWidth, y + m_typesetter.m_nExtentHeight);
@@ -173,37 +185,61 @@ CString HeadingMarkup(const CString& text, int sizeChange)
     return markup;
 }
 
-// The index: what the pages before it hold, in alphabetical order, each line with
-// its pages, under the letters they start with, in two columns a page.
-BOOL PlaceIndex(CDC* dc, CGuidePages& pages, const std::map<CString, std::set<int>>& indexed,
-                std::vector<CGuideWriter::INDEX_ENTRY>& lines)
+// What the index lists: by each text as the guide writes it, what it stands for ("" for
+// a chapter, a section or a term of the text, else the kind of a term of the program's
+// tables) and the pages it is on there.
+using IndexedTexts = std::map<CString, std::map<CString, std::set<int>>>;
+
+// The lines of the index: a chapter, a section or a term of the text as it is written;
+// a term of the program's tables, whose name alone may stand for several things (a
+// "Default", a "Status"), with what it stands for ("Default (text style)", "Status
+// (field)").
+std::vector<CGuideWriter::INDEX_ENTRY> IndexLines(const IndexedTexts& indexed)
 {
-    for (const auto& [text, onPages] : indexed)
-        lines.push_back(CGuideWriter::INDEX_ENTRY{text, std::vector<int>(onPages.begin(), onPages.end())});
+    std::vector<CGuideWriter::INDEX_ENTRY> lines;
+    for (const auto& [text, kinds] : indexed)
+        for (const auto& [kind, onPages] : kinds) {
+            const CString shown = kind.IsEmpty() ? text : text + " (" + kind + ")";
+            lines.push_back(CGuideWriter::INDEX_ENTRY{shown, std::vector<int>(onPages.begin(), onPages.end())});
+        }
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
         const int order = GetGuideSortKey(a.strText).Compare(GetGuideSortKey(b.strText));
         return order != 0 ? order < 0 : a.strText.Compare(b.strText) < 0;
     });
+    return lines;
+}
+
+// The index: what the pages before it hold, in alphabetical order, under the letters
+// they start with, in two columns a page. Each line's pages follow the last line of its
+// text: a long text goes on over further lines, leaving room for them on its last, so
+// that the pages never stand on a line of their own.
+BOOL PlaceIndex(CDC* dc, CGuidePages& pages, const IndexedTexts& indexed, std::vector<CGuideWriter::INDEX_ENTRY>& lines)
+{
+    lines = IndexLines(indexed);
     const int gap = pages.Mm(8);
     const int columnWidth = (pages.TextWidth() - gap) / 2;
     const int letterSpace = pages.Mm(2);
+    const int numbersSpace = pages.Mm(3);
     int column = 0;
     int top = pages.Top();
     int y = top;
     int lowest = top;
     char letter = 0;
     for (const CGuideWriter::INDEX_ENTRY& line : lines) {
-        CString markup = line.strText + "   ";
+        CString numbers;
         for (size_t p = 0; p < line.pages.size(); ++p) {
             CString number;
             number.Format(p == 0 ? "%d" : ", %d", line.pages[p]);
-            markup += number;
+            numbers += number;
         }
-        CLaidText text(dc, columnWidth, markup);
+        CLaidText pagesText(dc, columnWidth * 2 / 3, numbers);
+        CLaidText text(dc, std::max(1, columnWidth - pagesText.Width() - numbersSpace), line.strText);
         const CString key = GetGuideSortKey(line.strText);
         const char first = key.IsEmpty() ? '#' : (std::isalpha(static_cast<unsigned char>(key[0])) ? key[0] : '#');
         std::unique_ptr<CLaidText> heading;
-        int height = text.Height();
+        const int lineHeight =
+            std::max(text.Height(), text.Height() - pagesText.FirstLineHeight() + pagesText.Height());
+        int height = lineHeight;
         if (first != letter) {
             heading = std::make_unique<CLaidText>(dc, columnWidth, HeadingMarkup(CString(first), 2));
             height += heading->Height() + (y > top ? letterSpace : 0);
@@ -229,10 +265,64 @@ BOOL PlaceIndex(CDC* dc, CGuidePages& pages, const std::map<CString, std::set<in
             letter = first;
         }
         text.Draw(dc, left, y, CRect(0, 0, 0x7FFF, 0x7FFF), 0);
-        y += text.Height();
+        // The pages' first line beside the text's last.
+        const int pagesTop = y + std::max(0, text.Height() - pagesText.FirstLineHeight());
+        pagesText.Draw(dc, left + text.LastLineWidth() + numbersSpace, pagesTop, CRect(0, 0, 0x7FFF, 0x7FFF), 0);
+        y += lineHeight;
         lowest = std::max(lowest, y);
     }
     pages.MoveTo(lowest);
+    return TRUE;
+}
+
+// The title of the chapter or named section of that key, and the key of the chapter it
+// is in (empty when the text has no such place).
+CString PlaceTitle(const CGuideText& text, const CString& key, CString& chapterKey)
+{
+    chapterKey.Empty();
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        if (chapter.strKey == key) {
+            chapterKey = chapter.strKey;
+            return chapter.strTitle;
+        }
+        for (const GUIDE_BLOCK& block : chapter.blocks)
+            if (block.kind == GUIDE_HEADING && block.strKey == key) {
+                chapterKey = chapter.strKey;
+                return block.strText;
+            }
+    }
+    return CString();
+}
+
+// A list of chapters or subjects, each in bold with the lines after it that start
+// with two blanks (its sections or places) indented, every line with its page. A
+// title stays on the page of its first line.
+BOOL PlaceListing(CDC* dc, CGuidePages& pages, int indent, const std::vector<CGuideWriter::INDEX_ENTRY>& lines)
+{
+    const int lineSpace = pages.Mm(0.5);
+    auto laid = [&](const CGuideWriter::INDEX_ENTRY& line) {
+        const BOOL inner = line.strText.Left(2) == "  ";
+        CString markup = (inner ? "" : "{b+}") + line.strText.Mid(inner ? 2 : 0);
+        if (!line.pages.empty()) {
+            CString number;
+            number.Format("   %d", line.pages[0]);
+            markup += number;
+        }
+        return std::make_unique<CLaidText>(dc, pages.TextWidth() - (inner ? indent : 0), markup);
+    };
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const BOOL inner = lines[l].strText.Left(2) == "  ";
+        std::unique_ptr<CLaidText> text = laid(lines[l]);
+        int keep = text->Height();
+        if (!inner && l + 1 < lines.size() && lines[l + 1].strText.Left(2) == "  ")
+            keep += lineSpace + laid(lines[l + 1])->Height();
+        if (!inner && !pages.AtTop())
+            pages.Advance(pages.Mm(2));
+        if (!pages.MakeRoom(keep))
+            return FALSE;
+        BOOL cut = FALSE;
+        pages.Place(*text, inner ? indent : 0, lineSpace, cut);
+    }
     return TRUE;
 }
 
@@ -253,6 +343,8 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     m_windowPlaces.clear();
     m_index.clear();
     m_contents.clear();
+    m_subjects.clear();
+    m_placesAhead.clear();
     error.Empty();
     // Each chapter's blocks, the tables written out from the program's tables.
     struct PART {
@@ -276,6 +368,17 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                 error.Format("there is no picture of the window \"%s\"", static_cast<LPCTSTR>(block.strText));
                 return FALSE;
             }
+            if (block.kind == GUIDE_SUBJECT)
+                for (const CString& key : SplitKeys(block.strText)) {
+                    CString chapterKey;
+                    PlaceTitle(m_text, key, chapterKey);
+                    const std::vector<CString> guideChapters = SplitKeys(chapters);
+                    if (std::find(guideChapters.begin(), guideChapters.end(), chapterKey) == guideChapters.end()) {
+                        error.Format("the subject \"%s\" names \"%s\", which is no place of the guide",
+                                     block.strTerm.GetString(), key.GetString());
+                        return FALSE;
+                    }
+                }
             if (block.kind == GUIDE_TABLE) {
                 if (!GetGuideTable(block.strText, part.blocks)) {
                     error.Format("there is no table \"%s\"", static_cast<LPCTSTR>(block.strText));
@@ -312,13 +415,13 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     auto listed = [&](const CString& text, BOOL section) {
         contents.push_back(CGuideWriter::INDEX_ENTRY{(section ? "  " : "") + ExpandTermsText(text), {pages.Pages()}});
     };
-    // What the index lists, by its text as the guide writes it.
-    std::map<CString, std::set<int>> indexed;
-    auto index = [&](const CString& text) {
+    // What the index lists, by its text as the guide writes it and what it stands for.
+    IndexedTexts indexed;
+    auto index = [&](const CString& text, const CString& kind) {
         CString shown = ExpandTermsText(text);
         shown.Trim();
         if (!shown.IsEmpty())
-            indexed[shown].insert(pages.Pages());
+            indexed[shown][kind].insert(pages.Pages());
     };
 
     // The guide's title above its first chapter.
@@ -341,7 +444,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             CLaidText chapterTitle(dc, width, HeadingMarkup(chapter.strTitle, 8));
             place(chapterTitle, 0, pages.Mm(4));
         }
-        index(chapter.strTitle);
+        index(chapter.strTitle, CString());
         listed(chapter.strTitle, FALSE);
         const int stepIndent = pages.Mm(7);
         // A window's picture stands under the step that opens it, as wide as the
@@ -377,6 +480,59 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             }
             return height;
         };
+        // Text the blocks after it go on from: a paragraph that ends in a colon leads into
+        // the steps or terms below it.
+        auto leadsIn = [&](size_t b) {
+            const GUIDE_BLOCK& block = blocks[b];
+            return block.kind == GUIDE_PARAGRAPH && block.strText.Right(1) == ":" && b + 1 < blocks.size() &&
+                   (blocks[b + 1].kind == GUIDE_STEP || explained(blocks[b + 1]));
+        };
+        // The room a block takes on its page, with the space after it.
+        auto blockHeight = [&](size_t b) {
+            const GUIDE_BLOCK& block = blocks[b];
+            if (block.kind == GUIDE_WINDOW)
+                return windowSize(b).cy + paragraphSpace;
+            if (block.kind == GUIDE_FIGURE)
+                return GetGuideFigureHeight(block.strText, pages.Dpi()) + paragraphSpace;
+            return textHeight(block) + paragraphSpace;
+        };
+        // What a text block keeps on its page: its window, and the step or term a
+        // leading paragraph goes on to, where they fit on one page.
+        auto keptWithNext = [&](size_t b, int height) {
+            if (leadsIn(b)) {
+                const int withNext = height + paragraphSpace + keptHeight(b + 1, textHeight(blocks[b + 1]));
+                if (withNext <= pages.TextHeight())
+                    return withNext;
+            }
+            return keptHeight(b, height);
+        };
+        // What a section's title keeps on its page: the text up to its first step (the
+        // step's window with it), where that fits on one page; else the block after it.
+        auto keptWithHeading = [&](size_t b, int height) {
+            int upToStep = height;
+            for (size_t n = b + 1; n < blocks.size(); ++n) {
+                const EGuideBlock kind = blocks[n].kind;
+                if (kind == GUIDE_HEADING || kind == GUIDE_INDEX || kind == GUIDE_CONTENTS || kind == GUIDE_SUBJECT)
+                    break;
+                if (kind == GUIDE_STEP) {
+                    upToStep += keptHeight(n, textHeight(blocks[n]));
+                    if (upToStep <= pages.TextHeight())
+                        return upToStep;
+                    break;
+                }
+                upToStep += blockHeight(n);
+            }
+            if (b + 1 >= blocks.size())
+                return height;
+            const GUIDE_BLOCK& next = blocks[b + 1];
+            if (next.kind == GUIDE_FIGURE)
+                return height + GetGuideFigureHeight(next.strText, pages.Dpi());
+            if (next.kind == GUIDE_WINDOW)
+                return height + windowSize(b + 1).cy;
+            if (next.kind == GUIDE_INDEX || next.kind == GUIDE_CONTENTS || next.kind == GUIDE_SUBJECT)
+                return height;
+            return height + keptWithNext(b + 1, textHeight(next));
+        };
         for (size_t b = 0; b < blocks.size(); ++b) {
             const GUIDE_BLOCK& block = blocks[b];
             if (block.kind == GUIDE_WINDOW) {
@@ -393,7 +549,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
                 // window and the messages bear.
                 const CString caption = m_pWindows->GetCaption(block.strText, m_bAmerican);
                 if (caption.Find(ExpandTermsText("~AppName~")) != 0)
-                    index(caption + " window");
+                    index(caption + " window", CString());
                 pages.Advance(size.cy + paragraphSpace);
                 continue;
             }
@@ -419,49 +575,44 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             if (block.kind == GUIDE_CONTENTS) {
                 // Up to the chapter that holds the contents.
                 m_contents.assign(contents.begin(), contents.end() - 1);
-                for (const CGuideWriter::INDEX_ENTRY& line : m_contents) {
-                    const BOOL section = line.strText.Left(2) == "  ";
-                    CString markup;
-                    markup.Format("%s%s   %d", section ? "" : "{b+}", line.strText.Mid(section ? 2 : 0).GetString(),
-                                  line.pages[0]);
-                    CLaidText text(dc, width - (section ? stepIndent : 0), markup);
-                    if (!section && !pages.AtTop())
-                        pages.Advance(pages.Mm(2));
-                    if (!pages.MakeRoom(text.Height()))
-                        return failed();
-                    place(text, section ? stepIndent : 0, pages.Mm(0.5));
+                if (!PlaceListing(dc, pages, stepIndent, m_contents))
+                    return failed();
+                continue;
+            }
+            if (block.kind == GUIDE_SUBJECT) {
+                // The subject's title, then each place that tells of it with its page.
+                std::vector<INDEX_ENTRY> lines{INDEX_ENTRY{ExpandTermsText(block.strTerm), {}}};
+                for (const CString& key : SplitKeys(block.strText)) {
+                    CString chapterKey;
+                    lines.push_back(
+                        INDEX_ENTRY{"  " + ExpandTermsText(PlaceTitle(m_text, key, chapterKey)), {PageOfPlace(key)}});
                 }
+                if (!PlaceListing(dc, pages, stepIndent, lines))
+                    return failed();
+                m_subjects.insert(m_subjects.end(), lines.begin(), lines.end());
                 continue;
             }
             if (block.kind == GUIDE_HEADING) {
                 CLaidText text(dc, width, HeadingMarkup(block.strText, 3));
-                // A section's title stays with the start of its text.
-                int keep = text.Height() + pages.Mm(5);
-                if (b + 1 < blocks.size()) {
-                    const GUIDE_BLOCK& next = blocks[b + 1];
-                    if (next.kind == GUIDE_FIGURE)
-                        keep += GetGuideFigureHeight(next.strText, pages.Dpi());
-                    else if (next.kind == GUIDE_WINDOW)
-                        keep += windowSize(b + 1).cy;
-                    else if (next.kind != GUIDE_INDEX && next.kind != GUIDE_CONTENTS)
-                        keep += keptHeight(b + 1, textHeight(next));
-                }
+                // A section's title stays with the start of its text, and with its first
+                // step.
+                const int keep = keptWithHeading(b, text.Height() + pages.Mm(1.5));
                 if (!pages.AtTop())
                     pages.Advance(pages.Mm(3));
                 if (keep > pages.Room() && !pages.AtTop() && !pages.NewPage())
                     return failed();
                 if (!block.strKey.IsEmpty())
                     m_places.push_back(PLACE{block.strKey, pages.Pages() - 1, pages.Top()});
-                index(block.strText);
+                index(block.strText, CString());
                 listed(block.strText, TRUE);
                 place(text, 0, pages.Mm(1.5));
                 continue;
             }
             if (explained(block)) {
-                if (!pages.MakeRoom(keptHeight(b, textHeight(block))))
+                if (!pages.MakeRoom(keptWithNext(b, textHeight(block))))
                     return failed();
                 if (block.kind == GUIDE_TERM)
-                    index(block.strTerm);
+                    index(block.strTerm, block.strKind);
                 CLaidText term(dc, width, termMarkup(block));
                 place(term, 0, block.strText.IsEmpty() || block.bRunIn ? paragraphSpace : 0);
                 if (!block.strText.IsEmpty() && !block.bRunIn) {
@@ -472,7 +623,7 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
             }
             const int indent = block.kind == GUIDE_STEP ? stepIndent : 0;
             CLaidText text(dc, width - indent, block.strText);
-            if (!pages.MakeRoom(keptHeight(b, text.Height())))
+            if (!pages.MakeRoom(keptWithNext(b, text.Height())))
                 return failed();
             if (block.kind == GUIDE_STEP) {
                 CString number;
@@ -489,6 +640,20 @@ BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* t
     return TRUE;
 }
 
+int CGuideWriter::PageOfPlace(const CString& key)
+{
+    for (const PLACE& place : m_places)
+        if (place.strKey == key)
+            return place.nPage + 1;
+    // A place further on: the page an earlier pass of the same guide found it on.
+    int page = 0;
+    for (const PLACE& place : m_knownPlaces)
+        if (place.strKey == key)
+            page = place.nPage + 1;
+    m_placesAhead[key] = page;
+    return page;
+}
+
 BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* chapters, short paperSize, CString& error)
 {
     DEVMODE settings = {};
@@ -496,30 +661,51 @@ BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* cha
     settings.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
     settings.dmPaperSize = paperSize;
     settings.dmOrientation = DMORIENT_PORTRAIT;
-    CDC dc;
-    if (!dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, &settings)) {
-        error = "there is no \"" PDF_PRINTER_NAME "\" printer";
-        return FALSE;
-    }
     const CString name = ExpandTermsText(title != nullptr ? title : "");
-    DOCINFO document = {};
-    document.cbSize = sizeof(document);
-    document.lpszDocName = name;
-    document.lpszOutput = path;
-    if (dc.StartDoc(&document) <= 0) {
-        error.Format("%s cannot be written", path);
-        return FALSE;
+    int offset = 0;
+    double dpi = 1;
+    // A guide whose subjects name places further on is written again with the pages the
+    // pass before found those on, until each page it names is its place's.
+    m_knownPlaces.clear();
+    BOOL settled = FALSE;
+    for (int pass = 0; pass < 3 && !settled; ++pass) {
+        CDC dc;
+        if (!dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, &settings)) {
+            error = "there is no \"" PDF_PRINTER_NAME "\" printer";
+            return FALSE;
+        }
+        DOCINFO document = {};
+        document.cbSize = sizeof(document);
+        document.lpszDocName = name;
+        document.lpszOutput = path;
+        if (dc.StartDoc(&document) <= 0) {
+            error.Format("%s cannot be written", path);
+            return FALSE;
+        }
+        const int width = dc.GetDeviceCaps(HORZRES);
+        const int height = dc.GetDeviceCaps(VERTRES);
+        dpi = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+        offset = dc.GetDeviceCaps(PHYSICALOFFSETY);
+        if (!Typeset(&dc, width, height, title, chapters, TRUE, error)) {
+            dc.AbortDoc();
+            m_knownPlaces.clear();
+            return FALSE;
+        }
+        if (dc.EndDoc() <= 0) {
+            error.Format("%s cannot be written", path);
+            m_knownPlaces.clear();
+            return FALSE;
+        }
+        settled = TRUE;
+        for (const auto& [key, page] : m_placesAhead)
+            for (const PLACE& place : m_places)
+                if (place.strKey == key && place.nPage + 1 != page)
+                    settled = FALSE;
+        m_knownPlaces = m_places;
     }
-    const int width = dc.GetDeviceCaps(HORZRES);
-    const int height = dc.GetDeviceCaps(VERTRES);
-    const double dpi = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
-    const int offset = dc.GetDeviceCaps(PHYSICALOFFSETY);
-    if (!Typeset(&dc, width, height, title, chapters, TRUE, error)) {
-        dc.AbortDoc();
-        return FALSE;
-    }
-    if (dc.EndDoc() <= 0) {
-        error.Format("%s cannot be written", path);
+    m_knownPlaces.clear();
+    if (!settled) {
+        error.Format("the pages of the places that %s names further on do not settle", path);
         return FALSE;
     }
     // The places by name, in points from the top of the paper.

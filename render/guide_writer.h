@@ -8,6 +8,7 @@
 
 #include "platform/core/core.h"
 
+#include <map>
 #include <vector>
 
 class CDC;
@@ -36,10 +37,12 @@ public:
     // device pixels: on a printer's DC (each page started and ended) when
     // `printing`, else drawn one over another on the DC, as a measure. FALSE with
     // `error` when a chapter is not in the text, a figure, a window or a table it
-    // places is not there, or the device fails.
+    // places is not there, a subject names a place that is not in the guide, or the
+    // device fails. A subject's place further on has the page an earlier pass found.
     BOOL Typeset(CDC* dc, int pageWidth, int pageHeight, const char* title, const char* chapters, BOOL printing,
                  CString& error);
-    // The guide as a PDF file on paper of that DMPAPER_ size.
+    // The guide as a PDF file on paper of that DMPAPER_ size, written again where its
+    // subjects name places further on, until their pages are right.
     BOOL WritePdf(const char* path, const char* title, const char* chapters, short paperSize, CString& error);
 
     // Where a chapter or a named section starts: its key, its page (from 0) and the
@@ -78,14 +81,24 @@ public:
     // The lines of its contents ("%contents"): each chapter and section before it
     // with its page, a section's text after two blanks.
     std::vector<INDEX_ENTRY> m_contents;
+    // The lines of its subjects ("%subject"): each subject's title without a page, then
+    // each place it names with its page, after two blanks.
+    std::vector<INDEX_ENTRY> m_subjects;
 
     // The guide is in American wording: the dates of its figures read month first,
     // and its windows are the pictures drawn in American wording.
     BOOL m_bAmerican = FALSE;
 
 private:
+    // The page (from 1) of a chapter or named section that a subject names: where the
+    // pages typeset so far put it, else where an earlier pass of the same guide did (0
+    // before there was one), which is then noted in m_placesAhead.
+    int PageOfPlace(const CString& key);
+
     const CGuideText& m_text;
     const CGuideWindowPictures* m_pWindows;
+    std::vector<PLACE> m_knownPlaces;
+    std::map<CString, int> m_placesAhead;
 };
 
 // Writes every guide in both wordings into the folder (sub-folders made as

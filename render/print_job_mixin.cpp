@@ -112,7 +112,7 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     // window holds the input, a question asked inside the job would wait behind it.
     CString output;
     if (!printerData->m_bFilePrinter && AfxIsPdfFilePrinter(printerData->m_strDeviceName)) {
-        output = AfxAskPdfOutputPath(m_strDocName, parent);
+        output = AfxAskPdfOutputPath(m_strOutputName.IsEmpty() ? m_strDocName : m_strOutputName, parent);
         if (output.IsEmpty()) {
             m_bJobCancelled = TRUE;
             m_pPrinterData = nullptr;

@@ -70,6 +70,9 @@ public:
     const CNamedStringMap* m_pStyles = nullptr;
     UINT m_nFlags = 0;
     CString m_strDocName;
+    // The name the "PDF file" printer's Save box offers (without ".pdf"); the document
+    // name when empty. An owner names what it prints here, a record for instance.
+    CString m_strOutputName;
     BOOL m_bAborted = FALSE;
     // After a job: whether the user cancelled it (the starting label or the PDF
     // file not chosen, or Cancel in the status window, the program's end

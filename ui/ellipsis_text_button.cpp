@@ -1,5 +1,6 @@
 #include "ui/ellipsis_text_button.h"
 
+#include "platform/gui/paint_dc.h"
 #include "ui/system_colours.h"
 #include "ui/toolkit_layers.h"
 
@@ -78,14 +79,44 @@ void CEllipsisTextButton::SetClickMessage(HWND target, UINT message, WPARAM wPar
     m_bPostClick = post;
 }
 
+BOOL CEllipsisTextButton::ShowsWhole(const CString& text)
+{
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    CClientDC dc(this);
+    CFont* font = DrawingFont();
+    CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
+    CRect whole;
+    GetClientRect(&whole);
+    CRect textRect(whole);
+    if (m_bSunkenFrame)
+        textRect.DeflateRect(2, 2);
+    const UINT format = FitTextFormat(&dc, text, whole, textRect);
+    CRect needed(0, 0, textRect.Width(), 0);
+    dc.DrawText(text, &needed, (format & ~(DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) | DT_CALCRECT);
+    // One line is as tall as its font, whatever room it has; wrapped lines end where the
+    // button does.
+    const BOOL bWhole =
+        needed.Width() <= textRect.Width() && ((format & DT_SINGLELINE) != 0 || needed.Height() <= textRect.Height());
+    if (oldFont != nullptr)
+        dc.SelectObject(oldFont);
+    return bWhole;
+}
+
+CFont* CEllipsisTextButton::DrawingFont()
+{
+    // The button's own font (an ancestor box's generation), else its dialog's.
+    CFont* font = GetFont();
+    CWnd* parent = GetParent();
+    if (font == nullptr && parent != nullptr)
+        font = parent->GetFont();
+    return font;
+}
+
 void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
-    // The button's own font (an ancestor box's generation), else its dialog's.
-    CWnd* parent = GetParent();
-    CFont* font = GetFont();
-    if (font == nullptr && parent != nullptr)
-        font = parent->GetFont();
+    CFont* font = DrawingFont();
     CFont* oldFont = font != nullptr ? pDC->SelectObject(font) : nullptr;
     CRect rect(lpDIS->rcItem);
     if (m_bSunkenFrame) {

@@ -20,6 +20,9 @@ public:
     void SetTextColours(COLORREF colour, BOOL repaint);
     // The message sent (or posted) to `target` on a click.
     void SetClickMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam, BOOL post);
+    // Whether the button, at its size and in its font, would draw `text` whole, without
+    // an ellipsis or a line it has no room for.
+    BOOL ShowsWhole(const CString& text);
 
     BOOL m_bPlainDrawing;
     UINT m_nDrawTextFormat;
@@ -39,6 +42,8 @@ protected:
     // a line uses the frame's rows; in a button of two or more lines' height, the text
     // wraps.
     UINT FitTextFormat(CDC* pDC, const CString& label, const CRect& whole, CRect& textRect) const;
+    // The font the text is drawn in.
+    CFont* DrawingFont();
 
     afx_msg BOOL OnClicked();
     DECLARE_MESSAGE_MAP()

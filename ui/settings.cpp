@@ -2,6 +2,7 @@
 
 #include "foundation/profile_storage.h"
 #include "platform/core/profile.h"
+#include "platform/core/registry.h"
 
 BOOL g_bSettingsChanged = FALSE;
 int g_nSettingsCallbacksLoaded = 0;
@@ -51,6 +52,8 @@ void RunSettingsCallbacks(BOOL load)
             callbacks[i](nullptr, TRUE);
         g_nSettingsCallbacksLoaded = static_cast<int>(callbacks.GetSize());
     } else {
+        // Every setting stored reaches the settings file in one write.
+        const CRegistryBatch batch;
         for (int i = 0; i < static_cast<int>(callbacks.GetSize()); ++i)
             callbacks[i](nullptr, FALSE);
         g_bSettingsChanged = FALSE;

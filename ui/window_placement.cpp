@@ -12,13 +12,12 @@ IMPLEMENT_DYNAMIC(CRegPersistObject, CObject)
 
 namespace {
 
-// A place of the window that fits in the desktop's work area together with the frame the
-// window system draws around it (its title bar stays on the screen).
+// A place of the window that fits in the work area of the screen it lies on, together with
+// the frame the window system draws around it (its title bar stays on the screen); a place
+// on no screen is brought onto the nearest.
 RECT FitToWorkArea(CWnd* window, const RECT& place)
 {
-    RECT work = {};
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    return AfxFitWindowToWorkArea(place, AfxGetWindowFrameThickness(window->GetSafeHwnd()), work);
+    return AfxFitWindowToWorkAreas(place, AfxGetWindowFrameThickness(window->GetSafeHwnd()), AfxGetWorkAreas());
 }
 
 } // namespace

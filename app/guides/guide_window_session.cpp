@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/preferences.h"
 #include "app/toolbar_pictures.h"
+#include "document/backup_dlgs.h"
 #include "document/config_objects_dlg.h"
 #include "document/document_command_ids.h"
 #include "document/first_use.h"
@@ -31,6 +32,7 @@
 #include "platform/gui/window_api.h"
 #include "platform/gui/wnd.h"
 #include "records/add_litter_dlg.h"
+#include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
 #include "records/ents_dlg.h"
 #include "render/guide_figures.h"
@@ -38,10 +40,12 @@
 #include "render/printer_config_dlg.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
+#include "ui/check_sel_dlg.h"
 #include "ui/get_text_dlg.h"
 #include "ui/radio_question_dlg.h"
 #include "ui/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <strings.h>
@@ -50,6 +54,10 @@
 namespace {
 
 const char kNewDatabaseQuestion[] = "How would you like to start?";
+// The name the first steps save the database under.
+const char kDatabaseName[] = "Larkspur.gzk";
+// The folder the backup steps choose, in the session's documents.
+const char kBackupFolder[] = "Backups";
 // The second answer of the question, "By adding some sample data" (the question's text
 // stands between the first answer's number and the others').
 const int kSampleDataAnswer = 40031;
@@ -135,6 +143,20 @@ std::string ShownText(CWnd* control)
     text.Remove('&');
     text.Trim();
     return text.GetString();
+}
+
+// What the control with the focus shows: its text, a list's the item chosen in it.
+std::string FocusText(CWnd* control)
+{
+    char kind[64] = {};
+    ::GetClassName(control->GetSafeHwnd(), kind, sizeof kind);
+    const int item = strcasecmp(kind, "ListBox") == 0 ? static_cast<int>(control->SendMessage(LB_GETCURSEL, 0, 0)) : -1;
+    if (item < 0)
+        return ShownText(control);
+    const int length = static_cast<int>(control->SendMessage(LB_GETTEXTLEN, item, 0));
+    std::vector<char> text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    control->SendMessage(LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
 }
 
 // The texts of the visible controls of a window and of the windows inside it (a
@@ -242,6 +264,10 @@ void CGuideWindowSession::Keep(CWnd* window, const char* name)
     // before the picture, so that every build draws the window alike.
     window->SetActiveWindow();
     AfxPumpUntilIdle();
+    // The window's idle pass, which its loop gives it before the user's next move: the
+    // buttons a choice enables are enabled.
+    window->SendMessage(WM_KICKIDLE, 0, 0);
+    AfxPumpUntilIdle();
     window->UpdateWindow();
     if (!window->SaveImageToFile(path)) {
         m_strFault.Format("the picture of the window \"%s\" cannot be written to %s", name, path.GetString());
@@ -256,7 +282,7 @@ void CGuideWindowSession::Keep(CWnd* window, const char* name)
     CollectTexts(window, shown.controls);
     CollectStates(window, shown.checked, shown.disabled);
     if (CWnd* focus = CWnd::GetFocus(); focus != nullptr && window->IsChild(focus))
-        shown.focus = ShownText(focus);
+        shown.focus = FocusText(focus);
     CStringArray texts;
     CollectEveryText(window, texts);
     for (int i = 0; i < texts.GetSize(); ++i)
@@ -387,6 +413,15 @@ void SelectListItem(CWnd* window, int list, const char* text)
                         reinterpret_cast<LPARAM>(::GetDlgItem(window->GetSafeHwnd(), list)));
 }
 
+// An item of a list chosen as a click chooses it: the focus goes to the list, and the
+// window hears of the choice.
+void ChooseListItem(CWnd* window, int list, const char* text)
+{
+    if (auto* dialog = dynamic_cast<CDialog*>(window))
+        dialog->GotoDlgCtrl(window->GetDlgItem(list));
+    SelectListItem(window, list, text);
+}
+
 } // namespace
 
 CString CGuideWindowSession::WriteSpreadsheet(const char* name, const std::vector<std::string>& rows)
@@ -437,6 +472,7 @@ BOOL CGuideWindowSession::RunInWording(BOOL american, CString& error)
     ImportGedcom();
     ImportFromKennora();
     Backups();
+    CheckDatabase();
     ImportTextWithLayout();
     ImportWithFieldError();
     ImportWithFindings();
@@ -496,6 +532,13 @@ BOOL CGuideWindowSession::StartWithSampleData(CString& error)
     // Tall enough for every button of the toolbar down its left edge.
     frame->MoveWindow(0, 0, 1000, 800);
     AfxPumpUntilIdle();
+    // Saved with Save As under the name the step gives it (the file dialog is the
+    // desktop's own): the title names it.
+    if (!OpenDatabase()->DoSave(CombinePath(m_strDocuments, kDatabaseName))) {
+        error = "the database was not saved";
+        return FALSE;
+    }
+    AfxPumpUntilIdle();
     Keep(frame, "main-window");
     return TRUE;
 }
@@ -514,13 +557,21 @@ void CGuideWindowSession::AddAnimal()
             general->SetDlgItemText(IDC_ANIMAL_BIRTH, american ? "03/12/2019" : "12/03/2019");
         },
         [this](CWnd* window) {
-            // The pedigree of the Ancestors page.
+            // The pedigree of the Ancestors page, with the sire and the dam chosen.
+            CReg& animals = OpenDatabase()->GetAnimals();
+            const DWORD sire = FirstOf(animals, "d-a-male-byname");
+            const DWORD dam = FirstOf(animals, "d-a-female-byname");
             auto* sheet = static_cast<CPropertySheet*>(window);
             for (int page = 0; page < sheet->GetPageCount(); ++page) {
                 CString title = sheet->GetPage(page)->GetTabText();
                 title.Remove('&');
                 if (title == "Ancestors") {
                     sheet->SetActivePage(page);
+                    AfxPumpUntilIdle();
+                    if (auto* ancestors = dynamic_cast<CAnimalEntAncestorsPage*>(sheet->GetActivePage())) {
+                        ancestors->m_ancestors[ANCESTOR_SIRE].SetRecord(sire);
+                        ancestors->m_ancestors[ANCESTOR_DAM].SetRecord(dam);
+                    }
                     AfxPumpUntilIdle();
                     Keep(window, "add-animal-ancestors");
                 }
@@ -569,15 +620,23 @@ void CGuideWindowSession::AddLitter()
 
 void CGuideWindowSession::Print()
 {
-    // Adjust Margins... on the form's Printer/Paper page, and the printer chosen there.
+    // Adjust Margins... on the form's Printer/Paper page, the PDF file printer chosen
+    // there as a click in its list chooses it, and OK in both windows; the printer is not
+    // calibrated.
     Expect("Configure Printer/Paper", "printer-paper", nullptr, [this](CWnd* sheet) {
-        Expect("Printer/Paper Configuration Properties", "printer-settings", [](CWnd* settings) {
-            Press(settings, IDC_PRINTER_CONFIG_SPECIFIC);
-            settings->SendDlgItemMessage(IDC_PRINTER_CONFIG_LIST, LB_SETCURSEL, 0, 0);
-        });
+        Expect(
+            "Printer/Paper Configuration Properties", "printer-settings",
+            [](CWnd* settings) {
+                Choose(settings, IDC_PRINTER_CONFIG_SPECIFIC);
+                ChooseListItem(settings, IDC_PRINTER_CONFIG_LIST, "PDF file on FILE:");
+            },
+            [this](CWnd* settings) {
+                Expect("Do you want to calibrate the printer now?", "calibrate-question", nullptr, Answer(IDNO));
+                return PressOk(settings);
+            });
         if (CWnd* adjust = FindControl(sheet, IDC_FORM_PROPS_PRINTER_CONFIG_EDIT))
             adjust->SendMessage(BM_CLICK, 0, 0);
-        return IDCANCEL;
+        return PressOk(sheet);
     });
     Send(AfxGetMainWnd(), ID_FORM_PRINTER_PAPER);
     Expect("Print Form", "print");
@@ -622,15 +681,63 @@ void CGuideWindowSession::ImportFromKennora()
 
 void CGuideWindowSession::Backups()
 {
-    // Only a database saved to a file has a backup: saved as the first steps do.
+    // The work of the steps before is saved, as a user saves it.
     CKnDoc* database = OpenDatabase();
-    database->DoSave(CombinePath(m_strDocuments, "Larkspur.gzk"));
-    Expect("Backup Database", "backup");
+    database->DoFileSave();
+    // The backup folder chosen with the button beside its box, as the folder chooser
+    // leaves it: a backup made there, then tested.
+    const CString folder = CombinePath(m_strDocuments, kBackupFolder);
+    // Empty, as a new stick is: the other wording's backup is not there to be replaced.
+    std::error_code ignored;
+    std::filesystem::remove_all(CStringToUtf8(folder), ignored);
+    std::filesystem::create_directories(CStringToUtf8(folder), ignored);
+    auto chooseFolder = [folder](CWnd* window) {
+        window->SetDlgItemText(IDC_BACKUP_DEVICE_FOLDER, folder);
+        if (auto* dialog = dynamic_cast<CDialog*>(window))
+            dialog->GotoDlgCtrl(window->GetDlgItem(IDC_BACKUP_DEVICE_BROWSE));
+    };
+    // The picture shows the folder as a user's: the folder itself is given back to the
+    // window before its OK.
+    Expect("Backup Database", "backup", chooseFolder, [this, chooseFolder](CWnd* backup) {
+        Expect("Click OK when you are ready", nullptr, nullptr, Answer(IDOK));
+        Expect("Backup completed", nullptr, nullptr, Answer(IDOK));
+        chooseFolder(backup);
+        return PressOk(backup);
+    });
     Send(AfxGetMainWnd(), ID_DATABASE_BACKUP);
-    Expect("Test Backup", "test-backup");
+    Expect("Test Backup", "test-backup", chooseFolder, [this, chooseFolder](CWnd* test) {
+        Expect("The backup appears to be OK", nullptr, nullptr, Answer(IDOK));
+        chooseFolder(test);
+        return PressOk(test);
+    });
     Send(AfxGetMainWnd(), ID_DATABASE_TEST_BACKUP);
-    Expect("Restore Database", "restore");
+    // Restoring would put the backup in place of the database: the window is left.
+    Expect("Restore Database", "restore", chooseFolder);
     Send(AfxGetMainWnd(), ID_DATABASE_RESTORE);
+}
+
+void CGuideWindowSession::CheckDatabase()
+{
+    // Every check ticked, of the ancestor circularity checks (one of them at a time) the
+    // quickest, then OK: the sample herd holds no mistakes.
+    Expect(
+        "Which checks do you want to carry out?", "inconsistency-checks",
+        [](CWnd* checks) {
+            for (CWnd* child = checks->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+                const int id = child->GetDlgCtrlID();
+                const std::string text = ShownText(child);
+                const bool wanted =
+                    text.find("circularity") == std::string::npos || text.find(" 8 generations") != std::string::npos;
+                if (child->IsWindowVisible() && id >= IDC_CHECKSEL_FIRST && id < IDC_CHECKSEL_FIRST + 32 && wanted &&
+                    child->SendMessage(BM_GETCHECK, 0, 0) != BST_CHECKED)
+                    Choose(checks, id);
+            }
+        },
+        [this](CWnd* checks) {
+            Expect("No database inconsistencies were found", nullptr, nullptr, Answer(IDOK));
+            return PressOk(checks);
+        });
+    Send(AfxGetMainWnd(), ID_REGVIEW_DETECT_INCONSISTENCIES);
 }
 
 void CGuideWindowSession::ImportTextWithLayout()

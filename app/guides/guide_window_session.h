@@ -19,7 +19,7 @@
 //
 // (the texts as the window shows them, without the mnemonics' marks; a control
 // that shows a picture instead of a text is not listed): its controls, the one
-// that has the focus, the buttons ticked or chosen, the controls greyed, and
+// that has the focus (a list by the item chosen in it), the buttons ticked or chosen, the controls greyed, and
 // every text it shows, its lists' items too. The session runs once in British
 // and once in American wording, with the dates in each one's order. The
 // session's documents are shown as a user's, "/home/ann/Documents".
@@ -67,6 +67,7 @@ private:
     void ImportGedcom();
     void ImportFromKennora();
     void Backups();
+    void CheckDatabase();
     void ImportTextWithLayout();
     void ImportWithFieldError();
     void ImportWithFindings();

@@ -1,6 +1,7 @@
 #include "platform/core/file_identity.h"
 
 #include "platform/core/file.h"
+#include "platform/core/guarded_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,12 +183,13 @@ BOOL CFileIdentity::ParseText(LPCTSTR text)
 
 BOOL CFileIdentity::ReadFrom(const CFile& file) { return ReadFromDescriptor(file.GetDescriptor()); }
 
-BOOL CFileIdentity::ReadFrom(LPCTSTR path)
+BOOL CFileIdentity::ReadFrom(LPCTSTR path, BOOL bFollowLink)
 {
     Clear();
     if (path == nullptr || *path == '\0')
         return FALSE;
-    const int fd = ::open(Cp1252ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a pipe or a device at the name is no file read.
+    const int fd = AfxOpenPlainFile(Cp1252ToUtf8(path), O_RDONLY, bFollowLink);
     if (fd < 0)
         return FALSE;
     const BOOL bRead = ReadFromDescriptor(fd);
@@ -214,7 +216,8 @@ CFileIdentity::EComparison CFileIdentity::CompareWith(LPCTSTR path) const
     // Another inode or time with the same size: the bytes decide.
     if (!m_bHasChecksum)
         return CHANGED;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // What took the name since the look is no file read either (a pipe is never waited on).
+    const int fd = AfxOpenPlainFile(nativePath, O_RDONLY, TRUE);
     if (fd < 0)
         return CHANGED;
     DWORD nChecksum = 0;

@@ -31,8 +31,10 @@ public:
     // file's position. FALSE, leaving the identity unknown, when the file cannot be
     // looked at.
     BOOL ReadFrom(const CFile& file);
-    // The identity of the file at `path` now.
-    BOOL ReadFrom(LPCTSTR path);
+    // The identity of the file at `path` now. Nothing but a plain file is read, and nothing
+    // is waited for (a pipe or a device at the name: FALSE at once); without `bFollowLink`
+    // a link at the name is no file either.
+    BOOL ReadFrom(LPCTSTR path, BOOL bFollowLink = TRUE);
     void Clear() { *this = CFileIdentity(); }
     BOOL IsKnown() const { return m_bKnown; }
 

@@ -1,6 +1,7 @@
 #include "platform/core/file_system.h"
 
 #include "platform/core/file_faults.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/native_path_text.h"
 #include "platform/core/system_time.h"
 #include "platform/core/win_error.h"
@@ -72,12 +73,13 @@ bool Exists(const std::string& path, struct stat* st = nullptr)
 // the final step refuses to replace an existing file.
 BOOL CopyThroughTemporary(const std::string& from, const std::string& to, bool exclusive)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never a pipe or a device, and never waited on.
+    const int in = AfxOpenPlainFile(from, O_RDONLY, TRUE);
     if (in < 0)
         return Fail();
     struct stat st;
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(in, &st) != 0) {
+        const int err = errno;
         ::close(in);
         errno = err;
         return Fail();
@@ -248,14 +250,17 @@ BOOL MoveFileEx(LPCTSTR existingName, LPCTSTR newName, DWORD flags)
     if (targetExists && S_ISDIR(target.st_mode))
         return FailWith(ERROR_ACCESS_DENIED);
     if (!targetExists && !(flags & MOVEFILE_REPLACE_EXISTING)) {
-        // No replacing: link() refuses an existing name, closing the gap
-        // between the check above and the move.
-        if (!S_ISDIR(source.st_mode) && ::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
+        // No replacing: a rename that refuses a name that stands (or a second name and
+        // the first removed), so that a name taken since the look above stays.
+        if (AfxRenameNoReplaceAlreadyCounted(from, to))
             return TRUE;
-        }
         if (errno == EEXIST)
             return FailWith(ERROR_ALREADY_EXISTS);
+        // Where neither can be done, nothing is looked at and then renamed.
+        if (errno == ENOTSUP)
+            return FailWith(ERROR_NOT_SUPPORTED);
+        if (errno != EXDEV)
+            return Fail();
     }
     if (::rename(from.c_str(), to.c_str()) == 0)
         return TRUE;

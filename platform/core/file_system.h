@@ -39,14 +39,18 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR fileName, DWORD size);
 DWORD GetCurrentProcessId();
 
 // Renames a file or folder. Without MOVEFILE_REPLACE_EXISTING an existing
-// target fails (ERROR_ALREADY_EXISTS); with MOVEFILE_COPY_ALLOWED a file is
-// copied and the original deleted when the target is on another file system.
+// target fails (ERROR_ALREADY_EXISTS), and the rename refuses a target that
+// appears meanwhile in the same step (AfxRenameNoReplace; ERROR_NOT_SUPPORTED
+// where the file system can do that neither way); with MOVEFILE_COPY_ALLOWED a
+// file is copied and the original deleted when the target is on another file
+// system.
 BOOL MoveFileEx(LPCTSTR existingName, LPCTSTR newName, DWORD flags);
 // MoveFileEx without replacing, files copied across file systems.
 BOOL MoveFile(LPCTSTR existingName, LPCTSTR newName);
 // Copies a file with its permissions and last-write time. The copy is made
 // beside the target and renamed into place, so a failed copy never leaves a
-// half-written target.
+// half-written target. Only a plain file is copied: a pipe or a device is
+// refused at once, never waited on.
 BOOL CopyFile(LPCTSTR existingName, LPCTSTR newName, BOOL failIfExists);
 // Gives the existing file a second name, `fileName`, in the same file system: both names
 // then hold the same file. An existing `fileName` fails (ERROR_ALREADY_EXISTS); a file

@@ -1,5 +1,7 @@
 #include "platform/core/linked_file.h"
 
+#include "platform/core/native_path_text.h"
+
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -64,4 +66,22 @@ CString LinkedFilePath(LPCTSTR pszPath)
 {
     const std::string path = Cp1252ToUtf8(pszPath != nullptr ? pszPath : "");
     return CStringFromUtf8(LinkedFilePath(path));
+}
+
+CString AfxResolvedPath(LPCTSTR pszPath)
+{
+    const std::string path = Cp1252ToUtf8(pszPath != nullptr ? pszPath : "");
+    if (path.empty())
+        return CString();
+    std::string resolved = LinkedFilePath(path);
+    // Where the file really is cannot be named in the program's text: the path as given
+    // still leads there.
+    if (!AfxPathFromNative(resolved).IsWhole())
+        resolved = path;
+    if (!resolved.empty() && resolved[0] != '/') {
+        char folder[PATH_MAX];
+        if (::getcwd(folder, sizeof folder) != nullptr)
+            resolved = std::string(folder) + (std::string(folder) == "/" ? "" : "/") + resolved;
+    }
+    return CStringFromUtf8(resolved);
 }

@@ -15,3 +15,9 @@
 std::string LinkedFilePath(const std::string& path);
 // The same for a path in the program's text.
 CString LinkedFilePath(LPCTSTR pszPath);
+// The path of the file a path names for everything that reads, writes or marks it: the
+// file it leads to (LinkedFilePath), always whole. Where it cannot be followed it is made
+// whole from the current folder without touching its "." and ".." (a link before a ".."
+// decides where that leads, never the text): nothing can be written there then, and a
+// later try resolves it as the kernel does.
+CString AfxResolvedPath(LPCTSTR pszPath);

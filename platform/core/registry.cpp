@@ -313,7 +313,7 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegFlushKey(HKEY key)
 {
-    // Every change is on disk already when its call returns.
+    // Every change is on disk already when its call returns (a batch's when it ends).
     return WithKey(key, [](Registry&, std::vector<std::string>&, REGSAM) -> LONG { return ERROR_SUCCESS; });
 }
 
@@ -496,6 +496,22 @@ BOOL AfxRegistryWasSetAside(CString* setAsidePath, CString* reason)
     if (reason != nullptr)
         *reason = CStringFromUtf8(reg.file.DamageReason());
     return TRUE;
+}
+
+CRegistryBatch::CRegistryBatch()
+{
+    Registry& reg = TheRegistry();
+    std::lock_guard<std::recursive_mutex> guard(reg.mutex);
+    reg.file.BeginBatch();
+}
+
+CRegistryBatch::~CRegistryBatch()
+{
+    // A failed write is told once the lock is let go, as for a single change.
+    const CReportAfter report;
+    Registry& reg = TheRegistry();
+    std::lock_guard<std::recursive_mutex> guard(reg.mutex);
+    reg.file.EndBatch();
 }
 
 void AfxRegistryUseFile(LPCTSTR path)

@@ -4,7 +4,8 @@
 // Only HKEY_CURRENT_USER (and keys opened below it) can be used; the other
 // root keys answer ERROR_ACCESS_DENIED. Names of keys and values are compared
 // without regard to case. Every successful change is on disk when the call
-// returns. Return values are the Win32 error codes of win_error.h.
+// returns (inside a CRegistryBatch: when the batch ends). Return values are the
+// Win32 error codes of win_error.h.
 //
 // REG_SZ data is stored as text: data given with or without its terminating
 // NUL is kept as the text up to the first NUL plus one NUL, so a reader always
@@ -83,6 +84,21 @@ LONG RegQueryInfoKey(HKEY key, LPTSTR className, LPDWORD classLength, LPDWORD re
 // written unless `change` returns ERROR_SUCCESS, which is then returned, or
 // the code of the failed write.
 LONG AfxRegChangeValues(HKEY key, const std::function<LONG(RegistryKeyNode& node)>& change);
+
+// ---- a burst of changes in one write (the program's own class)
+// While an object of this class lives, the changes made through the calls above
+// are kept in memory under the settings file's lock and reach the file together,
+// in one write, when the last such object goes (they nest); reads meanwhile see
+// them. For changes made one after another with nothing to wait for between them,
+// such as the settings saved as a database or the program closes: the lock keeps
+// another copy of the program from writing meanwhile.
+class CRegistryBatch {
+public:
+    CRegistryBatch();
+    ~CRegistryBatch();
+    CRegistryBatch(const CRegistryBatch&) = delete;
+    CRegistryBatch& operator=(const CRegistryBatch&) = delete;
+};
 
 // ---- the settings file itself
 // Where the settings are kept (UTF-8 file names shown as Windows-1252 text).

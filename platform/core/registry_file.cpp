@@ -90,6 +90,11 @@ void RegistryFile::SetLockWait(int milliseconds) { g_lockWaitMs = milliseconds; 
 
 void RegistryFile::SetPath(const std::string& path)
 {
+    // An open batch ends with the file it was for (its changes written there).
+    if (m_batchDepth > 0) {
+        m_batchDepth = 1;
+        EndBatch();
+    }
     m_path = path;
     m_pathResolved = !path.empty();
     m_loaded = false;
@@ -150,6 +155,11 @@ const RegistryKeyNode& RegistryFile::Tree()
 {
     ResolvePath();
     if (!m_loaded || StatFile() != m_identity) {
+        // A batch holds the lock already: a second one would wait for it.
+        if (m_batchLock >= 0) {
+            LoadFromDisk(true);
+            return m_tree;
+        }
         if (!LoadFromDisk(false)) {
             // Damaged: set it aside under the lock, after reading it once more
             // (another program may just have replaced it with a good one).
@@ -306,8 +316,55 @@ bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
     return true;
 }
 
+void RegistryFile::BeginBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    m_batchChanged = false;
+    ResolvePath();
+    if (!MakeDirectories(DirectoryOf(m_path)))
+        return;
+    m_batchLock = LockFile();
+    if (m_batchLock >= 0)
+        LoadFromDisk(true);
+}
+
+bool RegistryFile::EndBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return true;
+    bool written = true;
+    if (m_batchLock >= 0 && m_batchChanged && !WriteTree(m_tree)) {
+        m_loaded = false; // read what is really on disk next time
+        ++m_failedWrites;
+        written = false;
+    }
+    LockHolder release(m_batchLock);
+    m_batchLock = -1;
+    m_batchChanged = false;
+    return written;
+}
+
 long RegistryFile::Modify(const std::function<long(RegistryKeyNode&, bool&)>& change)
 {
+    if (m_batchLock >= 0) {
+        // Under the batch's lock the tree is what is on disk with the batch's changes:
+        // this one joins them, and a change that fails leaves none of itself behind.
+        if (!m_loaded) {
+            ++m_failedWrites;
+            return ERROR_REGISTRY_IO_FAILED;
+        }
+        const std::string before = FormatRegistryText(m_tree);
+        bool changed = false;
+        const long rc = change(m_tree, changed);
+        std::string error;
+        if (rc != ERROR_SUCCESS) {
+            m_tree = RegistryKeyNode{};
+            ParseRegistryText(before, m_tree, error);
+        } else if (changed)
+            m_batchChanged = true;
+        return rc;
+    }
     ResolvePath();
     if (!MakeDirectories(DirectoryOf(m_path))) {
         m_ioError = ErrnoText("Cannot create the settings folder for", m_path);

@@ -52,6 +52,16 @@ public:
     // tree then stays as it was).
     long Modify(const std::function<long(RegistryKeyNode& root, bool& changed)>& change);
 
+    // A batch of changes: from BeginBatch to the matching EndBatch (batches nest) the
+    // file's lock is held, and Modify applies each change to the tree read under it
+    // without writing; the outermost EndBatch writes them all in one write and lets
+    // the lock go. False from EndBatch when that write failed (counted as a failed
+    // write; the tree is read again next time). Without the lock (another copy holds
+    // it too long) each change is written on its own as outside a batch.
+    void BeginBatch();
+    bool EndBatch();
+    bool InBatch() const { return m_batchDepth > 0; }
+
     // The damaged file set aside since the path was set, if any.
     bool WasSetAside() const { return !m_setAsidePath.empty(); }
     const std::string& SetAsidePath() const { return m_setAsidePath; }
@@ -99,4 +109,7 @@ private:
     bool m_damagedInPlace = false;
     std::string m_ioError;
     int m_failedWrites = 0;
+    int m_batchDepth = 0;
+    int m_batchLock = -1; // the lock's descriptor while a batch holds it
+    bool m_batchChanged = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/save_file.h"
 
 #include "platform/core/file_faults.h"
+#include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
 #include "platform/core/scope_exit.h"
 
@@ -108,7 +109,7 @@ int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string&
         temporary = target + kTemporaryMark;
         for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
             temporary += kTemporaryLetters[pick(random)];
-        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = AfxCreateNewFile(temporary, mode);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd >= 0 && !LockTemporary(fd, lockFd))
@@ -130,42 +131,57 @@ bool IsTemporaryOf(std::string_view name, std::string_view targetName)
     return name.find_first_not_of(kTemporaryLetters, prefix) == std::string_view::npos;
 }
 
-// Removes the temporary files that earlier saves of `target` left behind when they
-// stopped before their end. A file goes only when it is this user's own plain file and no
-// save holds its lock: every save holds one until it ends, so a save in progress in
-// another copy of the program keeps its file. On a file system without such locks a file
-// goes only once nothing has written to it for a while.
-void RemoveLeftoverTemporaries(const std::string& target)
+// Whether the file at the path is a temporary file that a save left when it stopped: this
+// user's own plain file with no other name, that no save holds locked (on a file system
+// without such locks: that nothing has written to since `oldest`).
+bool IsLeftover(const std::string& path, std::chrono::system_clock::time_point oldest)
 {
+    CNameStatus named;
+    const int fd = AfxOpenPlainFile(path, O_RDONLY, FALSE, &named);
+    if (fd < 0)
+        return false;
+    ScopeExit closeFile([fd] { ::close(fd); });
+    if (!named.IsOwnSingleFile())
+        return false;
+    const SaveHold hold = HoldOn(fd);
+    if (hold == SaveHold::held)
+        return false; // a save in progress
+    if (hold == SaveHold::unknown &&
+        std::chrono::system_clock::from_time_t(static_cast<std::time_t>(named.nModifiedSeconds)) > oldest)
+        return false;
+    // Still the file opened: another may have taken the name meanwhile.
+    return AfxLookAtName(path).IsSameFileAs(named);
+}
+
+// The temporary files that earlier saves of `target` left behind when they stopped before
+// their end (IsLeftover): every save holds its file locked until it ends, so a save in
+// progress in another copy of the program is never among them.
+std::vector<std::string> LeftoverTemporaries(const std::string& target)
+{
+    std::vector<std::string> found;
     const std::string folder = FolderOf(target);
     const std::size_t slash = target.rfind('/');
     const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr)
-        return;
+        return found;
     ScopeExit closeFolder([entries] { ::closedir(entries); });
     const auto oldest = std::chrono::system_clock::now() - kLeftoverAge;
     while (const dirent* entry = ::readdir(entries)) {
         if (!IsTemporaryOf(entry->d_name, targetName))
             continue;
         const std::string path = folder + "/" + entry->d_name;
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-            continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        ScopeExit closeFile([fd] { ::close(fd); });
-        const SaveHold hold = HoldOn(fd);
-        if (hold == SaveHold::held)
-            continue; // a save in progress
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
-            continue;
-        if (hold == SaveHold::unknown && std::chrono::system_clock::from_time_t(opened.st_mtime) > oldest)
-            continue;
-        ::unlink(path.c_str());
+        if (IsLeftover(path, oldest))
+            found.push_back(path);
     }
+    return found;
+}
+
+// Removes them, each only while it is still the file found.
+void RemoveLeftoverTemporaries(const std::string& target)
+{
+    for (const std::string& path : LeftoverTemporaries(target))
+        AfxRemoveName(path, AfxLookAtName(path));
 }
 
 // Creates the named temporary file and locks it. Another save's FreeTemporary may take the
@@ -173,7 +189,7 @@ void RemoveLeftoverTemporaries(const std::string& target)
 // that save, and this one fails as if the file had been there.
 int CreateLockedTemporary(const std::string& temporary, unsigned mode, int& lockFd)
 {
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = AfxCreateNewFile(temporary, mode);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -256,6 +272,7 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
             folder.pop_back();
         m_nativeTarget = folder + "/" + (slash == std::string::npos ? target : target.substr(slash + 1));
     }
+    m_bFollowLink = bFollowLink;
     m_strTarget = CStringFromUtf8(target);
     auto fail = [&](int err) {
         if (error != nullptr) {
@@ -267,23 +284,33 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
     };
     if (target.empty())
         return fail(ENOENT);
-    if (const int err = AfxFileCallFault())
-        return fail(err);
 
-    struct stat existing {};
-    if (::lstat(m_nativeTarget.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode) && bFollowLink) {
+    const CNameStatus existing = AfxLookAtName(m_nativeTarget);
+    if (existing.kind == CNameStatus::LINK && bFollowLink) {
         // A link that cannot be followed (a loop, a folder that is not there): the rename
         // would put a plain file in its place.
-        return fail(::stat(target.c_str(), &existing) != 0 ? errno : ELOOP);
+        struct stat followed {};
+        return fail(::stat(target.c_str(), &followed) != 0 ? errno : ELOOP);
     }
-    // Replacing a link, the new file takes the permissions of a new one.
-    const bool replacing = bFollowLink ? ::stat(m_nativeTarget.c_str(), &existing) == 0
-                                       : ::lstat(m_nativeTarget.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
-    if (replacing && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
+    // Only a plain file is replaced (or, not following, a link): a folder, a pipe, a device
+    // or a socket at the name stays, and nothing is written. A file kept beside another
+    // (not following) replaces whatever is no folder, never waiting on it. Replacing a
+    // link, the new file takes the permissions of a new one.
+    const bool replacing = existing.IsPlainFile();
+    const bool refused = bFollowLink ? existing.IsThere() && !replacing && existing.kind != CNameStatus::LINK
+                                     : existing.kind == CNameStatus::FOLDER;
+    if (refused) {
+        if (error != nullptr) {
+            error->m_cause = CFileException::accessDenied;
+            error->m_lOsError = AfxNotPlainFileError(existing);
+            error->m_strFileName = m_strTarget;
+        }
+        return FALSE;
+    }
     // What stopped saves of this target left goes, whatever temporary name this save
     // takes: a copy killed mid-way leaves a file as big as the database.
-    RemoveLeftoverTemporaries(m_nativeTarget);
+    if (m_bRemoveLeftovers)
+        RemoveLeftoverTemporaries(m_nativeTarget);
     int fd = -1;
     if (pTemporary != nullptr) {
         m_nativeTemporary = *pTemporary;
@@ -297,7 +324,7 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
         return fail(err);
     }
     if (replacing)
-        ::fchmod(fd, existing.st_mode & 07777); // best effort, as a copy would be
+        ::fchmod(fd, existing.nMode); // best effort, as a copy would be
     m_fd = fd;
     m_hFile = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
     m_strFileName = CStringFromUtf8(m_nativeTemporary);
@@ -328,6 +355,11 @@ void CSaveFile::Commit(BOOL keepWrittenOnFailure)
     // Not CFile::Rename, which refuses to replace a file as Windows does.
     if (const int err = AfxFileCallFault())
         CFileException::ThrowErrno(err, named);
+    // What took the target's name since the save began and is no file (a pipe, say) stays.
+    if (const CNameStatus now = AfxLookAtName(m_nativeTarget); now.IsThere() && !now.IsPlainFile() &&
+                                                               now.kind != CNameStatus::LINK &&
+                                                               (m_bFollowLink || now.kind == CNameStatus::FOLDER))
+        AfxThrowFileException(CFileException::accessDenied, AfxNotPlainFileError(now), m_strTarget);
     if (::rename(m_nativeTemporary.c_str(), m_nativeTarget.c_str()) != 0)
         CFileException::ThrowErrno(errno, named);
     rollBack.Dismiss();
@@ -364,43 +396,65 @@ void CSaveFile::Unlock()
     m_lockFd = -1;
 }
 
-BOOL CSaveFile::FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds)
+CSaveFile::ETemporary CSaveFile::LookAtTemporary(LPCTSTR temporary, unsigned waitMilliseconds, CNameStatus* pFound)
 {
     const std::string path = Cp1252ToUtf8(temporary);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
     for (;;) {
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0)
-            return errno == ENOENT;
-        if (!S_ISREG(named.st_mode)) {
-            // Not a file a save made (a link, say): it goes, but nothing behind it.
-            ::unlink(path.c_str());
-            struct stat after {};
-            return ::lstat(path.c_str(), &after) != 0 && errno == ENOENT;
+        CNameStatus found;
+        const int fd = AfxOpenPlainFile(path, O_RDONLY, FALSE, &found);
+        if (pFound != nullptr)
+            *pFound = found;
+        if (fd < 0 && found.kind == CNameStatus::NOTHING)
+            return TEMPORARY_FREE;
+        // Not a file a save of this user made, or one that cannot be looked at: it is
+        // left as it is.
+        if (fd < 0 || !found.IsOwnSingleFile()) {
+            if (fd >= 0)
+                ::close(fd);
+            return TEMPORARY_IN_THE_WAY;
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES) {
-            // No save of this user made it unreadable: a leftover all the same.
-            return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-        }
-        if (fd >= 0) {
+        bool bHeld = false;
+        {
             ScopeExit closeFile([fd] { ::close(fd); });
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                // Unlocked: a leftover, unless the name moved on to another file meanwhile.
-                struct stat locked {};
-                if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-                    locked.st_ino == named.st_ino && ::unlink(path.c_str()) != 0)
-                    return FALSE;
-                continue;
+                // Unlocked: left by a save that stopped, unless the name moved on to
+                // another file meanwhile.
+                if (AfxLookAtName(path).IsSameFileAs(found))
+                    return TEMPORARY_LEFTOVER;
+            } else if (errno == EWOULDBLOCK) {
+                bHeld = true;
+            } else {
+                return TEMPORARY_IN_THE_WAY;
             }
-            if (errno != EWOULDBLOCK)
-                return FALSE;
-        } else if (errno != ENOENT) {
-            return FALSE;
         }
         // Another save holds the name (or has just ended): look again shortly.
         if (std::chrono::steady_clock::now() >= deadline)
-            return FALSE;
+            return bHeld ? TEMPORARY_BUSY : TEMPORARY_IN_THE_WAY;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+BOOL CSaveFile::FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds)
+{
+    for (;;) {
+        CNameStatus found;
+        switch (LookAtTemporary(temporary, waitMilliseconds, &found)) {
+            case TEMPORARY_FREE: return TRUE;
+            case TEMPORARY_LEFTOVER:
+                if (!AfxRemoveName(Cp1252ToUtf8(temporary), found) && errno != ENOENT && errno != ESTALE)
+                    return FALSE;
+                break;
+            case TEMPORARY_BUSY:
+            case TEMPORARY_IN_THE_WAY: return FALSE;
+        }
+    }
+}
+
+std::vector<CString> CSaveFile::FindLeftoverTemporaries(LPCTSTR target)
+{
+    std::vector<CString> found;
+    for (const std::string& path : LeftoverTemporaries(LinkedFilePath(Cp1252ToUtf8(target))))
+        found.push_back(CStringFromUtf8(path));
+    return found;
 }

@@ -12,6 +12,13 @@
 // Every save holds its temporary file locked until it ends, and every way of
 // opening one first removes the temporary files of the same target that no save
 // holds: those of saves that stopped before their end (the program killed mid-way).
+// Only this user's plain files with no other name are taken for such files: nothing
+// else at such a name is ever removed.
+//
+// Only a plain file is replaced: a folder, a pipe, a device or a socket at the
+// target's name (found when the save opens or when it commits) refuses the save
+// (CFileException::notOrdinaryFile, EISDIR for a folder), and stays as it is.
+// OpenReplacingLink, for a file kept beside another, refuses only a folder.
 //
 // A target reached through a symbolic link (of its own or of a folder on its way) is
 // saved into the file the link leads to, with the temporary file beside that file: the
@@ -25,8 +32,10 @@
 #pragma once
 
 #include "platform/core/file.h"
+#include "platform/core/guarded_file_system.h"
 
 #include <string>
+#include <vector>
 
 class CSaveFile : public CFile {
     DECLARE_DYNAMIC(CSaveFile)
@@ -70,10 +79,32 @@ public:
     // Abandons the save: the temporary file goes, the target stays as it was.
     void Abort() override;
 
+    // What stands at the fixed temporary file `temporary` of saves in a folder.
+    enum ETemporary {
+        TEMPORARY_FREE,       // nothing: a save may take the name
+        TEMPORARY_LEFTOVER,   // a file a save that stopped left: this user's plain file with no
+                              // other name, that no save holds
+        TEMPORARY_BUSY,       // a save in progress holds it, still after the wait
+        TEMPORARY_IN_THE_WAY, // anything else (a folder, a pipe, a link, another user's file, a
+                              // file with a second name, one that cannot be read): never removed
+    };
+    // Looks at the name, waiting up to `waitMilliseconds` while a save holds it; `pFound`
+    // says what stands there (AfxLookAtName). Nothing is opened but a plain file, and
+    // nothing ever waits on a pipe.
+    static ETemporary LookAtTemporary(LPCTSTR temporary, unsigned waitMilliseconds, CNameStatus* pFound = nullptr);
     // Makes way for a save through the fixed temporary file `temporary`: a file left there
     // by a save that stopped is removed; one that a save in progress holds is waited for,
-    // up to `waitMilliseconds`. FALSE when the name is still taken.
+    // up to `waitMilliseconds`. FALSE when the name is still taken, or something else stands
+    // in the way there (left as it is).
     static BOOL FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds);
+    // The temporary files beside the file `target` leads to ("<target>.tmp-XXXXXX") that
+    // saves left when they stopped, which the next Open of a save of `target` removes: the
+    // caller may first keep what it finds worth keeping (AfxMoveToNameOfItsOwn).
+    static std::vector<CString> FindLeftoverTemporaries(LPCTSTR target);
+
+    // Whether the next Open removes the temporary files that stopped saves of its target
+    // left (the default); a caller that found one it must keep and could not says FALSE.
+    void SetRemoveLeftovers(BOOL bRemove) { m_bRemoveLeftovers = bRemove != FALSE; }
 
     // The file being saved, as the caller named it (GetFilePath is the temporary file while
     // open).
@@ -90,4 +121,6 @@ private:
     std::string m_nativeTemporary; // empty when no save is in progress
     bool m_bFinished = false;      // the temporary file is complete and closed
     int m_lockFd = -1;             // holds the lock on a named temporary file until the save ends
+    bool m_bRemoveLeftovers = true;
+    bool m_bFollowLink = true; // OpenReplacingLink: anything but a folder at the name is replaced
 };

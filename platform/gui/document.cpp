@@ -1,6 +1,7 @@
 #include "platform/gui/document.h"
 
 #include "platform/core/file.h"
+#include "platform/core/linked_file.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
@@ -43,8 +44,10 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     // The path is kept whole: a name given relative to the current folder would
-    // name another file, or none, once the folder changes.
-    m_strPathName = lpszPathName != nullptr && *lpszPathName != '\0' ? AfxFullPathOf(lpszPathName) : CString();
+    // name another file, or none, once the folder changes. It is the file the kernel
+    // finds there, links followed: "link/.." is one folder up from where the link leads,
+    // whatever its text says, and the saves, the mark and the recent list all use it.
+    m_strPathName = lpszPathName != nullptr && *lpszPathName != '\0' ? AfxResolvedPath(lpszPathName) : CString();
     CString title = m_strPathName;
     int slash = title.ReverseFind('/');
     if (slash >= 0)

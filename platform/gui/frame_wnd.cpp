@@ -1,5 +1,6 @@
 #include "platform/gui/frame_wnd.h"
 
+#include "platform/core/registry.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/control_bar.h"
 #include "platform/gui/doc_template.h"
@@ -252,6 +253,7 @@ void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
+    const CRegistryBatch batch;
     POSITION pos = m_listControlBars.GetHeadPosition();
     while (pos != nullptr) {
         auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));

@@ -730,6 +730,12 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(p != nullptr ? p->m_hWnd : nullptr);
         }
         case WM_CLOSE: OnButtonCancel(); return 0;
+        // Help asked of the sheet (F1 on its tabs or buttons) is its page's, as its Help
+        // button's is.
+        case WM_COMMANDHELP: {
+            CPropertyPage* p = GetActivePage();
+            return p != nullptr && p->m_hWnd != nullptr ? p->SendMessage(WM_COMMANDHELP, wParam, lParam) : 0;
+        }
         case DM_GETDEFID:
         case DM_SETDEFID: {
             WindowRecord* rec = AfxFindWindowRecord(m_hWnd);

@@ -117,6 +117,10 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        // Only the left button presses a button: the right one asks for the bar's menu,
+        // whose popup takes the release, so a button it pressed would stay down.
+        if (e->button() != Qt::LeftButton)
+            return;
         m_impl->pressed = HitTest(e->position().toPoint());
         if (m_impl->pressed >= 0) {
             const ToolButton& tb = m_impl->buttons[static_cast<size_t>(m_impl->pressed)];
@@ -133,6 +137,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
+        if (e->button() != Qt::LeftButton)
+            return;
         int index = m_impl->pressed;
         m_impl->pressed = -1;
         update();

@@ -1025,9 +1025,15 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
         return FALSE;
     const RECT& r = lpwndpl->rcNormalPosition;
     ::MoveWindow(hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    // Its frame stays on the work area with it, when the window system has drawn it.
-    if (rec->parent == nullptr && rec->outer->isWindow())
+    if (rec->parent == nullptr && rec->outer->isWindow()) {
+        // Its frame stays on the work area with it, when the window system has drawn it.
         rec->keepOnWorkArea = true;
+        // Shown, maximised or not, on the screen its normal place lies on.
+        const QRect place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (QScreen* screen = QGuiApplication::screenAt(place.center());
+            screen != nullptr && screen != rec->outer->screen())
+            rec->outer->setScreen(screen);
+    }
     if (lpwndpl->showCmd != SW_HIDE || (rec->style & WS_VISIBLE))
         ::ShowWindow(hWnd, static_cast<int>(lpwndpl->showCmd));
     return TRUE;

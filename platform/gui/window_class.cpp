@@ -1,12 +1,13 @@
 #include "platform/gui/window_class.h"
 
+#include "platform/core/native_path_text.h"
+#include "platform/gui/instance_socket.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +21,9 @@ struct ClassInfo {
     WNDCLASS wc;
     std::string name;
     std::string menuName;
-    QLocalServer* server = nullptr;
+    // Where other copies reach this one, while it announces the class.
+    CInstanceListener* listener = nullptr;
+    QSocketNotifier* notifier = nullptr;
 };
 
 std::map<std::string, ClassInfo>& Classes()
@@ -37,15 +40,21 @@ std::string Upper(LPCTSTR s)
     return u;
 }
 
-QString ServerName(const std::string& upperClass)
-{
-    return QString("stirpex-%1-%2").arg(static_cast<qulonglong>(getuid())).arg(QString::fromStdString(upperClass));
-}
-
 // A request is one line; the longest, WM_COPYDATA's, carries its bytes in hexadecimal.
 constexpr qint64 kMaxRequestLength = 64 * 1024;
+// What "copydata" adds to the bytes: the word, the data's number and the separators.
+constexpr qint64 kCopyDataRequestFrame = 32;
 // How long a copy waits for the other copy to take and answer WM_COPYDATA.
 constexpr int kCopyDataAnswerMilliseconds = 10000;
+// How long a copy waits for a program listening at the class's name to answer as a copy
+// of the program does ("hello"), and for a request to be taken.
+constexpr int kHelloAnswerMilliseconds = 5000;
+constexpr int kSendMilliseconds = 2000;
+const char* const kHelloAnswer = "hello stirpex\n";
+
+// Why the last look for another copy reached none, and where.
+EInstanceSocketProblem g_otherInstanceProblem = INSTANCE_SOCKET_FINE;
+std::string g_otherInstanceProblemPlace;
 
 // The running copy's window of the class: the first top-level window of it.
 HWND FindClassWindow(const std::string& upperClass)
@@ -58,15 +67,18 @@ HWND FindClassWindow(const std::string& upperClass)
     return nullptr;
 }
 
-// Requests from another copy: "restore", "foreground", "post <msg> <wparam> <lparam>",
-// and "copydata <data> <bytes in hexadecimal>", which is sent as WM_COPYDATA and whose
-// result is the answer ("result <n>"). Empty: no answer.
+// Requests from another copy: "hello" (answered "hello stirpex": this is a copy of the
+// program), "restore", "foreground", "post <msg> <wparam> <lparam>", and "copydata <data>
+// <bytes in hexadecimal>", which is sent as WM_COPYDATA and whose result is the answer
+// ("result <n>"). Empty: no answer.
 QByteArray HandleRequest(const std::string& upperClass, const QByteArray& line)
 {
     const HWND target = FindClassWindow(upperClass);
     QList<QByteArray> parts = line.trimmed().split(' ');
     if (parts.isEmpty())
         return QByteArray();
+    if (parts[0] == "hello" && parts.size() == 1)
+        return kHelloAnswer;
     if (parts[0] == "copydata") {
         // Always answered, so that the asking copy need not wait for nothing.
         bool ok = parts.size() == 2 || parts.size() == 3;
@@ -126,27 +138,42 @@ void ReadRequests(QLocalSocket* socket, const std::string& upperClass)
 
 void Announce(ClassInfo& info)
 {
-    if (info.server != nullptr || QCoreApplication::instance() == nullptr)
+    if (info.listener != nullptr || QCoreApplication::instance() == nullptr)
         return;
-    auto* server = new QLocalServer;
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    QString name = ServerName(info.name);
-    if (!server->listen(name)) {
-        // A stale socket of a copy that ended without closing it.
-        QLocalServer::removeServer(name);
-        if (!server->listen(name)) {
-            delete server;
-            return;
-        }
+    // A copy that cannot listen (another copy does, or something else stands at the
+    // name) runs unannounced: a later start finds the other or says why it cannot.
+    auto* listener = new CInstanceListener;
+    if (!listener->Listen(AfxInstanceSocketName(info.name))) {
+        delete listener;
+        return;
     }
+    auto* notifier = new QSocketNotifier(listener->Descriptor(), QSocketNotifier::Read);
     std::string cls = info.name;
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, cls]() {
-        while (QLocalSocket* s = server->nextPendingConnection()) {
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [listener, cls]() {
+        for (int fd = listener->Accept(); fd >= 0; fd = listener->Accept()) {
+            auto* s = new QLocalSocket;
+            if (!s->setSocketDescriptor(fd)) {
+                ::close(fd);
+                delete s;
+                continue;
+            }
             QObject::connect(s, &QLocalSocket::readyRead, s, [s, cls]() { ReadRequests(s, cls); });
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         }
     });
-    info.server = server;
+    info.listener = listener;
+    info.notifier = notifier;
+}
+
+// A connection to the copy that announces the class, a program of this user; false
+// when there is none (the reason kept for AfxGetOtherInstanceProblem).
+bool ConnectToOtherCopy(CInstanceConnection& connection, const std::string& upperClass)
+{
+    if (connection.Connect(AfxInstanceSocketName(upperClass)))
+        return true;
+    g_otherInstanceProblem = connection.Problem();
+    g_otherInstanceProblemPlace = connection.Where();
+    return false;
 }
 
 // Stand-ins of other copies' windows: handle -> class.
@@ -183,10 +210,8 @@ BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE)
     auto it = Classes().find(Upper(lpClassName));
     if (it == Classes().end())
         return FALSE;
-    if (it->second.server != nullptr) {
-        it->second.server->close();
-        delete it->second.server;
-    }
+    delete it->second.notifier;
+    delete it->second.listener;
     Classes().erase(it);
     return TRUE;
 }
@@ -223,64 +248,77 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName)
 {
+    g_otherInstanceProblem = INSTANCE_SOCKET_FINE;
+    g_otherInstanceProblemPlace.clear();
     std::string name = Upper(lpClassName);
     auto own = Classes().find(name);
-    if (own != Classes().end() && own->second.server != nullptr)
+    if (own != Classes().end() && own->second.listener != nullptr)
         return nullptr; // this copy announces it itself
-    QLocalSocket socket;
-    socket.connectToServer(ServerName(name));
-    if (!socket.waitForConnected(500))
+    CInstanceConnection connection;
+    if (!ConnectToOtherCopy(connection, name))
         return nullptr;
-    socket.disconnectFromServer();
+    // Whatever else listens at the name is told nothing more.
+    std::string answer;
+    if (!connection.Send("hello\n", kSendMilliseconds) || !connection.ReadLine(answer, 64, kHelloAnswerMilliseconds) ||
+        answer != kHelloAnswer) {
+        g_otherInstanceProblem = INSTANCE_SOCKET_NOT_ANSWERING;
+        g_otherInstanceProblemPlace = connection.Where();
+        return nullptr;
+    }
     HWND h = reinterpret_cast<HWND>(g_nextRemote);
     g_nextRemote += 4;
     Remotes()[reinterpret_cast<uintptr_t>(h)] = name;
     return h;
 }
 
+EInstanceSocketProblem AfxGetOtherInstanceProblem(CString* place)
+{
+    if (place != nullptr)
+        *place = AfxPathFromNative(g_otherInstanceProblemPlace).text;
+    return g_otherInstanceProblem;
+}
+
+BOOL AfxIsClassAnnounced(LPCTSTR lpClassName)
+{
+    auto it = Classes().find(Upper(lpClassName));
+    return it != Classes().end() && it->second.listener != nullptr ? TRUE : FALSE;
+}
+
 BOOL AfxIsOtherInstanceWindow(HWND hWnd) { return Remotes().count(reinterpret_cast<uintptr_t>(hWnd)) != 0; }
+
+DWORD AfxLongestCopyDataToOtherInstance()
+{
+    return static_cast<DWORD>((kMaxRequestLength - kCopyDataRequestFrame) / 2);
+}
 
 LRESULT AfxSendCopyDataToOtherInstance(HWND hWnd, const COPYDATASTRUCT* pData)
 {
     auto it = Remotes().find(reinterpret_cast<uintptr_t>(hWnd));
-    if (it == Remotes().end() || pData == nullptr || (pData->cbData != 0 && pData->lpData == nullptr))
+    if (it == Remotes().end() || pData == nullptr || (pData->cbData != 0 && pData->lpData == nullptr) ||
+        pData->cbData > AfxLongestCopyDataToOtherInstance())
         return 0;
     const QByteArray bytes(static_cast<const char*>(pData->lpData), static_cast<qsizetype>(pData->cbData));
     const QByteArray request =
         "copydata " + QByteArray::number(static_cast<qulonglong>(pData->dwData)) + " " + bytes.toHex() + "\n";
-    if (request.size() >= kMaxRequestLength)
+    CInstanceConnection connection;
+    if (!ConnectToOtherCopy(connection, it->second) || !connection.Send(request.toStdString(), kSendMilliseconds))
         return 0;
-    QLocalSocket socket;
-    socket.connectToServer(ServerName(it->second));
-    if (!socket.waitForConnected(500))
+    std::string answer;
+    if (!connection.ReadLine(answer, 64, kCopyDataAnswerMilliseconds))
         return 0;
-    socket.write(request);
-    socket.flush();
-    QElapsedTimer waited;
-    waited.start();
-    while (!socket.canReadLine()) {
-        const qint64 left = kCopyDataAnswerMilliseconds - waited.elapsed();
-        if (left <= 0 || !socket.waitForReadyRead(static_cast<int>(left)))
-            return 0;
-    }
-    const QByteArray answer = socket.readLine(64).trimmed();
-    socket.disconnectFromServer();
+    const QByteArray line = QByteArray::fromStdString(answer).trimmed();
     bool ok = false;
-    const qlonglong result = answer.startsWith("result ") ? answer.mid(7).toLongLong(&ok) : 0;
+    const qlonglong result = line.startsWith("result ") ? line.mid(7).toLongLong(&ok) : 0;
     return ok ? static_cast<LRESULT>(result) : 0;
 }
 
 BOOL AfxSendToOtherInstance(HWND hWnd, const char* request)
 {
     auto it = Remotes().find(reinterpret_cast<uintptr_t>(hWnd));
-    if (it == Remotes().end())
+    if (it == Remotes().end() || request == nullptr)
         return FALSE;
-    QLocalSocket socket;
-    socket.connectToServer(ServerName(it->second));
-    if (!socket.waitForConnected(500))
-        return FALSE;
-    socket.write(QByteArray(request) + "\n");
-    bool ok = socket.waitForBytesWritten(500);
-    socket.disconnectFromServer();
-    return ok ? TRUE : FALSE;
+    CInstanceConnection connection;
+    return ConnectToOtherCopy(connection, it->second) && connection.Send(std::string(request) + "\n", kSendMilliseconds)
+               ? TRUE
+               : FALSE;
 }

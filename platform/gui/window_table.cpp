@@ -769,19 +769,13 @@ static bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-static RECT PlaceOf(const WindowRecord& rec)
+static RECT RectOf(const QRect& geometry)
 {
-    const QRect geometry = rec.outer->geometry();
     return RECT{geometry.left(), geometry.top(), geometry.left() + geometry.width(),
                 geometry.top() + geometry.height()};
 }
 
-static RECT WorkArea()
-{
-    RECT work = {};
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
+static RECT PlaceOf(const WindowRecord& rec) { return RectOf(rec.outer->geometry()); }
 
 static bool FrameIsKnown(const WindowRecord& rec)
 {
@@ -790,9 +784,9 @@ static bool FrameIsKnown(const WindowRecord& rec)
 }
 
 // A window shown normal whose frame, drawn by the window system, is not all in the work
-// area is moved, and made smaller where it must, until the frame is in it too: a place
-// given before the frame was known (the whole work area, say) leaves no title bar above
-// the screen.
+// area of the screen it lies on is moved, and made smaller where it must, until the frame
+// is in it too: a place given before the frame was known (the whole work area, say) leaves
+// no title bar above the screen.
 static void KeepOnWorkArea(WindowRecord& rec)
 {
     if (rec.outer == nullptr || !rec.outer->isVisible() ||
@@ -800,9 +794,40 @@ static void KeepOnWorkArea(WindowRecord& rec)
         return;
     if (!FrameIsKnown(rec))
         return;
+    // Restored from maximised, the window was given its normal place: the window system's
+    // steps on the way there (a window manager moves it, then gives it its size) are none
+    // of its own.
+    if (rec.restoringTo.isValid())
+        return;
     const RECT place = PlaceOf(rec);
-    const RECT fitted = AfxFitWindowToWorkArea(place, AfxGetWindowFrameThickness(rec.hwnd), WorkArea());
+    const RECT fitted = AfxFitWindowToWorkAreas(place, AfxGetWindowFrameThickness(rec.hwnd), AfxGetWorkAreas());
     if (!SameRect(fitted, place))
+        ::MoveWindow(rec.hwnd, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
+}
+
+// A maximised top-level window notes the normal place it will go back to.
+static void NoteNormalPlace(WindowRecord& rec, const QWidget* widget)
+{
+    if (widget == rec.outer && rec.outer->isWindow() && (rec.outer->windowState() & Qt::WindowMaximized) &&
+        rec.outer->normalGeometry().isValid())
+        rec.normalPlace = rec.outer->normalGeometry();
+}
+
+// A top-level window restored from maximised goes back to the normal place it had, as on
+// Windows, fitted to the screen it lies on: not left where the window system's own memory
+// of it puts it (a place from before the program placed it), nor at the maximised size Qt
+// reports until the window system has moved and sized it.
+static void RestoreNormalPlace(WindowRecord& rec, Qt::WindowStates oldState)
+{
+    rec.restoringTo = QRect();
+    const bool normal =
+        !(rec.outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (!oldState.testFlag(Qt::WindowMaximized) || !normal || !rec.normalPlace.isValid())
+        return;
+    const RECT fitted =
+        AfxFitWindowToWorkAreas(RectOf(rec.normalPlace), AfxGetWindowFrameThickness(rec.hwnd), AfxGetWorkAreas());
+    rec.restoringTo = QRect(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
+    if (rec.outer->geometry() != rec.restoringTo)
         ::MoveWindow(rec.hwnd, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
 }
 
@@ -815,15 +840,19 @@ static void KeepOnWorkArea(WindowRecord& rec)
 static void SettleOnWorkArea(WindowRecord& rec)
 {
     constexpr int kSettlingMs = 1000, kFrameLookMs = 20;
-    const RECT place = PlaceOf(rec);
-    if (!SameRect(AfxFitWindowToWorkArea(place, RECT{0, 0, 0, 0}, WorkArea()), place))
+    const RECT place = rec.restoringTo.isValid() ? RectOf(rec.restoringTo) : PlaceOf(rec);
+    if (!SameRect(AfxFitWindowToWorkAreas(place, RECT{0, 0, 0, 0}, AfxGetWorkAreas()), place)) {
+        rec.restoringTo = QRect();
         return;
+    }
     rec.settling = true;
     const HWND hWnd = rec.hwnd;
     const unsigned settling = ++rec.settlings;
     QTimer::singleShot(kSettlingMs, rec.outer, [hWnd, settling]() {
-        if (WindowRecord* settled = AfxFindWindowRecord(hWnd); settled != nullptr && settled->settlings == settling)
+        if (WindowRecord* settled = AfxFindWindowRecord(hWnd); settled != nullptr && settled->settlings == settling) {
             settled->settling = false;
+            settled->restoringTo = QRect();
+        }
     });
     if (FrameIsKnown(rec)) {
         KeepOnWorkArea(rec);
@@ -1035,8 +1064,14 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             if (isControl)
                 AfxApplyControlColours(h);
             return false;
-        case QEvent::Show:
         case QEvent::WindowStateChange:
+            if (widget == rec->outer && rec->outer->isWindow())
+                RestoreNormalPlace(*rec, static_cast<QWindowStateChangeEvent*>(e)->oldState());
+            [[fallthrough]];
+        case QEvent::Show:
+            if (e->type() == QEvent::Show && widget == rec->outer)
+                rec->restoringTo = QRect();
+            NoteNormalPlace(*rec, widget);
             if (widget == rec->outer && rec->keepOnWorkArea)
                 SettleOnWorkArea(*rec);
             return false;
@@ -1045,6 +1080,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             // sizes no longer holds the bounds there.
             if (widget == rec->outer && e->spontaneous() && !(rec->style & WS_CHILD))
                 AfxApplyTrackSizes(*rec);
+            NoteNormalPlace(*rec, widget);
             if (widget == rec->outer && rec->settling && e->spontaneous())
                 KeepOnWorkArea(*rec);
             if (widget == rec->client && rec->redraw) {
@@ -1055,6 +1091,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         case QEvent::Move:
             if (widget == rec->outer)
                 SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->geometry().topLeft()));
+            NoteNormalPlace(*rec, widget);
             if (widget == rec->outer && rec->settling && e->spontaneous())
                 KeepOnWorkArea(*rec);
             return false;

@@ -107,6 +107,10 @@ struct WindowRecord {
     // the window settles after it is shown or restored.
     bool keepOnWorkArea = false;
     bool settling = false;
+    // While the window is maximised, the normal place it goes back to; while it goes back
+    // there (the window system's steps on the way are no place of its own), that place.
+    QRect normalPlace;
+    QRect restoringTo;
     unsigned settlings = 0; // each showing or restoring settles anew
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;

@@ -74,6 +74,67 @@ RECT AfxFitWindowToWorkArea(const RECT& window, const RECT& frame, const RECT& w
     return RECT{x, y, x + width, y + height};
 }
 
+std::vector<RECT> AfxGetWorkAreas()
+{
+    std::vector<RECT> areas(1);
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &areas.front(), 0);
+    if (GuiApplication() == nullptr)
+        return areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            continue;
+        const QRect available = screen->availableGeometry();
+        areas.push_back(RECT{available.left(), available.top(), available.left() + available.width(),
+                             available.top() + available.height()});
+    }
+    return areas;
+}
+
+namespace {
+
+// The pixels two rectangles share.
+long long SharedArea(const RECT& one, const RECT& other)
+{
+    const long long width = std::max<long long>(0, std::min(one.right, other.right) - std::max(one.left, other.left));
+    const long long height = std::max<long long>(0, std::min(one.bottom, other.bottom) - std::max(one.top, other.top));
+    return width * height;
+}
+
+// The square of the gap between two rectangles (0 where they touch or overlap).
+long long SquaredGap(const RECT& one, const RECT& other)
+{
+    const long long dx = std::max<long long>({0, other.left - one.right, one.left - other.right});
+    const long long dy = std::max<long long>({0, other.top - one.bottom, one.top - other.bottom});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+RECT AfxFitWindowToWorkAreas(const RECT& window, const RECT& frame, const std::vector<RECT>& workAreas)
+{
+    if (workAreas.empty())
+        return window;
+    const RECT framed{window.left - frame.left, window.top - frame.top, window.right + frame.right,
+                      window.bottom + frame.bottom};
+    size_t chosen = 0;
+    long long mostShared = 0;
+    for (size_t i = 0; i < workAreas.size(); ++i)
+        if (const long long shared = SharedArea(framed, workAreas[i]); shared > mostShared) {
+            mostShared = shared;
+            chosen = i;
+        }
+    if (mostShared == 0) {
+        long long nearest = SquaredGap(framed, workAreas.front());
+        for (size_t i = 1; i < workAreas.size(); ++i)
+            if (const long long gap = SquaredGap(framed, workAreas[i]); gap < nearest) {
+                nearest = gap;
+                chosen = i;
+            }
+    }
+    return AfxFitWindowToWorkArea(window, frame, workAreas[chosen]);
+}
+
 RECT AfxGetWindowFrameThickness(HWND hWnd)
 {
     const WindowRecord* rec = AfxFindWindowRecord(hWnd);

@@ -5,6 +5,8 @@
 
 #include "platform/gui/gdi_types.h"
 
+#include <vector>
+
 // SystemParametersInfo actions.
 #define SPI_SETWORKAREA 0x002F
 #define SPI_GETWORKAREA 0x0030
@@ -26,6 +28,13 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinI
 // area: no larger than the work area less the frame, and moved inside it as far as it
 // must. A place that fits is kept.
 RECT AfxFitWindowToWorkArea(const RECT& window, const RECT& frame, const RECT& workArea);
+// The work areas of the desktop's screens, the primary screen's first (the one set with
+// SPI_SETWORKAREA stands for it); the others in the order the window system gives them.
+std::vector<RECT> AfxGetWorkAreas();
+// A place on several screens: fitted, as AfxFitWindowToWorkArea fits it, into the work
+// area its frame lies on most, and only where it lies on none into the nearest; a place on
+// a screen other than the first stays there.
+RECT AfxFitWindowToWorkAreas(const RECT& window, const RECT& frame, const std::vector<RECT>& workAreas);
 // The thickness of the window system's frame on each side of a top-level window (left,
 // top, right, bottom). Known once the window is shown; before that, the frame last seen on
 // a window with a title bar, else none. None for a child or a window without a frame.

@@ -397,4 +397,43 @@ TEST_F(GuideWindows, TheBuiltUserGuideHoldsEachChapterTheHelpMenuOpens)
     }
 }
 
+// Each picture shows its window in the state its step leaves it, as the program shows
+// it then: the new animal's pedigree with the sire and the dam chosen; the backups'
+// folder chosen; the printer's window with the PDF file printer chosen in its list,
+// which has the focus, and Setup... enabled for it; the question its OK asks; the main
+// window titled with the name the database was saved under.
+TEST_F(GuideWindows, EachPictureShowsItsWindowAsItsStepLeavesIt)
+{
+    const std::map<std::string, ListedWindow> listed = ReadListedWindows();
+    ASSERT_FALSE(listed.empty());
+    for (const BOOL american : {FALSE, TRUE}) {
+        SetWordingTerms(american);
+        const std::string wording = WordingFolder(american);
+        SCOPED_TRACE(wording);
+        auto window = [&](const char* name) -> const ListedWindow& {
+            static const ListedWindow none;
+            const auto found = listed.find(wording + " " + name);
+            EXPECT_NE(found, listed.end()) << name;
+            return found != listed.end() ? found->second : none;
+        };
+        const ListedWindow& ancestors = window("add-animal-ancestors");
+        for (const char* parent : {"~father~", "~mother~"}) {
+            const std::string prompt = ExpandTermsText(CString("Click here to select ") + parent).GetString();
+            for (const std::string& control : ancestors.controls)
+                EXPECT_NE(CString(control.c_str()).CompareNoCase(prompt.c_str()), 0) << "the parent is chosen";
+        }
+        for (const char* name : {"backup", "test-backup", "restore"})
+            EXPECT_TRUE(Holds(window(name).controls, "/home/ann/Documents/Backups")) << name << ": the folder chosen";
+        const ListedWindow& printer = window("printer-settings");
+        EXPECT_NE(printer.caption.find("Default-Landscape"), std::string::npos) << printer.caption;
+        EXPECT_EQ(printer.focus, "PDF file on FILE:") << "the list, at the printer chosen";
+        EXPECT_TRUE(Holds(printer.checked, "Specific printer:"));
+        EXPECT_TRUE(Holds(printer.controls, "Setup..."));
+        EXPECT_FALSE(Holds(printer.disabled, "Setup...")) << "the printer chosen can be set up";
+        EXPECT_TRUE(Holds(window("calibrate-question").texts, "Do you want to calibrate the printer now?"));
+        EXPECT_NE(window("main-window").caption.find("Larkspur.gzk"), std::string::npos)
+            << "saved under the name the step gives: " << window("main-window").caption;
+    }
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include "app/kn_app.h"
 #include "app/kn_app_cmds.h"
 #include "app/pdf_viewer_command.h"
+#include "app/pref_settings_sheet.h"
+#include "app/reg_view_cmds.h"
 #include "app/shell_globals.h"
+#include "app/terms_dlg.h"
 #include "app/tutorial_dlg.h"
 #include "document/backup_dlgs.h"
 #include "document/first_use.h"
@@ -29,6 +32,7 @@
 #include "records/animal_ancestors_page.h"
 #include "render/guide_text.h"
 #include "render/printer_config_dlg.h"
+#include "render/text_styles_dlg.h"
 #include "tests/app/found_help_files.h"
 #include "tests/app/guide_in_evince.h"
 #include "tests/app/sample_kennel.h"
@@ -412,7 +416,17 @@ TEST_F(HelpFiles, ADialogsHelpNamesTheGuidesSectionAboutIt)
         {base + IDD_IMPORT_OPSX, "import-opsx"},
         {base + IDD_IMPORT_OPSX_OPTIONS, "import-opsx"},
         {IDH_IMPORT_REPORT, "import-report"},
-        {base + IDD_PRINTER_CONFIGS, nullptr},
+        {base + IDD_PRINTER_CONFIGS, "configure-menu"},
+        // The preferences, each page at its section; the words, the text styles and the
+        // database's checks at theirs.
+        {base + IDD_PREF_LOGO, "preferences-default-logo"},
+        {base + IDD_PREF_MISC, "preferences-misc"},
+        {base + IDD_TERMS, "terminology"},
+        {base + IDD_TEXT_STYLES, "configure-text-styles"},
+        {base + IDD_INCONSISTENCY_CHECKS, "check-database"},
+        {718, "check-database"}, // the inconsistencies found give their own
+        {716, "finding"},        // as the saved searches' list does
+        {base + 1, nullptr},     // no window
         // The Help menu's topics, each at its chapter.
         {HELP_CONTEXT_FAQ, "faq"},
         {HELP_CONTEXT_PREFERENCES, "preferences-reference"},
@@ -553,12 +567,7 @@ TEST_F(HelpFiles, ADialogsHelpOpensTheUserGuideAtItsSection)
          0x20000 + IDD_IMPORT_GEDCOM,
          {"okular|" + guide + "#import-gedcom"},
          {}},
-        {"a dialog the guide does not tell of",
-         "org.gnome.Evince.desktop",
-         TRUE,
-         0x20000 + IDD_PRINTER_CONFIGS,
-         {},
-         {guide}},
+        {"a help the guide has no place for", "org.gnome.Evince.desktop", TRUE, 0x20000 + 1, {}, {guide}},
         {"a viewer that cannot be told a place", "org.pwmt.zathura.desktop", TRUE, 0x20000 + IDD_BACKUP, {}, {guide}},
         {"a viewer that is not there",
          "org.gnome.Evince.desktop",

@@ -56,6 +56,7 @@
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/support/resource_ids.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_letters.h"
 #include "ui/keyboard_letters.h"
@@ -154,21 +155,6 @@ void CheckMenu(CMyMenu& menu, const std::string& where, std::vector<std::string>
             if (CMyMenu* submenu = menu.GetSubMenu(i))
                 CheckMenu(*submenu, where + " > " + Shown(text), faults);
     }
-}
-
-std::vector<UINT> ResourceIds(LPCTSTR type)
-{
-    std::vector<UINT> ids;
-    EnumResourceNames(
-        nullptr, type,
-        [](HMODULE, LPCTSTR, LPTSTR name, LONG_PTR param) {
-            if (IS_INTRESOURCE(name))
-                reinterpret_cast<std::vector<UINT>*>(param)->push_back(
-                    static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&ids));
-    return ids;
 }
 
 // ---- dialog templates

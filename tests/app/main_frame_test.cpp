@@ -23,7 +23,9 @@
 #include "tests/app/found_help_files.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/source_folders.h"
+#include "tests/support/test_in_new_process.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/keyboard_letters.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -312,9 +315,9 @@ TEST_F(MainFrame, TheRegisterShownIsRememberedInTheDatabasesSettings)
 
 // A window manager shows the main window at its normal size and maximises it a moment
 // later, after the program has gone idle: the upper row takes its share of the final
-// window, and keeps it until the user moves the divider, which stands out between the
-// panes.
-TEST_F(MainFrame, TheUpperRowKeepsItsShareUntilTheUserMovesTheDivider)
+// window. The divider stands out between the panes; where the user moves it, the rows keep
+// the share the user gave them whatever size the window takes.
+TEST_F(MainFrame, TheUpperRowKeepsItsShareAndTheShareTheUserGivesIt)
 {
     CMainFrame& frame = OpenFrame();
     const auto upperRow = [&frame] {
@@ -353,16 +356,25 @@ TEST_F(MainFrame, TheUpperRowKeepsItsShareUntilTheUserMovesTheDivider)
     bars.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, before + 52));
     bars.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, before + 52));
     EXPECT_EQ(upperRow(), before + 50);
-    frame.MoveWindow(0, 0, 1000, 800);
+    EXPECT_TRUE(frame.m_wndSplitter.m_bMovedByUser);
+    CRect splitterBefore;
+    frame.m_wndSplitter.GetClientRect(&splitterBefore);
+    frame.MoveWindow(0, 0, 1000, 700);
     AfxPumpUntilIdle();
-    EXPECT_EQ(upperRow(), before + 50) << "the height the user chose";
+    CRect splitterAfter;
+    frame.m_wndSplitter.GetClientRect(&splitterAfter);
+    EXPECT_NEAR(upperRow(), (before + 50) * splitterAfter.Height() / splitterBefore.Height(), 1)
+        << "the share the user chose";
+    frame.MoveWindow(0, 0, 1100, 850);
+    AfxPumpUntilIdle();
+    EXPECT_NEAR(upperRow(), before + 50, 1) << "the height the user chose, in the window they chose it in";
 }
 
-// The window restored from maximised (or where nothing maximises it) covers the work area
-// together with the frame the window system draws around it, its title bar on the screen,
-// and is saved so: on a first start, and where an earlier version saved the whole work
-// area without the frame.
-TEST_F(MainFrame, TheRestoredWindowCoversTheWorkAreaWithItsFrame)
+// A first start's window is maximised, and restored it is a smaller window in the middle
+// of the work area, saved so; a place an earlier version saved as the whole work area,
+// without the frame the window system draws around it, comes back covering the work area
+// together with that frame, its title bar on the screen.
+TEST_F(MainFrame, TheRestoredWindowIsSmallerOnAFirstStartAndKeepsItsFrameOnTheScreen)
 {
     // A window with a title bar was shown before: the desktop's frame is known.
     CFrameWnd* before = new CFrameWnd; // deletes itself when its window goes
@@ -380,6 +392,9 @@ TEST_F(MainFrame, TheRestoredWindowCoversTheWorkAreaWithItsFrame)
                      static_cast<int>(rect.right), static_cast<int>(rect.bottom));
         return shown;
     };
+    const LONG width = work.right - work.left, height = work.bottom - work.top;
+    const RECT middle{work.left + width / 10, work.top + height / 10, work.left + width / 10 + width * 4 / 5,
+                      work.top + height / 10 + height * 4 / 5};
     for (const bool savedWhole : {false, true}) {
         SCOPED_TRACE(savedWhole ? "saved as the whole work area" : "a first start");
         CMainFrame::s_bFirstActivation = TRUE;
@@ -391,15 +406,132 @@ TEST_F(MainFrame, TheRestoredWindowCoversTheWorkAreaWithItsFrame)
             ASSERT_TRUE(key.WriteString("Rect", text(work)));
         }
         CMainFrame& frame = OpenFrame();
+        EXPECT_EQ(frame.IsZoomed() != FALSE, !savedWhole);
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof(placement);
         ASSERT_TRUE(frame.GetWindowPlacement(&placement));
         const RECT normal = placement.rcNormalPosition;
         const RECT framed{normal.left - frameSides.left, normal.top - frameSides.top, normal.right + frameSides.right,
                           normal.bottom + frameSides.bottom};
-        EXPECT_STREQ(text(framed), text(work));
+        if (savedWhole) {
+            EXPECT_STREQ(text(framed), text(work));
+        } else {
+            EXPECT_STREQ(text(normal), text(middle));
+            // Restored, it is that window.
+            frame.ShowWindow(SW_RESTORE);
+            AfxPumpUntilIdle();
+            CRect window;
+            frame.GetWindowRect(&window);
+            EXPECT_STREQ(text(window), text(middle));
+        }
         CloseFrame();
         EXPECT_STREQ(StoredFrameState().rect, text(normal));
+    }
+}
+
+// Started maximised, the window restored takes the normal place the user left, and each
+// row keeps its share of the window: the form below as well as the records above. The
+// window is left so, and the next start shows it as it was left.
+TEST_F(MainFrame, RestoredFromMaximisedTheWindowTakesItsNormalPlaceAndEachRowItsShare)
+{
+    const char* const place = "100 80 700 530";
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Open("FrameState_4.20"));
+        ASSERT_TRUE(key.WriteDWord("Maximized", 1));
+        ASSERT_TRUE(key.WriteString("Rect", place));
+    }
+    const auto rows = [](CMainFrame& frame) {
+        int upper = 0, minimum = 0;
+        frame.m_wndSplitter.GetRowInfo(0, upper, minimum);
+        CRect splitter;
+        frame.m_wndSplitter.GetClientRect(&splitter);
+        return std::pair<int, int>(upper, splitter.Height());
+    };
+    // A first run, maximised, leaves its upper row as the maximised window shows it.
+    OpenFrame();
+    CloseFrame();
+    const DWORD remembered = StoredFrameState().upperRow;
+    ASSERT_GT(remembered, 0u);
+
+    CMainFrame::s_bFirstActivation = TRUE;
+    CMainFrame& frame = OpenFrame();
+    ASSERT_TRUE(frame.IsZoomed());
+    const auto [upperMaximised, heightMaximised] = rows(frame);
+    EXPECT_EQ(upperMaximised, static_cast<int>(remembered));
+    frame.ShowWindow(SW_RESTORE);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(frame.IsZoomed());
+    CRect window;
+    frame.GetWindowRect(&window);
+    EXPECT_EQ(window, CRect(100, 80, 700, 530)) << "the normal place the user left";
+    const auto [upper, height] = rows(frame);
+    ASSERT_GT(height, 0);
+    EXPECT_NEAR(upper * 1000 / height, upperMaximised * 1000 / heightMaximised, 10) << "the share kept";
+    EXPECT_GE(height - upper, height / 3) << "the form below keeps a usable share";
+    CloseFrame();
+    const FrameState left = StoredFrameState();
+    EXPECT_EQ(left.maximised, 0u);
+    EXPECT_STREQ(left.rect, place);
+    EXPECT_EQ(left.upperRow, static_cast<DWORD>(upper));
+
+    CMainFrame::s_bFirstActivation = TRUE;
+    CMainFrame& again = OpenFrame();
+    EXPECT_FALSE(again.IsZoomed());
+    EXPECT_EQ(rows(again).first, upper) << "as it was left";
+}
+
+// Set in the new process that runs the main window on two screens.
+constexpr const char* TWO_SCREENS_CHILD = "STIRPEX_TWO_SCREENS_CHILD";
+
+// A main window left on the second screen of two comes back there, normal or maximised,
+// and is saved there: the off-screen desktop is given two screens side by side.
+TEST(MainFrameScreens, AWindowLeftOnTheSecondScreenComesBackThere)
+{
+    const ScratchDirectory folder("two-screens");
+    const std::string layout = folder.PathOf("screens.json");
+    std::ofstream(layout) << R"({"screens": [
+        {"name": "First", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96},
+        {"name": "Second", "x": 1600, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96}
+    ]})";
+    EXPECT_TRUE(RunTestInNewProcess(
+        "MainFrameOnTwoScreens.*",
+        {{"QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + layout)}, {TWO_SCREENS_CHILD, "1"}}));
+}
+
+class MainFrameOnTwoScreens : public MainFrame {};
+
+TEST_F(MainFrameOnTwoScreens, AWindowLeftOnTheSecondScreenComesBackThere)
+{
+    if (std::getenv(TWO_SCREENS_CHILD) == nullptr)
+        GTEST_SKIP() << "runs in the new process that MainFrameScreens.AWindowLeftOnTheSecondScreenComesBackThere "
+                        "starts";
+    const std::vector<RECT> screens = AfxGetWorkAreas();
+    ASSERT_EQ(screens.size(), 2u) << "the desktop's two screens";
+    const CRect second(screens[1]);
+    ASSERT_EQ(second.left, 1600);
+    const char* const place = "1800 150 2600 650";
+    for (const DWORD maximised : {DWORD(0), DWORD(1)}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        CMainFrame::s_bFirstActivation = TRUE;
+        SetProgramSettingsRoot("Main Frame Test Ltd", maximised ? "Two screens maximised" : "Two screens normal");
+        {
+            CRegistryKey key;
+            ASSERT_TRUE(key.Open("FrameState_4.20"));
+            ASSERT_TRUE(key.WriteDWord("Maximized", maximised));
+            ASSERT_TRUE(key.WriteString("Rect", place));
+        }
+        CMainFrame& frame = OpenFrame();
+        EXPECT_EQ(frame.IsZoomed() != FALSE, maximised != 0);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
+        ASSERT_TRUE(frame.GetWindowPlacement(&placement));
+        EXPECT_EQ(CRect(placement.rcNormalPosition), CRect(1800, 150, 2600, 650));
+        CRect window;
+        frame.GetWindowRect(&window);
+        EXPECT_TRUE(second.PtInRect(window.CenterPoint())) << "shown on the second screen";
+        CloseFrame();
+        EXPECT_STREQ(StoredFrameState().rect, place);
     }
 }
 
@@ -450,13 +582,13 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
         CMainFrame& frame = OpenFrame();
         frame.ShowWindow(SW_SHOWNORMAL);
         frame.MoveWindow(100, 80, 900, 700);
-        frame.m_wndSplitter.SetRowInfo(0, 222, 20);
+        frame.m_wndSplitter.SetRowInfo(0, 300, 20);
         frame.m_wndSplitter.RecalcLayout();
         CloseFrame();
     }
     const FrameState stored = StoredFrameState();
     EXPECT_EQ(stored.maximised, 0u);
-    EXPECT_EQ(stored.upperRow, 222u);
+    EXPECT_EQ(stored.upperRow, 300u);
 
     CMainFrame::s_bFirstActivation = TRUE;
     CMainFrame& again = OpenFrame();
@@ -467,7 +599,7 @@ TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
     EXPECT_EQ(window.Height(), 700);
     int height = 0, minimum = 0;
     again.m_wndSplitter.GetRowInfo(0, height, minimum);
-    EXPECT_EQ(height, 222);
+    EXPECT_EQ(height, 300);
     ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
@@ -514,10 +646,19 @@ TEST_F(MainFrame, StoredUpperRowHeightsOutsideTheWindowFallBack)
         int stored;
         int expected;
     };
+    CRect splitter;
+    frame.m_wndSplitter.GetClientRect(&splitter);
+    const int third = splitter.Height() * 33 / 100;
+    ASSERT_GT(third, 20);
     const Case cases[] = {
         {-1, client.Height() * 60 / 100},
         {0, client.Height() * 60 / 100},
-        {150, 150},
+        {splitter.Height() / 2, splitter.Height() / 2},
+        // Remembered in a larger window, or a row dragged nearly shut: each row keeps a
+        // third of the window at least.
+        {5000, splitter.Height() - third},
+        {splitter.Height() - 10, splitter.Height() - third},
+        {5, third},
     };
     for (const Case& c : cases) {
         AfxGetApp()->WriteProfileInt("FrameState_4.20", "SplitterPosition0", c.stored);

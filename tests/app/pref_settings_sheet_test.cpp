@@ -267,17 +267,18 @@ TEST_F(PreferencesSheet, DatePatternIsChosenByItsDescription)
     EXPECT_STREQ(g_strOutputDateFormat, g_aOutputDatePatterns[last]);
 }
 
-// The Default Logo box shows the default text in plain words, as a breeder reads it.
-TEST_F(PreferencesSheet, TheDefaultLogoTextIsPlainWords)
+// The Default Logo box edits the default text's mark-up as it is: the logo draws the
+// menu's and its command's names in bold.
+TEST_F(PreferencesSheet, TheDefaultLogoBoxEditsTheDefaultTextsMarkUp)
 {
     CString shown;
     RunSheet([&shown](CPropertySheet& sheet) {
         shown = ItemText(*sheet.GetPage(0), IDC_PREF_LOGO_TEXT);
+        GrabPicture(*sheet.GetPage(0), "preferences_default_logo");
         return IDCANCEL;
     });
-    EXPECT_STREQ(shown,
-                 "This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu");
-    EXPECT_EQ(shown.Find('{'), -1) << shown.GetString();
+    EXPECT_STREQ(shown, "This is where your logo will go. To change it, select {b+}Preferences...{b-} from the "
+                        "{b+}Configure{b-} menu");
 }
 
 TEST_F(PreferencesSheet, LogoTextAndPictureAreEnabledByTheirBoxes)

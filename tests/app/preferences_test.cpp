@@ -60,6 +60,33 @@ TEST_F(Preferences, EmptySettingsGiveTheDefaults)
     EXPECT_STREQ(g_strCurrencySymbol, GetLocaleCurrencySymbol());
 }
 
+// The default logo text as the settings hold it: none, or the plain words an earlier
+// version saved as its default with the other settings, read as the default mark-up; a
+// breeder's own text reads as written.
+TEST_F(Preferences, TheDefaultLogoTextReadsAsMarkUp)
+{
+    const char* const markUp = "This is where your logo will go. To change it, select {b+}Preferences...{b-} from "
+                               "the {b+}Configure{b-} menu";
+    EXPECT_STREQ(g_szDefaultLogoText, markUp);
+    const struct {
+        const char* stored; // nullptr: none stored
+        const char* read;
+    } cases[] = {
+        {nullptr, markUp},
+        {"This is where your logo will go. To change it, select 'Preferences...' from the 'Configure' menu", markUp},
+        {"{b+}Dale Kennels{b-}", "{b+}Dale Kennels{b-}"},
+        {"This is where your logo will go.", "This is where your logo will go."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(none)");
+        if (c.stored != nullptr) // after the case of none
+            WriteText("DefaultLogoText", c.stored);
+        g_strDefaultLogoText = "x";
+        ExchangePreferences(nullptr, TRUE);
+        EXPECT_STREQ(g_strDefaultLogoText, c.read);
+    }
+}
+
 TEST_F(Preferences, EveryValueComesBackAsWritten)
 {
     ExchangePreferences(nullptr, TRUE);

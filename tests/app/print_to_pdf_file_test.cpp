@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -225,8 +226,12 @@ TEST_F(PrintToPdfFile, TheShownAnimalPrintsToTheFileTheUserNames)
 {
     const std::string path = folder.filePath("Pedigree of the shown animal.pdf").toStdString();
     bool printingWindowBeforeTheFile = true;
+    QString offered;
     AfxPushFileDialogUser([&](CFileDialog&) {
         printingWindowBeforeTheFile = CPrintJobStatusDialog::GetCurrent() != nullptr;
+        if (auto* box = VisibleWindowTitled("Save As"))
+            if (auto* nameBox = box->findChild<QLineEdit*>("fileNameEdit"))
+                offered = nameBox->text();
         NameTheFileInTheSaveBox(path, "print-pdf-save-box.png");
     });
     CString printingText, printingPrinter;
@@ -244,6 +249,13 @@ TEST_F(PrintToPdfFile, TheShownAnimalPrintsToTheFileTheUserNames)
         EXPECT_TRUE(PressKeyIn(caption, Qt::Key_Return));
     });
     EXPECT_STREQ("Print Form - Animals", caption);
+    // The Save box offers a name that says what is printed: the form and the animal.
+    const std::string offeredName = offered.toStdString();
+    EXPECT_EQ(0u, offeredName.find("Pedigree")) << offeredName;
+    const std::string animalPart = " - " + name + ".pdf";
+    EXPECT_TRUE(offeredName.size() > animalPart.size() &&
+                offeredName.compare(offeredName.size() - animalPart.size(), animalPart.size(), animalPart) == 0)
+        << offeredName;
     EXPECT_FALSE(printingWindowBeforeTheFile) << "the Save box asked behind the Printing window";
     EXPECT_TRUE(printing.Done());
     EXPECT_NE(-1, printingText.Find("Pedigree")) << printingText.GetString();

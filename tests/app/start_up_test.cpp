@@ -1,6 +1,7 @@
 // The start-up as the program runs it: the wording, the first database (the
 // last one, or a new one when that does not open), the warnings on opening a
 // database, the screen-size check and the main window.
+#include "app/app_command_ids.h"
 #include "app/app_globals.h"
 #include "app/kn_app.h"
 #include "app/kn_command_line_info.h"
@@ -52,6 +53,7 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/matrix_window_settings.h"
+#include "ui/msg_type.h"
 #include "ui/my_dialog.h"
 #include "ui/settings.h"
 #include "ui/toolkit_layers.h"
@@ -342,9 +344,11 @@ TEST(StartUp, OnceTheStartUpWindowsCloseTheKeysGoToTheRecordList)
             g_aTutorials.Add(Scratch("1-First-Steps.pdf").c_str());
         CKnDoc::s_bTutorialOffered = FALSE;
         bool tutorialClosed = false, tipClosed = false;
+        // The start's one window: the tutorial question where it is asked, else the tip.
         if (c.tutorialQuestion)
             AfxPushModalAnswer("tutorial", closeByKey(Qt::Key_Return, tutorialClosed)); // No, the default
-        AfxPushModalAnswer("Tip Of The Day", closeByKey(Qt::Key_Escape, tipClosed));
+        else
+            AfxPushModalAnswer("Tip Of The Day", closeByKey(Qt::Key_Escape, tipClosed));
         g_nTipShowAtStartup = 1;
         g_bTipPosted = FALSE;
         program.OfferStartUpSuggestion();
@@ -352,7 +356,7 @@ TEST(StartUp, OnceTheStartUpWindowsCloseTheKeysGoToTheRecordList)
         // The window manager activates the main window again once the last has gone.
         ActivateAndSettle(QtWidgetFromHwnd(frame->GetSafeHwnd())->window());
         EXPECT_EQ(tutorialClosed, c.tutorialQuestion);
-        EXPECT_TRUE(tipClosed);
+        EXPECT_EQ(tipClosed, !c.tutorialQuestion);
         EXPECT_EQ(AfxGetModalAnswerCount(), 0);
 
         auto* manager = frame->GetDocViewManager();
@@ -368,6 +372,81 @@ TEST(StartUp, OnceTheStartUpWindowsCloseTheKeysGoToTheRecordList)
             ASSERT_TRUE(CurrentDocument(program)->OnSaveDocument(kennel.c_str()));
         }
     }
+    g_aTutorials.Copy(savedTutorials);
+    CKnDoc::s_bTutorialOffered = TRUE;
+    g_nTipShowAtStartup = 1;
+    AfxClearModalAnswers();
+}
+
+// The start makes one suggestion at most: it asks whether to display a tutorial, or shows
+// the Tip of the Day, never both. The tip comes where no question is asked: no tutorials
+// were found, one was offered already, or the question is switched off and its answer is
+// No.
+TEST(StartUp, TheStartOffersATutorialOrShowsTheTipNeverBoth)
+{
+    CKnApp& program = StartedProgram();
+    if (program.m_pMainWnd == nullptr) {
+        const std::string path = WriteDatabase("suggestion.sbd");
+        g_bLoadLastFile = TRUE;
+        program.m_pRecentFileList->Add(path.c_str());
+        ASSERT_TRUE(program.OpenFirstDatabase());
+    }
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    const HWND main = program.m_pMainWnd->GetSafeHwnd();
+    const CStringArray savedTutorials = [] {
+        CStringArray copy;
+        copy.Copy(g_aTutorials);
+        return copy;
+    }();
+    enum Prompt {
+        Shown,
+        OffNo,
+        OffYes
+    };
+    const struct {
+        const char* name;
+        bool tutorials;
+        bool offeredAlready;
+        Prompt prompt;
+        int answer; // to the question, when it shows
+        int tipOn;
+        bool asked;
+        UINT posted; // 0: nothing
+    } cases[] = {
+        {"asked, No", true, false, Shown, IDNO, 1, true, 0},
+        {"asked, Yes", true, false, Shown, IDYES, 1, true, ID_APP_TUTORIAL_FIRST},
+        {"switched off with No", true, false, OffNo, 0, 1, false, ID_APP_TIP_OF_THE_DAY},
+        {"switched off with Yes", true, false, OffYes, 0, 1, false, ID_APP_TUTORIAL_FIRST},
+        {"no tutorials", false, false, Shown, 0, 1, false, ID_APP_TIP_OF_THE_DAY},
+        {"a tutorial offered already", true, true, Shown, 0, 1, false, ID_APP_TIP_OF_THE_DAY},
+        {"no tutorials, no tip", false, false, Shown, 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
+        g_aTutorials.RemoveAll();
+        if (c.tutorials)
+            g_aTutorials.Add(Scratch("1-First-Steps.pdf").c_str());
+        CKnDoc::s_bTutorialOffered = c.offeredAlready ? TRUE : FALSE;
+        GetMessageTypeStates().RemoveKey("RunTutorialPrompt");
+        if (c.prompt != Shown)
+            SuppressMessageType("RunTutorialPrompt", MB_YESNO, 0, c.prompt == OffYes ? IDYES : IDNO);
+        g_nTipShowAtStartup = c.tipOn;
+        g_bTipPosted = FALSE;
+        if (c.asked)
+            AfxPushModalAnswer("display a tutorial", c.answer);
+        program.OfferStartUpSuggestion();
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the question was asked";
+        EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize(), c.asked ? 1 : 0) << "one box at most";
+        // What the start left for the main window to do once its message loop runs.
+        std::vector<UINT> posted;
+        MSG message = {};
+        while (::PeekMessage(&message, main, WM_COMMAND, WM_COMMAND, PM_REMOVE | PM_NOYIELD))
+            posted.push_back(LOWORD(message.wParam));
+        EXPECT_EQ(posted, c.posted != 0 ? std::vector<UINT>{c.posted} : std::vector<UINT>{});
+    }
+    GetMessageTypeStates().RemoveKey("RunTutorialPrompt");
     g_aTutorials.Copy(savedTutorials);
     CKnDoc::s_bTutorialOffered = TRUE;
     g_nTipShowAtStartup = 1;
@@ -1019,28 +1098,30 @@ int WaitForExit(pid_t pid, int seconds)
     return -1;
 }
 
-// The temporary folder of this process switched to another until the switch goes: the
-// tests after the one that switched it keep their files in the process's own again.
-class TemporaryFolderSwitch {
+// A folder of this process (the temporary folder, the runtime folder) switched to another
+// until the switch goes: the tests after the one that switched it keep their files in the
+// process's own again.
+class FolderSwitch {
 public:
-    explicit TemporaryFolderSwitch(const std::string& folder)
+    FolderSwitch(const char* variable, const std::string& folder) : m_strVariable(variable)
     {
-        const char* own = getenv("TMPDIR");
+        const char* own = getenv(variable);
         m_bHadOwn = own != nullptr;
         m_strOwn = own != nullptr ? own : "";
-        setenv("TMPDIR", folder.c_str(), 1);
+        setenv(variable, folder.c_str(), 1);
     }
-    ~TemporaryFolderSwitch()
+    ~FolderSwitch()
     {
         if (m_bHadOwn)
-            setenv("TMPDIR", m_strOwn.c_str(), 1);
+            setenv(m_strVariable.c_str(), m_strOwn.c_str(), 1);
         else
-            unsetenv("TMPDIR");
+            unsetenv(m_strVariable.c_str());
     }
-    TemporaryFolderSwitch(const TemporaryFolderSwitch&) = delete;
-    TemporaryFolderSwitch& operator=(const TemporaryFolderSwitch&) = delete;
+    FolderSwitch(const FolderSwitch&) = delete;
+    FolderSwitch& operator=(const FolderSwitch&) = delete;
 
 private:
+    std::string m_strVariable;
     bool m_bHadOwn = false;
     std::string m_strOwn;
 };
@@ -1048,10 +1129,11 @@ private:
 TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The copies meet through a socket in the temporary folder: one of their own.
+    // The copies meet through a socket in the runtime folder: one of their own.
     const std::string folder = Scratch("copies");
     mkdir(folder.c_str(), 0700);
-    const TemporaryFolderSwitch copiesFolder(folder);
+    const FolderSwitch copiesFolder("XDG_RUNTIME_DIR", folder);
+    const FolderSwitch temporaryFolder("TMPDIR", folder);
     const pid_t first = StartProgramCopy({});
     ASSERT_GT(first, 0);
     // the first copy announces itself once its start-up has run

@@ -4,12 +4,15 @@
 #include "app/app_command_ids.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/window_table_qt.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,8 +28,8 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 
 namespace {
 
-// A left click at a point of a window's client area, from the window system.
-void ClickFromTheWindowSystem(CWnd& window, CPoint point)
+// A click at a point of a window's client area, from the window system.
+void ClickFromTheWindowSystem(CWnd& window, CPoint point, Qt::MouseButton button = Qt::LeftButton)
 {
     WindowRecord* record = AfxFindWindowRecord(window.GetSafeHwnd());
     ASSERT_NE(record, nullptr);
@@ -36,9 +39,9 @@ void ClickFromTheWindowSystem(CWnd& window, CPoint point)
     const QPointF local = widget->mapTo(top, QPoint(point.x, point.y));
     const QPointF global = widget->mapToGlobal(QPoint(point.x, point.y));
     static int time = 1000;
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                        Qt::NoModifier, time += 500);
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+    qt_handleMouseEvent(top->windowHandle(), local, global, button, button, QEvent::MouseButtonPress, Qt::NoModifier,
+                        time += 500);
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, button, QEvent::MouseButtonRelease,
                         Qt::NoModifier, time += 50);
     PumpEventsFor(30);
     AfxPumpUntilIdle();
@@ -93,6 +96,60 @@ TEST_F(ToolBarFocus, AClickOnTheToolBarLeavesTheKeyboardOnTheRecordList)
         EXPECT_NE(m_records->GetCurrentRecordNo(), before) << "Down moves to the next animal";
     }
     GrabPicture(*m_frame, "main_window_after_toolbar_clicks");
+}
+
+// A right-click on a button opens the bar's menu; Escape closes it, and once the mouse
+// has left, the button looks as it did before: not pressed, with no frame.
+TEST_F(ToolBarFocus, AButtonRightClickedLooksAsBeforeOnceTheMenuIsClosed)
+{
+    m_frame->ActivateFrame();
+    AfxPumpUntilIdle();
+    CToolBarCtrl& bar = m_frame->m_wndToolBar.GetToolBarCtrl();
+    CRect button;
+    bar.GetItemRect(static_cast<int>(bar.CommandToIndex(ID_RECORD_UPDATE)), &button);
+    const QRect area(button.left, button.top, button.Width(), button.Height());
+    WindowRecord* record = AfxFindWindowRecord(m_frame->m_wndToolBar.GetSafeHwnd());
+    ASSERT_NE(record, nullptr);
+    const QImage before = record->client->grab().toImage().copy(area);
+    bool menuShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || menuShown)
+            return;
+        menuShown = true;
+        PressKeyOn(menu, Qt::Key_Escape);
+    });
+    watch.start(10);
+    QTimer::singleShot(3000, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+    });
+    // As on X11: the press asks for the bar's menu, and the menu's popup takes the
+    // release. The real menu, closed by Escape as the user closes it.
+    AfxSetUnansweredModalResult(FALSE);
+    const CPoint point = ButtonPoint(ID_RECORD_UPDATE);
+    QWidget* top = record->client->window();
+    const QPoint local(point.x, point.y);
+    const QPointF global = record->client->mapToGlobal(local);
+    qt_handleMouseEvent(top->windowHandle(), record->client->mapTo(top, local), global, Qt::RightButton,
+                        Qt::RightButton, QEvent::MouseButtonPress, Qt::NoModifier, 5000);
+    PumpEventsFor(30);
+    if (!menuShown)
+        m_frame->m_wndToolBar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_frame->m_wndToolBar.GetSafeHwnd()),
+                                          MAKELPARAM(global.x(), global.y()));
+    PumpEventsFor(100);
+    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+    watch.stop();
+    EXPECT_TRUE(menuShown) << "the right-click opened the bar's menu";
+    EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+    // The mouse leaves the bar.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(record->client, &leave);
+    PumpEventsFor(30);
+    const QImage after = record->client->grab().toImage().copy(area);
+    after.save(QString::fromStdString(PicturePath("toolbar_button_after_right_click.png")));
+    EXPECT_EQ(before, after) << "the button is drawn as before the right-click";
 }
 
 } // namespace

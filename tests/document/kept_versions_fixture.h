@@ -1,6 +1,8 @@
 // What the tests of the previous versions share: a folder of their own for each test, a
 // database whose saves each add an animal (so that the number of animals in a file tells
-// which save made it), and ways to read back what every file of the folder holds.
+// which save made it), ways to read back what every file of the folder holds, and the one
+// loop that makes each file call of a piece of work fail in turn, or end the process
+// there (TryEachFileCall).
 #pragma once
 
 #include "document/database_lock.h"
@@ -8,6 +10,7 @@
 #include "document/previous_versions.h"
 #include "fields/field_ids.h"
 #include "platform/core/file_faults.h"
+#include "platform/gui/doc_template.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -16,10 +19,88 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+// ---- each file call failing in turn, or the process ending there
+
+// One trial of TryEachFileCall.
+struct FileCallTrial {
+    int nCall = 0;                        // the file call made to fail, 1 the step's first; 0: none
+    FileFault fault = FileFault::IoError; // how it failed; FileFault::Crash ended the process there
+    bool bSucceeded = false;              // the step returned true (in the child, for a Crash)
+    bool bEnded = false;                  // Crash: the process ended at the call, before the step's end
+};
+
+// The "fail call n, then check" loop of the tests of saving, restoring and the like:
+//
+//     TryEachFileCall(
+//         [&] { /* the files and documents as the work finds them */ },
+//         [&] { return doc.OnSaveDocument(path); },                 // the work
+//         [&](const FileCallTrial& trial) { /* what is on disk now */ });
+//
+// The step runs once with no call failing, counting its file calls (file_faults.h), and
+// `check` sees that as call 0. Then, for each call n of that count and each fault in
+// turn, `prepare` runs again, call n of the step fails with the fault, and `check` runs.
+// FileFault::Crash runs the step in a child process (a death test) that ends at call n,
+// as a power cut would; `prepare` ran here, so the child has what it opened, and `check`
+// runs here, on what the child left on disk. Each trial is traced with its call and
+// fault; a fatal failure in `prepare` ends the loop. Returns the number of calls counted.
+inline int TryEachFileCall(const std::function<void()>& prepare, const std::function<bool()>& step,
+                           const std::function<void(const FileCallTrial&)>& check,
+                           std::initializer_list<FileFault> faults = {FileFault::IoError, FileFault::Crash})
+{
+    prepare();
+    if (::testing::Test::HasFatalFailure())
+        return 0;
+    FileCallTrial clean;
+    AfxFailNthFileCall(0);
+    clean.bSucceeded = step();
+    const int nCalls = AfxFileCallCount();
+    check(clean);
+    for (int nCall = 1; nCall <= nCalls; ++nCall) {
+        for (const FileFault fault : faults) {
+            static const char* const kFaults[] = {"a full disk", "an I/O error", "no such facility", "the end"};
+            SCOPED_TRACE("file call " + std::to_string(nCall) + " of " + std::to_string(nCalls) + ": " +
+                         kFaults[int(fault)]);
+            prepare();
+            if (::testing::Test::HasFatalFailure())
+                return nCalls;
+            FileCallTrial trial;
+            trial.nCall = nCall;
+            trial.fault = fault;
+            if (fault == FileFault::Crash) {
+                int nStatus = -1;
+                EXPECT_EXIT(
+                    {
+                        AfxFailNthFileCall(nCall, FileFault::Crash);
+                        const bool bDone = step();
+                        ::_exit(bDone ? 0 : 1);
+                    },
+                    [&nStatus](int nExit) {
+                        nStatus = nExit;
+                        return WIFEXITED(nExit) && WEXITSTATUS(nExit) <= kFileFaultCrashStatus;
+                    },
+                    "");
+                trial.bEnded = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == kFileFaultCrashStatus;
+                trial.bSucceeded = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+            } else {
+                AfxFailNthFileCall(nCall, fault);
+                trial.bSucceeded = step();
+                AfxFailNthFileCall(0);
+            }
+            check(trial);
+        }
+    }
+    return nCalls;
+}
 
 namespace kept_versions {
 
@@ -75,6 +156,35 @@ inline BOOL KeptOpen(CKnDoc& doc, const std::string& path)
     return TRUE;
 }
 
+// A document as the program has one, in a template of its own (a save that replaces the
+// file it opened needs one), made anew by each Make and let go of by Close.
+class KeptDocument {
+public:
+    KeptDocument() = default;
+    KeptDocument(const KeptDocument&) = delete;
+    KeptDocument& operator=(const KeptDocument&) = delete;
+    ~KeptDocument() { Close(); }
+    CKnDoc& Make()
+    {
+        Close();
+        m_template.emplace(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+        m_doc.emplace();
+        m_template->AddDocument(&*m_doc);
+        return *m_doc;
+    }
+    void Close()
+    {
+        m_doc.reset();
+        m_template.reset();
+    }
+    CKnDoc& operator*() { return *m_doc; }
+    CKnDoc* operator->() { return &*m_doc; }
+
+private:
+    std::optional<CSingleDocTemplate> m_template;
+    std::optional<CKnDoc> m_doc;
+};
+
 class KeptVersionsTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() { DefineRecordTypesForTests(); }
@@ -118,6 +228,33 @@ public:
         CDatabaseLock::ReleaseAll();
         for (const auto& entry : fs::directory_iterator(m_folder))
             fs::remove_all(entry.path());
+    }
+
+    // The folder as it is in `start` (a copy taken before), folders whole and links as
+    // links; the marks of open databases go first.
+    void RestoreFolder(const std::string& start) const
+    {
+        EmptyTheFolder();
+        for (const auto& entry : fs::directory_iterator(start))
+            fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string(),
+                     fs::copy_options::copy_symlinks | fs::copy_options::recursive);
+    }
+
+    // The save after one that stopped: the database opened again and saved with an
+    // animal more, which completes what the stopped one left. Returns the animals the
+    // database held before; `pTold`, when given, gets the texts of the boxes shown.
+    int SaveAgain(std::vector<std::string>* pTold = nullptr) const
+    {
+        CDatabaseLock::ReleaseAll();
+        const int nBefore = KeptAnimalsIn(m_path);
+        CKnDoc again;
+        CBoxScript boxes({IDYES});
+        EXPECT_TRUE(KeptOpen(again, m_path));
+        KeptAddAnimals(again, 1);
+        EXPECT_TRUE(again.DoFileSave());
+        if (pTold != nullptr)
+            *pTold = boxes.texts;
+        return nBefore;
     }
 
     // A database of one animal saved `nSaves` times by the program, an animal more at each
@@ -190,6 +327,59 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // The "fail call n, then check" loop (TryEachFileCall) over a save of the database,
+    // from a document opened anew for each trial with 1000 animals added, after `reset`
+    // has put the folder as it was. A save that failed leaves every file as it was (what
+    // `contents` gives, FileContents when empty); after one that stopped, the next save
+    // completes it, and the database as it was then is in a file (unless `bKeepsNoVersion`:
+    // the saves keep none). `check` looks at the folder after each trial, and again after
+    // that next save. Returns the number of file calls counted.
+    int TryEachFileCallOfASave(const std::function<void()>& reset, const std::function<void()>& check,
+                               std::function<std::map<std::string, std::string>()> contents = nullptr,
+                               bool bKeepsNoVersion = false)
+    {
+        if (!contents)
+            contents = [this] { return FileContents(); };
+        std::optional<CKnDoc> doc;
+        std::map<std::string, std::string> was;
+        const int nCalls = TryEachFileCall(
+            [&] {
+                doc.reset();
+                reset();
+                was = contents();
+                doc.emplace();
+                ASSERT_TRUE(KeptOpen(*doc, m_path));
+                KeptAddAnimals(*doc, 1000);
+            },
+            [&] {
+                CBoxScript boxes;
+                return doc->OnSaveDocument(m_path.c_str()) != FALSE;
+            },
+            [&](const FileCallTrial& trial) {
+                doc.reset();
+                check();
+                if (trial.nCall == 0) {
+                    EXPECT_TRUE(trial.bSucceeded);
+                }
+                if (trial.bSucceeded) {
+                    EXPECT_GE(KeptAnimalsIn(m_path), 1000) << "the save that got through lost the work";
+                }
+                if (trial.fault != FileFault::Crash) {
+                    if (!trial.bSucceeded) {
+                        EXPECT_EQ(contents(), was);
+                    }
+                    return;
+                }
+                const int nAgain = SaveAgain();
+                check();
+                if (!bKeepsNoVersion) {
+                    EXPECT_GT(Everything().count(nAgain), 0u) << "the database before the last save is lost";
+                }
+            });
+        doc.reset();
+        return nCalls;
     }
 
     // A mark of a copy on another computer beside the file.

@@ -10,6 +10,7 @@
 #include "platform/gui/file_dialog.h"
 #include "tests/document/kept_versions_fixture.h"
 
+#include <optional>
 #include <sys/wait.h>
 
 namespace {
@@ -516,49 +517,47 @@ TEST_F(KeptVersionsTest, ASaveStoppedWhileAnotherCopyHeldAVersionIsTidiedByTheNe
     CKnDoc saver;
     ASSERT_TRUE(KeptOpen(saver, m_path));
     KeptAddAnimals(saver, 1);
-    MarkOpenElsewhere(VersionOf(1));
-    AfxFailNthFileCall(0);
-    {
-        CBoxScript quiet;
-        ASSERT_TRUE(saver.OnSaveDocument(m_path.c_str()));
-    }
-    const int nCalls = AfxFileCallCount();
-    for (int n = 1; n <= nCalls; ++n) {
-        SCOPED_TRACE(n);
-        EmptyTheFolder();
-        fs::copy(start, m_folder);
-        MarkOpenElsewhere(VersionOf(1));
-        const std::multiset<int> before = Everything();
-        EXPECT_EXIT(
-            {
-                AfxFailNthFileCall(n, FileFault::Crash);
-                saver.SetModifiedFlag(TRUE);
-                saver.OnSaveDocument(m_path.c_str());
-                ::_exit(0);
-            },
-            ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
-        Unmark(VersionOf(1));
-        CBoxScript boxes;
-        saver.SetModifiedFlag(TRUE);
-        ASSERT_TRUE(saver.OnSaveDocument(m_path.c_str()));
-        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
-        struct stat database {};
-        ASSERT_EQ(::stat(m_path.c_str(), &database), 0);
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
-            const std::string name = entry.path().filename().string();
-            EXPECT_NE(name.back(), '~') << name;
-            struct stat st {};
-            ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
-            if (name != "Dogs.gzk") {
-                EXPECT_FALSE(st.st_ino == database.st_ino) << name << " is a second name of the database";
+    std::multiset<int> before;
+    TryEachFileCall(
+        [&] {
+            EmptyTheFolder();
+            fs::copy(start, m_folder);
+            MarkOpenElsewhere(VersionOf(1));
+            before = Everything();
+        },
+        [&] {
+            CBoxScript quiet;
+            saver.SetModifiedFlag(TRUE);
+            return saver.OnSaveDocument(m_path.c_str()) != FALSE;
+        },
+        [&](const FileCallTrial& trial) {
+            if (trial.nCall == 0)
+                return;
+            Unmark(VersionOf(1));
+            CBoxScript boxes;
+            saver.SetModifiedFlag(TRUE);
+            ASSERT_TRUE(saver.OnSaveDocument(m_path.c_str()));
+            // A new file the stopped save wrote whole is kept under a name of its own, and said.
+            for (const std::string& text : boxes.texts)
+                EXPECT_NE(text.find("left a complete database behind"), std::string::npos) << text;
+            struct stat database {};
+            ASSERT_EQ(::stat(m_path.c_str(), &database), 0);
+            for (const auto& entry : fs::directory_iterator(m_folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_NE(name.back(), '~') << name;
+                struct stat st {};
+                ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+                if (name != "Dogs.gzk") {
+                    EXPECT_FALSE(st.st_ino == database.st_ino) << name << " is a second name of the database";
+                }
             }
-        }
-        // The database as it was and as it is saved now are there.
-        const std::multiset<int> after = Everything();
-        EXPECT_GT(after.count(3), 0u);
-        EXPECT_GT(after.count(4), 0u);
-        EXPECT_EQ(before.count(3), 1u);
-    }
+            // The database as it was and as it is saved now are there.
+            const std::multiset<int> after = Everything();
+            EXPECT_GT(after.count(3), 0u);
+            EXPECT_GT(after.count(4), 0u);
+            EXPECT_EQ(before.count(3), 1u);
+        },
+        {FileFault::Crash});
     fs::remove_all(start);
 }
 
@@ -644,115 +643,89 @@ TEST_F(KeptVersionsTest, ASaveFailingOrStoppingAtAnyStepLosesNoVersionAndNoWork)
                 CBoxScript asked({IDYES});
                 return doc.DoFileSave();
             };
-            int nCalls = 0;
-            {
-                reset();
-                CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                CKnDoc doc;
-                docTemplate.AddDocument(&doc);
-                ASSERT_TRUE(KeptOpen(doc, opened));
-                KeptAddAnimals(doc, 1000);
-                CBoxScript quiet;
-                // The question, if any, comes before the first file step.
-                CBoxScript asked({IDYES});
-                AfxFailNthFileCall(0);
-                ASSERT_TRUE(save(doc));
-                nCalls = AfxFileCallCount();
-            }
-            for (int n = 1; n <= nCalls; ++n) {
-                SCOPED_TRACE(n);
-                reset();
-                const auto was = FileContents();
-                {
-                    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                    CKnDoc doc;
-                    docTemplate.AddDocument(&doc);
-                    ASSERT_TRUE(KeptOpen(doc, opened));
-                    KeptAddAnimals(doc, 1000);
-                    CBoxScript boxes({IDYES});
-                    AfxFailNthFileCall(n, FileFault::IoError);
-                    const BOOL bSaved = save(doc);
-                    AfxFailNthFileCall(0);
-                    if (!bSaved) {
-                        EXPECT_EQ(FileContents(), was);
+            KeptDocument doc;
+            std::map<std::string, std::string> was;
+            TryEachFileCall(
+                [&] {
+                    doc.Close();
+                    reset();
+                    was = FileContents();
+                    CKnDoc& opening = doc.Make();
+                    ASSERT_TRUE(KeptOpen(opening, opened));
+                    KeptAddAnimals(opening, 1000);
+                },
+                [&] {
+                    // The question, if any, comes before the first file step.
+                    CBoxScript asked({IDYES});
+                    return save(*doc) != FALSE;
+                },
+                [&](const FileCallTrial& trial) {
+                    if (trial.nCall == 0) {
+                        EXPECT_TRUE(trial.bSucceeded);
+                        return;
                     }
-                }
-                reset();
-                {
-                    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                    CKnDoc doc;
-                    docTemplate.AddDocument(&doc);
-                    ASSERT_TRUE(KeptOpen(doc, opened));
-                    KeptAddAnimals(doc, 1000);
-                    // The steps after the save (the settings it notes) are not always
-                    // the same in number: a process that got through them ends as well.
-                    EXPECT_EXIT(
-                        {
-                            CBoxScript boxes({IDYES});
-                            AfxFailNthFileCall(n, FileFault::Crash);
-                            save(doc);
-                            ::_exit(0);
-                        },
-                        [](int nStatus) {
-                            return WIFEXITED(nStatus) &&
-                                   (WEXITSTATUS(nStatus) == kFileFaultCrashStatus || WEXITSTATUS(nStatus) == 0);
-                        },
-                        "");
-                    CDatabaseLock::ReleaseAll();
+                    if (trial.fault != FileFault::Crash) {
+                        if (!trial.bSucceeded) {
+                            EXPECT_EQ(FileContents(), was);
+                        }
+                        // The other checks are made after a stop, and a failure has its
+                        // own.
+                        return;
+                    }
+                    doc.Close();
                     // Whatever the save left, the next one completes it.
-                    CKnDoc again;
-                    CBoxScript boxes({IDYES});
-                    ASSERT_TRUE(KeptOpen(again, m_path));
-                    KeptAddAnimals(again, 1);
-                    ASSERT_TRUE(again.DoFileSave());
-                }
-                // The states saved, the oldest first (the more animals, the newer): those
-                // there before but the file written into a version, what the stopped save
-                // put in place if it got that far, and before the database's state now,
-                // the newest of them all. The newest as many as are kept are all there, the
-                // database holds what the last save saved, and nothing the program did not
-                // keep is lost.
-                const std::multiset<int> after = Everything();
-                const int nFinal = KeptAnimalsIn(m_path);
-                const bool bStoppedSaveInPlace = nFinal - 1 >= 1000;
-                // The history made leaves nBackupCount + 1 animals in the database, one
-                // fewer in the newest version.
-                const int nStopped = (scenario == FROM_A_VERSION ? nBackupCount : nBackupCount + 1) + 1000;
-                EXPECT_EQ(nFinal, bStoppedSaveInPlace ? nStopped + 1 : nBackupCount + 2)
-                    << "the database holds what the last save saved";
-                std::vector<int> saved;
-                for (const int nAnimals : before) {
-                    if (nAnimals != 500)
-                        saved.push_back(nAnimals);
-                }
-                if (bStoppedSaveInPlace)
-                    saved.push_back(nFinal - 1);
-                ExpectNewestKept(saved, nBackupCount, std::vector<int>(after.begin(), after.end()));
-                if (scenario == SETS_ASIDE) {
-                    EXPECT_GT(after.count(500), 0u) << "the version written into is lost";
-                }
-                if (scenario == WITHOUT_A_RECORD) {
-                    // The versions of the history (all but the database's state) have no
-                    // record: they are never deleted.
-                    for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
-                        EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals, kept without a record";
-                }
-            }
+                    SaveAgain();
+                    // The states saved, the oldest first (the more animals, the newer):
+                    // those there before but the file written into a version, what the
+                    // stopped save put in place if it got that far, and before the
+                    // database's state now, the newest of them all. The newest as many as
+                    // are kept are all there, the database holds what the last save
+                    // saved, and nothing the program did not keep is lost.
+                    const std::multiset<int> after = Everything();
+                    const int nFinal = KeptAnimalsIn(m_path);
+                    const bool bStoppedSaveInPlace = nFinal - 1 >= 1000;
+                    // The history made leaves nBackupCount + 1 animals in the database,
+                    // one fewer in the newest version.
+                    const int nStopped = (scenario == FROM_A_VERSION ? nBackupCount : nBackupCount + 1) + 1000;
+                    EXPECT_EQ(nFinal, bStoppedSaveInPlace ? nStopped + 1 : nBackupCount + 2)
+                        << "the database holds what the last save saved";
+                    std::vector<int> saved;
+                    for (const int nAnimals : before) {
+                        if (nAnimals != 500)
+                            saved.push_back(nAnimals);
+                    }
+                    if (bStoppedSaveInPlace)
+                        saved.push_back(nFinal - 1);
+                    ExpectNewestKept(saved, nBackupCount, std::vector<int>(after.begin(), after.end()));
+                    if (scenario == SETS_ASIDE) {
+                        EXPECT_GT(after.count(500), 0u) << "the version written into is lost";
+                    }
+                    if (scenario == WITHOUT_A_RECORD) {
+                        // The versions of the history (all but the database's state) have
+                        // no record: they are never deleted.
+                        for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
+                            EXPECT_GT(after.count(nAnimals), 0u) << nAnimals << " animals, kept without a record";
+                    }
+                });
+            doc.Close();
             fs::remove_all(start);
         }
     }
 }
 
 // Two copies of the program in two processes: one has the newest version open and saves
-// it as the database, the other saves the database before and after, in either order.
+// it as the database (with Save, or Save As onto the database: asked once either way), the
+// other saves the database before and after, in either order.
 // While the version is open elsewhere it stays where it is; once saved as the database,
 // the database it replaced is its newest version, and no save loses the other's work.
 TEST_F(KeptVersionsTest, TwoProcessesSavingTheDatabaseAndAVersionLoseNothing)
 {
     for (const int nBackupCount : {1, 2, 9}) {
-        for (const bool bVersionFirst : {true, false}) {
+        for (const auto& [bVersionFirst, bSaveAs] :
+             {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}, std::pair{false, true}}) {
             SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " +
-                         (bVersionFirst ? "the version saved first" : "the database saved first"));
+                         (bVersionFirst ? "the version saved first" : "the database saved first") +
+                         (bSaveAs ? ", with Save As" : ""));
             MakeHistory(nBackupCount, nBackupCount);
             const int nInVersion = KeptAnimalsIn(VersionOf(1));
             int toChild[2];
@@ -774,7 +747,10 @@ TEST_F(KeptVersionsTest, TwoProcessesSavingTheDatabaseAndAVersionLoseNothing)
                 char said = bOpened ? 'o' : 'x';
                 if (::write(fromChild[1], &said, 1) != 1 || ::read(toChild[0], &said, 1) != 1)
                     ::_exit(2);
-                const bool bSaved = bOpened && copy.DoFileSave() && answers.texts.size() == 1;
+                if (bSaveAs)
+                    AfxPushFileDialogAnswer(m_path.c_str());
+                const bool bSaved =
+                    bOpened && (bSaveAs ? copy.DoSave(nullptr) : copy.DoFileSave()) && answers.texts.size() == 1;
                 said = bSaved ? 's' : 'x';
                 ::_exit(::write(fromChild[1], &said, 1) == 1 && bSaved ? 0 : 1);
             }

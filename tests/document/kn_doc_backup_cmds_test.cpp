@@ -102,7 +102,8 @@ TEST_F(KnDocBackupCmds, TheBackupIsTheDatabaseFileUnderTheBackupName)
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_NE(boxes.texts[0].find("Click OK when you are ready to start backing up to " + m_folder + "/stick"),
               std::string::npos);
-    EXPECT_NE(boxes.texts[1].find("Backup completed"), std::string::npos);
+    // The message's words as they are, and where the backup went in a sentence of its own.
+    EXPECT_EQ(boxes.texts[1], "Backup completed.\n\nThe database was copied to " + Backup() + ". ");
     EXPECT_EQ(ReadBytes(Backup()), m_bytes);
     EXPECT_EQ(m_doc.GetKnDocSettings().GetLastBackupDate(), Today());
 }

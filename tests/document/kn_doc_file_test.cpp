@@ -800,7 +800,8 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
 
 // After the program ended at any file step of a save, the next save keeps every version:
 // the database becomes the newest, the others move up one place, and only the oldest of a
-// full set falls off. No "~" file or temporary file stays behind.
+// full set falls off. No "~" file or temporary file stays behind; a new file the stopped
+// save wrote whole is kept under a name of its own.
 TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
 {
     CKnDoc::s_nBackupCount = 2;
@@ -825,18 +826,30 @@ TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
                 ::_exit(0);
             },
             ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
-        // The stopped save may have put its file in place before it ended.
+        // The stopped save may have put its file in place before it ended, or have written
+        // it whole without putting it in place: then it may hold work that is in no other
+        // file, and the next save keeps it under a name of its own, saying where.
         const bool bReplaced = ReadFileText(path) == saved;
+        const std::string temporary = PathOf(CKnDoc::SAVE_TEMPORARY_NAME);
+        const bool bLeftWhole =
+            !bReplaced && ::access(temporary.c_str(), F_OK) == 0 && ReadFileText(temporary) == saved;
         doc.SetModifiedFlag(TRUE);
         boxes.texts.clear();
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << (boxes.texts.empty() ? "" : boxes.texts[0]);
-        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
-        const std::map<std::string, std::string> expected =
+        if (bLeftWhole) {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find("left a complete database behind"), std::string::npos) << boxes.texts[0];
+        } else {
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        }
+        std::map<std::string, std::string> expected =
             bReplaced ? std::map<std::string, std::string>{{"Dogs.gzk", saved},
                                                            {"Dogs.gz1", saved},
                                                            {"Dogs.gz2", "the database"}}
                       : std::map<std::string, std::string>{
                             {"Dogs.gzk", saved}, {"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 1"}};
+        if (bLeftWhole)
+            expected["Dogs (unfinished save).gzk"] = saved;
         EXPECT_EQ(FolderContents(m_folder), expected);
     }
 }
@@ -948,6 +961,9 @@ TEST_F(KnDocFileTest, TheSaveAfterOneThatStoppedTakesUpWhatItLeft)
         ResetFolder(c.files);
         if (c.bNewestIsALink) {
             ASSERT_EQ(::link(path.c_str(), PathOf("Dogs.gz1").c_str()), 0);
+            // Recorded by the stopped save before it made the link: a second name no save
+            // made is no save's to remove.
+            RecordAsKept(path, {PathOf("Dogs.gz1")});
         }
         CBoxScript boxes;
         CKnDoc doc;
@@ -1434,6 +1450,10 @@ TEST_F(KnDocFileTest, AnOpenReadsTheFileOnceClearsOnceAndUpdatesTheViewsOnce)
         MakeDatabase(written, 3);
         ASSERT_TRUE(written.OnSaveDocument(path.c_str()));
     }
+    // The mark beside the file is this process's already: the open shares it, and the
+    // one file call counted is the database's own.
+    CDatabaseLock marked;
+    ASSERT_TRUE(marked.Acquire(path.c_str()));
     CCountingDoc doc;
     doc.m_bAutoDelete = FALSE;
     CUpdateCountingView view;

@@ -225,9 +225,10 @@ TEST_F(KeptVersionsTest, AnOlderBuildsRecordStillReadsAndCostsNamesNeverWork)
 }
 
 // The record's name taken by a link (to a file outside the folder, or to none), a folder
-// or a pipe: no save writes through the link or waits on the pipe, every save gets
-// through, the link or the pipe is replaced by the record itself, and a record that
-// cannot be written is told once and costs names, never work.
+// or a pipe: no save writes through the link or waits on the pipe, and every save gets
+// through. A link is replaced by the record itself; a folder or a pipe stays, and a
+// record that cannot be read or written there is told once, and costs the versions of
+// the saves while it cannot be, never work.
 TEST_F(KeptVersionsTest, TheRecordIsNeverReachedThroughALinkAndNeverStopsASave)
 {
     enum EKind : int {
@@ -270,17 +271,21 @@ TEST_F(KeptVersionsTest, TheRecordIsNeverReachedThroughALinkAndNeverStopsASave)
             } else {
                 EXPECT_FALSE(fs::exists(elsewhere)) << "a file was made outside the database's folder";
             }
-            if (kind == FOLDER) {
-                // Nothing is recorded, so nothing is ever deleted: every state saved is in
-                // a file of its own.
-                EXPECT_TRUE(fs::is_directory(record));
-                EXPECT_EQ(CountOf(boxes.texts, "could not be recorded"), 1) << "told once";
+            if (kind == FOLDER || kind == PIPE) {
+                // Nothing can be recorded, so no new version is kept, and those kept
+                // before stay where they are: nothing is deleted, and nothing set aside.
+                EXPECT_EQ(fs::symlink_status(record).type(),
+                          kind == FOLDER ? fs::file_type::directory : fs::file_type::fifo);
+                EXPECT_EQ(CountOf(boxes.texts, "cannot be read or written"), 1) << "told once";
                 const std::multiset<int> everything = Everything();
-                for (int nAnimals = 1; nAnimals <= nInDatabase; ++nAnimals)
-                    EXPECT_GT(everything.count(nAnimals), 0u) << nAnimals << " animals";
+                for (int nAnimals = 1; nAnimals <= nBackupCount; ++nAnimals)
+                    EXPECT_EQ(everything.count(nAnimals), 1u) << nAnimals << " animals";
+                for (const auto& entry : fs::directory_iterator(m_folder))
+                    EXPECT_EQ(entry.path().filename().string().find("(from"), std::string::npos)
+                        << entry.path().filename().string() << " was set aside";
             } else {
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
-                EXPECT_EQ(CountOf(boxes.texts, "could not be recorded"), 0);
+                EXPECT_EQ(CountOf(boxes.texts, "cannot be read or written"), 0);
                 // The versions rotate again, recorded.
                 EXPECT_EQ(std::string(CPreviousVersions::GetVersionOf(VersionOf(1).c_str())), m_path);
                 EXPECT_EQ(KeptAnimalsIn(VersionOf(1)), nInDatabase - 1);
@@ -346,10 +351,10 @@ TEST_F(KeptVersionsTest, ANameAtTheFileSystemsLimitNeverStopsASave)
     }
 }
 
-// Two databases whose names differ in the extension's last character (Dogs.gzk, Dogs.gzx)
-// keep their versions in the same places: neither takes the other's for a file of its
-// own, each keeps its versions in the places the other leaves, and nothing is set aside,
-// whether one copy of the program saves both or two copies in two processes take turns.
+// Two databases whose names differ in the extension's last character (Dogs.gzk, Dogs.gzx):
+// neither takes the other's versions for files of its own, each keeps as many as the
+// count says (Dogs.gzx under Dogs.gzx.1 ...), and nothing is set aside, whether one copy
+// of the program saves both or two copies in two processes take turns.
 TEST_F(KeptVersionsTest, TwoDatabasesSharingThePlacesKeepEachOthersVersionsWhereTheyAre)
 {
     const std::string other = PathOf("Dogs.gzx");
@@ -434,12 +439,16 @@ TEST_F(KeptVersionsTest, TwoDatabasesSharingThePlacesKeepEachOthersVersionsWhere
             EXPECT_EQ(boxes.texts, std::vector<std::string>{});
             EXPECT_EQ(KeptAnimalsIn(m_path), 1 + kRounds);
             EXPECT_EQ(KeptAnimalsIn(other), 101 + kRounds);
-            // Each keeps its newest versions (nine places between two: four at least).
+            // Each keeps its newest versions, the one of another extension under names of
+            // its own (Dogs.gzx.1 ...).
             std::map<std::string, std::vector<int>> versionsOf;
             for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i) {
-                if (fs::exists(VersionOf(i)))
-                    versionsOf[std::string(CPreviousVersions::GetVersionOf(VersionOf(i).c_str()))].push_back(
-                        KeptAnimalsIn(VersionOf(i)));
+                for (const std::string& database : {m_path, other}) {
+                    const std::string version = std::string(CPreviousVersions::GetVersionPath(database.c_str(), i));
+                    if (fs::exists(version))
+                        versionsOf[std::string(CPreviousVersions::GetVersionOf(version.c_str()))].push_back(
+                            KeptAnimalsIn(version));
+                }
             }
             std::vector<int> firstStates;
             std::vector<int> otherStates;
@@ -447,8 +456,8 @@ TEST_F(KeptVersionsTest, TwoDatabasesSharingThePlacesKeepEachOthersVersionsWhere
                 firstStates.push_back(1 + i);
                 otherStates.push_back(101 + i);
             }
-            ExpectNewestKept(firstStates, std::min(nBackupCount, 4), versionsOf[m_path]);
-            ExpectNewestKept(otherStates, std::min(nBackupCount, 4), versionsOf[other]);
+            ExpectNewestKept(firstStates, nBackupCount, versionsOf[m_path]);
+            ExpectNewestKept(otherStates, nBackupCount, versionsOf[other]);
             EXPECT_EQ(versionsOf.count(""), 0u) << "a file in a place is no one's version";
             for (const auto& entry : fs::directory_iterator(m_folder))
                 EXPECT_EQ(entry.path().filename().string().find("(from"), std::string::npos)
@@ -475,55 +484,25 @@ TEST_F(KeptVersionsTest, ARecoverySaveStoppedAtAnyStepLeavesTheGoodVersionOffere
         const std::string start = m_folder + "-start";
         fs::remove_all(start);
         fs::copy(m_folder, start);
-        auto reset = [&] {
-            EmptyTheFolder();
-            for (const auto& entry : fs::directory_iterator(start))
-                fs::copy(entry.path(), m_folder + "/" + entry.path().filename().string());
-        };
         const int nWork = nBackupCount + 50;
-        int nCalls = 0;
-        {
-            reset();
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(KeptOpen(copy, VersionOf(1)));
-            KeptAddAnimals(copy, 50);
-            CBoxScript asked({IDYES});
-            AfxFailNthFileCall(0);
-            ASSERT_TRUE(copy.DoFileSave());
-            nCalls = AfxFileCallCount();
-            ASSERT_EQ(KeptAnimalsIn(m_path), nWork);
-        }
-        for (int n = 1; n <= nCalls; ++n) {
-            for (const FileFault fault : {FileFault::IoError, FileFault::Crash}) {
-                SCOPED_TRACE(std::to_string(n) + (fault == FileFault::Crash ? ", stopped" : ", failed"));
-                reset();
-                {
-                    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-                    CKnDoc copy;
-                    docTemplate.AddDocument(&copy);
-                    ASSERT_TRUE(KeptOpen(copy, VersionOf(1)));
-                    KeptAddAnimals(copy, 50);
-                    if (fault == FileFault::Crash) {
-                        EXPECT_EXIT(
-                            {
-                                CBoxScript asked({IDYES});
-                                AfxFailNthFileCall(n, FileFault::Crash);
-                                copy.DoFileSave();
-                                ::_exit(0);
-                            },
-                            [](int nStatus) {
-                                return WIFEXITED(nStatus) &&
-                                       (WEXITSTATUS(nStatus) == kFileFaultCrashStatus || WEXITSTATUS(nStatus) == 0);
-                            },
-                            "");
-                    } else {
-                        CBoxScript asked({IDYES});
-                        AfxFailNthFileCall(n, FileFault::IoError);
-                        copy.DoFileSave();
-                        AfxFailNthFileCall(0);
-                    }
+        KeptDocument copy;
+        TryEachFileCall(
+            [&] {
+                copy.Close();
+                RestoreFolder(start);
+                CKnDoc& doc = copy.Make();
+                ASSERT_TRUE(KeptOpen(doc, VersionOf(1)));
+                KeptAddAnimals(doc, 50);
+            },
+            [&] {
+                CBoxScript asked({IDYES});
+                return copy->DoFileSave() != FALSE;
+            },
+            [&](const FileCallTrial& trial) {
+                copy.Close();
+                if (trial.nCall == 0) {
+                    ASSERT_EQ(KeptAnimalsIn(m_path), nWork);
+                    return;
                 }
                 CDatabaseLock::ReleaseAll();
                 CTestProgram program;
@@ -532,7 +511,7 @@ TEST_F(KeptVersionsTest, ARecoverySaveStoppedAtAnyStepLeavesTheGoodVersionOffere
                 if (opened.OnOpenDocument(m_path.c_str())) {
                     // The save got through: the database holds the work.
                     EXPECT_EQ(int(opened.GetAnimals().GetAllocationMap().GetCount()), nWork);
-                    continue;
+                    return;
                 }
                 ASSERT_EQ(boxes.texts.size(), 1u);
                 const std::string& text = boxes.texts[0];
@@ -553,8 +532,7 @@ TEST_F(KeptVersionsTest, ARecoverySaveStoppedAtAnyStepLeavesTheGoodVersionOffere
                     ASSERT_EQ(::stat(path.c_str(), &listed), 0) << path;
                     EXPECT_FALSE(listed.st_ino == database.st_ino) << path << " is the database's second name";
                 }
-            }
-        }
+            });
         fs::remove_all(start);
     }
     g_strBackupDeviceDir = savedBackupFolder;
@@ -605,7 +583,6 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepNeverTakesAFileForAVersionNorFo
                 fs::remove(m_path + ".versions");
                 fs::create_symlink(elsewhere, m_path + ".versions");
             }
-            const int nBefore = KeptAnimalsIn(m_path);
             const std::string start = m_folder + "-start";
             fs::remove_all(start);
             fs::copy(m_folder, start, fs::copy_options::copy_symlinks | fs::copy_options::recursive);
@@ -639,69 +616,7 @@ TEST_F(KeptVersionsTest, AFailureOrAStopAtAnyStepNeverTakesAFileForAVersionNorFo
                     EXPECT_TRUE(ReadFileText(elsewhere) == "precious") << "written through the link";
                 }
             };
-            int nCalls = 0;
-            {
-                reset();
-                CKnDoc doc;
-                ASSERT_TRUE(KeptOpen(doc, m_path));
-                KeptAddAnimals(doc, 1000);
-                CBoxScript quiet;
-                AfxFailNthFileCall(0);
-                ASSERT_TRUE(doc.OnSaveDocument(m_path.c_str()));
-                nCalls = AfxFileCallCount();
-                expectNothingLost();
-            }
-            for (int n = 1; n <= nCalls; ++n) {
-                SCOPED_TRACE(n);
-                reset();
-                const auto was = FileContents();
-                {
-                    CKnDoc doc;
-                    ASSERT_TRUE(KeptOpen(doc, m_path));
-                    KeptAddAnimals(doc, 1000);
-                    CBoxScript boxes;
-                    AfxFailNthFileCall(n, FileFault::IoError);
-                    const BOOL bSaved = doc.OnSaveDocument(m_path.c_str());
-                    AfxFailNthFileCall(0);
-                    if (!bSaved) {
-                        EXPECT_EQ(FileContents(), was);
-                    } else {
-                        EXPECT_EQ(KeptAnimalsIn(m_path), nBefore + 1000);
-                    }
-                    expectNothingLost();
-                }
-                reset();
-                {
-                    CKnDoc doc;
-                    ASSERT_TRUE(KeptOpen(doc, m_path));
-                    KeptAddAnimals(doc, 1000);
-                    EXPECT_EXIT(
-                        {
-                            CBoxScript boxes;
-                            AfxFailNthFileCall(n, FileFault::Crash);
-                            doc.OnSaveDocument(m_path.c_str());
-                            ::_exit(0);
-                        },
-                        [](int nStatus) {
-                            return WIFEXITED(nStatus) &&
-                                   (WEXITSTATUS(nStatus) == kFileFaultCrashStatus || WEXITSTATUS(nStatus) == 0);
-                        },
-                        "");
-                    CDatabaseLock::ReleaseAll();
-                    expectNothingLost();
-                    CKnDoc again;
-                    CBoxScript boxes;
-                    ASSERT_TRUE(KeptOpen(again, m_path));
-                    const int nAgain = KeptAnimalsIn(m_path);
-                    KeptAddAnimals(again, 1);
-                    ASSERT_TRUE(again.DoFileSave());
-                    expectNothingLost();
-                    // What the database held before the last save is kept.
-                    const std::multiset<int> after = Everything();
-                    EXPECT_GT(after.count(nAgain), 0u) << nAgain << " animals";
-                }
-                nTried += 2;
-            }
+            nTried += TryEachFileCallOfASave(reset, expectNothingLost) * 2;
             fs::remove_all(start);
             fs::remove(elsewhere);
         }

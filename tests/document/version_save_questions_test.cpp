@@ -13,6 +13,7 @@
 #include "platform/gui/file_dialog.h"
 #include "tests/document/animal_files.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/document/kept_versions_fixture.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,41 @@ protected:
         CKnDoc::s_nBackupCount = nBackupCount;
     }
 
+    // The previous version opened as the program opens it, with an animal of its own added.
+    void OpenTheVersionWithWorkOfItsOwn(CKnDoc& copy) const
+    {
+        ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
+        AddNamedAnimals(copy, 1, "Mine");
+    }
+
+    // The save of the copy agreed to, Yes to every question; the first question is the one
+    // that says `pszQuestion`.
+    static bool SaveAgreeing(CKnDoc& copy, const char* pszQuestion)
+    {
+        CBoxScript boxes({IDYES});
+        const bool bSaved = copy.DoFileSave() != FALSE;
+        EXPECT_GE(boxes.texts.size(), 1u);
+        if (!boxes.texts.empty()) {
+            EXPECT_NE(boxes.texts[0].find(pszQuestion), std::string::npos) << boxes.texts[0];
+        }
+        return bSaved;
+    }
+
+    // A trial of TryEachFileCall that asks no more: the save of the clean run, which got
+    // through, or a failed save, which left every file as it was (`before`).
+    bool IsSettled(const FileCallTrial& trial, const std::map<std::string, std::string>& before) const
+    {
+        if (trial.nCall == 0) {
+            EXPECT_TRUE(trial.bSucceeded);
+            return true;
+        }
+        if (!trial.bSucceeded) {
+            EXPECT_EQ(Contents(), before);
+            return true;
+        }
+        return false;
+    }
+
     // The files of the folder that hold the database whose animals number `nAnimals`.
     std::vector<std::string> FilesHolding(int nAnimals) const
     {
@@ -136,15 +172,18 @@ std::string FateSaid(int nBackupCount)
     return "It is kept only so long: " + std::to_string(nBackupCount) + " saves after this one, it is deleted.";
 }
 
-// The previous version opened and saved: the database there holds work saved after the
-// version was kept, and the question says so, says when the saves to come delete it,
-// and has No for its default. No saves nothing there; Yes keeps the database as the
-// newest version, and the saves after it delete it exactly when the question said.
+// The previous version opened and saved, with Save or with Save As onto its database: the
+// database there holds work saved after the version was kept, and the question says so,
+// says when the saves to come delete it, and has No for its default. No saves nothing
+// there and offers a name of its own; Yes keeps the database as the newest version, and
+// the saves after it delete it exactly when the question said.
 TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndNoIsTheDefault)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
-        for (const int nAnswer : {IDNO, IDYES}) {
-            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No"));
+        for (const auto& [nAnswer, bSaveAs] :
+             {std::pair{IDNO, false}, std::pair{IDYES, false}, std::pair{IDNO, true}, std::pair{IDYES, true}}) {
+            SCOPED_TRACE(std::to_string(nBackupCount) + " kept, " + (nAnswer == IDYES ? "Yes" : "No") +
+                         (bSaveAs ? ", Save As onto the database" : ", Save"));
             MakeHistory(nBackupCount);
             ASSERT_FALSE(HasFatalFailure());
             CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
@@ -155,9 +194,11 @@ TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndN
             std::string offered;
             {
                 CBoxScript asked({nAnswer});
+                if (bSaveAs)
+                    AfxPushFileDialogAnswer(m_path.c_str());
                 if (nAnswer == IDNO)
                     AfxPushFileDialogUser([&](CFileDialog& dialog) { offered = dialog.m_szFileName; });
-                EXPECT_EQ(copy.DoFileSave(), nAnswer == IDYES);
+                EXPECT_EQ(bSaveAs ? copy.DoSave(nullptr) : copy.DoFileSave(), nAnswer == IDYES);
                 AfxClearModalAnswers();
                 ASSERT_EQ(asked.texts.size(), 1u);
                 const std::string& question = asked.texts[0];
@@ -199,6 +240,47 @@ TEST_F(VersionSaveQuestions, SavingAVersionOverLaterWorkSaysWhenThatWorkGoesAndN
     }
 }
 
+// The same Save As failing at each of its file steps, or ending the process there: a save
+// that fails leaves every file as it was, and whatever happens the later work is in a file.
+TEST_F(VersionSaveQuestions, SaveAsFromAVersionOntoItsDatabaseFailingAtAnyStepLosesNothing)
+{
+    for (const int nBackupCount : {0, 1, 2, 9}) {
+        SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
+        kept_versions::KeptDocument copy;
+        std::map<std::string, std::string> before;
+        TryEachFileCall(
+            [&] {
+                copy.Close();
+                MakeHistory(nBackupCount);
+                ASSERT_FALSE(HasFatalFailure());
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
+                before = Contents();
+            },
+            [&] {
+                CBoxScript boxes({IDYES});
+                AfxPushFileDialogAnswer(m_path.c_str());
+                const bool bSaved = copy->DoSave(nullptr) != FALSE;
+                AfxClearModalAnswers();
+                return bSaved;
+            },
+            [&](const FileCallTrial& trial) {
+                if (!trial.bSucceeded && !trial.bEnded) {
+                    EXPECT_EQ(Contents(), before);
+                }
+                // A process ended half way may leave the database's second name beside it.
+                if (trial.bEnded) {
+                    EXPECT_GE(FilesHolding(kLaterWork).size(), 1u) << "the later work is lost";
+                } else {
+                    EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u) << "the later work is lost";
+                }
+                if (trial.bSucceeded) {
+                    EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
+                }
+            });
+        copy.Close();
+    }
+}
+
 // A database that holds what the version holds has no later work: the question is the
 // one before, with Yes its default.
 TEST_F(VersionSaveQuestions, SavingAVersionOverTheSameContentsKeepsYesTheDefault)
@@ -231,41 +313,26 @@ TEST_F(VersionSaveQuestions, ASaveOverLaterWorkFailingAtAnyStepLosesNothing)
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        auto saveFailing = [&](int nFailing, bool& bSaved, int& nCallsMade,
-                               std::map<std::string, std::string>& before) {
-            MakeHistory(nBackupCount);
-            ASSERT_FALSE(HasFatalFailure());
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
-            AddNamedAnimals(copy, 1, "Mine");
-            before = Contents();
-            CBoxScript boxes({IDYES});
-            AfxFailNthFileCall(nFailing, FileFault::IoError);
-            bSaved = copy.DoFileSave() != FALSE;
-            nCallsMade = AfxFileCallCount();
-            AfxFailNthFileCall(0);
-            ASSERT_GE(boxes.texts.size(), 1u);
-            EXPECT_NE(boxes.texts[0].find("was saved after this copy of it was kept"), std::string::npos);
-        };
-        bool bSaved = false;
-        int nCalls = 0;
-        int nMade = 0;
+        kept_versions::KeptDocument copy;
         std::map<std::string, std::string> before;
-        saveFailing(0, bSaved, nCalls, before);
-        ASSERT_TRUE(bSaved);
-        ASSERT_GT(nCalls, 2);
-        for (int n = 1; n <= nCalls; ++n) {
-            SCOPED_TRACE("file call " + std::to_string(n) + " of " + std::to_string(nCalls) + " fails");
-            saveFailing(n, bSaved, nMade, before);
-            if (!bSaved) {
-                EXPECT_EQ(Contents(), before);
-                continue;
-            }
-            EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
-            EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u);
-        }
+        const int nCalls = TryEachFileCall(
+            [&] {
+                copy.Close();
+                MakeHistory(nBackupCount);
+                ASSERT_FALSE(HasFatalFailure());
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
+                before = Contents();
+            },
+            [&] { return SaveAgreeing(*copy, "was saved after this copy of it was kept"); },
+            [&](const FileCallTrial& trial) {
+                if (IsSettled(trial, before))
+                    return;
+                EXPECT_EQ(AnimalsIn(m_path), kFirstSaved + 1);
+                EXPECT_EQ(FilesHolding(kLaterWork).size(), 1u);
+            },
+            {FileFault::IoError});
+        EXPECT_GT(nCalls, 2);
+        copy.Close();
     }
 }
 
@@ -380,43 +447,28 @@ TEST_F(VersionSaveQuestions, ASaveIntoAVersionsPlaceFailingAtAnyStepLeavesEveryF
 {
     for (const int nBackupCount : {0, 1, 2, 9}) {
         SCOPED_TRACE(std::to_string(nBackupCount) + " kept");
-        auto saveFailing = [&](int nFailing, bool& bSaved, int& nCallsMade,
-                               std::map<std::string, std::string>& before) {
-            EmptyTheFolder();
-            CKnDoc::s_nBackupCount = nBackupCount;
-            WriteAnimalsTo(m_version, kFirstSaved, "Older build");
-            WriteAnimalsTo(m_path, kLaterWork, "Database");
-            CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
-            CKnDoc copy;
-            docTemplate.AddDocument(&copy);
-            ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_version));
-            AddNamedAnimals(copy, 1, "Mine");
-            before = Contents();
-            CBoxScript boxes({IDYES});
-            AfxFailNthFileCall(nFailing, FileFault::DiskFull);
-            bSaved = copy.DoFileSave() != FALSE;
-            nCallsMade = AfxFileCallCount();
-            AfxFailNthFileCall(0);
-            ASSERT_GE(boxes.texts.size(), 1u);
-            EXPECT_NE(boxes.texts[0].find("is the name of a previous version of"), std::string::npos);
-        };
-        bool bSaved = false;
-        int nCalls = 0;
-        int nMade = 0;
+        kept_versions::KeptDocument copy;
         std::map<std::string, std::string> before;
-        saveFailing(0, bSaved, nCalls, before);
-        ASSERT_TRUE(bSaved);
-        ASSERT_GT(nCalls, 2);
-        for (int n = 1; n <= nCalls; ++n) {
-            SCOPED_TRACE("file call " + std::to_string(n) + " of " + std::to_string(nCalls) + " fails");
-            saveFailing(n, bSaved, nMade, before);
-            if (!bSaved) {
-                EXPECT_EQ(Contents(), before);
-                continue;
-            }
-            EXPECT_EQ(AnimalsIn(m_version), kFirstSaved + 1);
-            EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
-        }
+        const int nCalls = TryEachFileCall(
+            [&] {
+                copy.Close();
+                EmptyTheFolder();
+                CKnDoc::s_nBackupCount = nBackupCount;
+                WriteAnimalsTo(m_version, kFirstSaved, "Older build");
+                WriteAnimalsTo(m_path, kLaterWork, "Database");
+                OpenTheVersionWithWorkOfItsOwn(copy.Make());
+                before = Contents();
+            },
+            [&] { return SaveAgreeing(*copy, "is the name of a previous version of"); },
+            [&](const FileCallTrial& trial) {
+                if (IsSettled(trial, before))
+                    return;
+                EXPECT_EQ(AnimalsIn(m_version), kFirstSaved + 1);
+                EXPECT_EQ(AnimalsIn(m_path), kLaterWork);
+            },
+            {FileFault::DiskFull});
+        EXPECT_GT(nCalls, 2);
+        copy.Close();
     }
 }
 

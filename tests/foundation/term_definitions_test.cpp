@@ -127,7 +127,7 @@ TEST_F(TerminologyTest, BuiltInVocabulary)
         {"~Points~ ~points~", "Points points"},
         {"~Tattoo~", "Microchip"},
         {"~AnimalTitle~", "Title"},
-        {"~Child~ ~Achild~ ~Aanimal~ ~Children~", "Offspring An offspring An animal Offspring"},
+        {"~Child~ ~Achild~ ~Aanimal~ ~Children~", "Pup A pup An animal Pups"},
         {"~DNAProfile~, ~AscendingOrder~, ~DOB~, ~InRespectOf~", "DNA Profile, Ascending Order, DOB, In Respect Of"},
         {"~Country_NewZealand~/~Country_CzechRepublic~", "New Zealand/Czech Republic"},
         {"~Maleanimal~ ~maleanimal~", "Male male"},
@@ -226,7 +226,7 @@ TEST_F(TerminologyTest, OnlyTextValuesAreLoaded)
     LoadUserTerminology();
     EXPECT_STREQ("Sire", g_aTermValues[FindDefinedTerm("Father")]);
     EXPECT_STREQ("Foal", g_aTermValues[FindDefinedTerm("Child")]);
-    EXPECT_STREQ("Offspring", ExpandTermsText("~Child~")); // the map follows only when the terms are applied
+    EXPECT_STREQ("Pup", ExpandTermsText("~Child~")); // the map follows only when the terms are applied
     ReapplyDefinedTerms();
     EXPECT_STREQ("Foal foal", ExpandTermsText("~Child~ ~child~"));
 }

@@ -256,11 +256,27 @@ TEST_F(ImportRun, AMergeThatChangesNothingSaysNothingNeededChanging)
     EXPECT_EQ(2, AnimalCount());
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Doc().IsInTransaction());
+    // One box says it all: no count of records processed before it.
     const std::string expected = "Nothing needed changing: 2 import records are already in your database with the "
                                  "same details, so nothing was imported.";
-    EXPECT_NE(boxes.texts.end(), std::find(boxes.texts.begin(), boxes.texts.end(), expected));
-    for (const std::string& text : boxes.texts)
-        EXPECT_EQ(std::string::npos, text.find("No data was imported")) << text;
+    EXPECT_EQ(std::vector<std::string>{expected}, boxes.texts);
+}
+
+// A pass that changed nothing keeps its count until the run has changed something: then
+// it is told, before the count of the pass that did.
+TEST_F(ImportRun, ACountHeldBackIsToldOnceALaterPassChangesSomething)
+{
+    AddOld("Rex", "Lab");
+    TestRow rex = AnimalRow("Rex");
+    rex.cells.push_back(Cell(a_str_breed, "Lab"));
+    CBoxScript boxes;
+    AnswerClash(IMPORT_RESOLVE_MERGE_IMPORTED, true);
+    auto pDlg = MakeImport({AnimalPass({rex}), AnimalPass({AnimalRow("Pup"), AnimalRow("Bella")})});
+    pDlg->GetRun().m_bAutomatic = TRUE;
+    Run(*pDlg);
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+    EXPECT_EQ(3, AnimalCount());
+    EXPECT_EQ((std::vector<std::string>{"1 import record processed. ", "2 import records processed. "}), boxes.texts);
 }
 
 TEST_F(ImportRun, ASourceThatDoesNotOpenIsNamedAndNothingChanges)

@@ -7,10 +7,13 @@
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_sheet.h"
 
+#include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/generation_words.h"
 #include "foundation/term_expansion.h"
 #include "foundation/text_utilities.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "platform/gui/paint_dc.h"
 #include "record_ui/reg_index_list_wnd.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
@@ -134,6 +137,22 @@ protected:
         pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Newcomer");
         Press(pGeneral, IDC_ANIMAL_SEX);
         return ShowAncestors(pSheet);
+    }
+    // Runs the action on the Ancestors page of a new animal's sheet, then cancels the sheet.
+    void OnNewcomersAncestors(const std::function<void(CWnd*, CAnimalEntAncestorsPage*)>& action)
+    {
+        AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
+            CAnimalEntAncestorsPage* pPage = NewcomersAncestors(pSheet);
+            EXPECT_NE(pPage, nullptr);
+            if (pPage != nullptr) {
+                AfxPumpUntilIdle();
+                action(pSheet, pPage);
+            }
+            return IDCANCEL;
+        });
+        std::unique_ptr<CRegDocBatchUpdate> pBatch;
+        NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, nullptr);
+        AfxClearModalAnswers();
     }
     DWORD Father(DWORD nRecord)
     {
@@ -301,12 +320,7 @@ TEST_F(AncestorsPage, EachAncestorsButtonsShowTheirPicturesWhole)
 {
     std::vector<std::string> faults;
     int buttons = 0;
-    AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
-        CAnimalEntAncestorsPage* pPage = NewcomersAncestors(pSheet);
-        EXPECT_NE(pPage, nullptr);
-        if (pPage == nullptr)
-            return IDCANCEL;
-        AfxPumpUntilIdle();
+    OnNewcomersAncestors([&](CWnd* pSheet, CAnimalEntAncestorsPage* pPage) {
         KeepPicture(pSheet, "animal-sheet-ancestors-buttons");
         const auto placeOf = [pPage](CWnd& control) {
             CRect rect;
@@ -341,14 +355,102 @@ TEST_F(AncestorsPage, EachAncestorsButtonsShowTheirPicturesWhole)
                 if (both.IntersectRect(&taken[a], &taken[b]))
                     faults.push_back("controls " + std::to_string(a) + " and " + std::to_string(b) + " overlap");
             }
-        return IDCANCEL;
     });
-    std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, nullptr);
-    AfxClearModalAnswers();
     EXPECT_EQ(buttons, 3 * ANCESTOR_ENTRIES);
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
+}
+
+// Whether the text shows whole in the box, measured with the box's own font inside its
+// sunken frame: on one line in a box of one line's height, on as many lines as fit in a
+// taller one.
+BOOL ShowsWhole(CWnd& box, const CString& text)
+{
+    CRect inside;
+    box.GetClientRect(&inside);
+    inside.DeflateRect(2, 2);
+    CClientDC dc(&box);
+    CFont* pOld = dc.SelectObject(box.GetFont());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int nLines = inside.Height() / std::max(1, int(metrics.tmHeight));
+    BOOL bWhole = FALSE;
+    if (nLines < 2) {
+        bWhole = dc.GetTextExtent(text).cx <= inside.Width();
+    } else {
+        CRect needed(0, 0, inside.Width(), 0);
+        dc.DrawText(text, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        bWhole = needed.Width() <= inside.Width() && needed.Height() <= nLines * int(metrics.tmHeight);
+    }
+    dc.SelectObject(pOld);
+    return bWhole;
+}
+
+// Every empty box shows its prompt whole and says what a click there selects: the
+// relative in words where they fit, else the generation's short word ("GGG-Dam"), else
+// only what a click does; at the page's real size, with large fonts for the last two
+// generations, and when the page is laid out anew at another width.
+TEST_F(AncestorsPage, EveryEmptyBoxShowsItsPromptWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> styles;
+        std::vector<double> widths; // the page's width in turn, as a share of its own
+    };
+    const Case cases[] = {
+        {"real-size", {}, {}},
+        {"large-fonts", {{"Ancestor Entry - GG-P", "Arial,11"}, {"Ancestor Entry - GGG-P", "Arial,12,Bold"}}, {}},
+        {"wider", {}, {1.7}},
+        {"wider-then-back", {}, {1.7, 1.0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const auto& [style, text] : test.styles)
+            m_pDoc->GetTextStyles()->GetTexts().SetAt(style, text);
+        std::vector<std::string> faults;
+        int nLongInNarrowBoxes = 0;
+        OnNewcomersAncestors([&](CWnd* pSheet, CAnimalEntAncestorsPage* pPage) {
+            CRect page;
+            pPage->GetWindowRect(&page);
+            pSheet->ScreenToClient(&page);
+            const int nRealWidth = page.Width();
+            for (double share : test.widths) {
+                page.right = page.left + int(nRealWidth * share);
+                pPage->MoveWindow(&page);
+                AfxPumpUntilIdle();
+            }
+            KeepPicture(pPage, std::string("animal-sheet-ancestors-prompts-") + test.name);
+            for (int i = 0; i < ANCESTOR_ENTRIES; ++i) {
+                const CAncestorLayoutEntry& entry = CAnimalEntAncestorsPage::GetLayoutEntry(i);
+                CWnd& box = pPage->m_ancestors[i].m_selectButton;
+                CString text;
+                box.GetWindowText(text);
+                CString inWords;
+                inWords.Format("Click here to select %s",
+                               GetRelativeWord(entry.nGeneration, (entry.bSire ? RELWORD_SIRE : RELWORD_DAM) |
+                                                                      RELWORD_LONG | RELWORD_LOWER)
+                                   .GetString());
+                const std::string where = "entry " + std::to_string(i) + " (generation " +
+                                          std::to_string(entry.nGeneration) + ") \"" + text.GetString() + "\"";
+                if (text.Find("Click here to select") != 0)
+                    faults.push_back(where + " does not say what a click selects");
+                if (!ShowsWhole(box, text))
+                    faults.push_back(where + " is cut in its box");
+                if (text != inWords && ShowsWhole(box, inWords))
+                    faults.push_back(where + " where \"" + inWords.GetString() + "\" fits");
+                if (entry.nGeneration >= 2 && text == inWords)
+                    ++nLongInNarrowBoxes;
+            }
+        });
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << fault;
+        // Widened, the great- and great-great-grandparents' boxes have room for the words.
+        if (!test.widths.empty() && test.widths.back() > 1.0) {
+            EXPECT_EQ(24, nLongInNarrowBoxes);
+        }
+        for (const auto& [style, text] : test.styles)
+            m_pDoc->GetTextStyles()->GetTexts().RemoveKey(style);
+    }
 }
 
 TEST_F(AncestorsPage, AGrandsireReachesTheSiresRecordOnlyOnOk)

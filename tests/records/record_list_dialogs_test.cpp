@@ -395,9 +395,9 @@ TEST_F(RecordListDialogs, TheLittersListShowsItsUsualColumnsWholeAndNamesItsYoun
     EXPECT_EQ((std::vector<std::string>{"Name", "Sex", std::string(ExpandTermsText("~Father~")),
                                         std::string(ExpandTermsText("~Mother~"))}),
               headings);
-    EXPECT_EQ(0, TextAsShown(strTitle).Find("Offspring for 'Sire x Dam, ")) << strTitle.GetString();
-    EXPECT_EQ(-1, strTitle.Find("Pups"));
-    EXPECT_EQ('O', MarkedLetter(strTitle));
+    // The built-in term for the young, as a breeder's terminology leaves it.
+    EXPECT_EQ(0, TextAsShown(strTitle).Find("Pups for 'Sire x Dam, ")) << strTitle.GetString();
+    EXPECT_EQ('P', MarkedLetter(strTitle));
 }
 
 // A new litter's list opens empty: each animal added brings its texts, and the window

@@ -142,6 +142,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
                          "= A term alone\r\n"
                          "%table animal-fields\r\n"
                          "%contents\r\n"
+                         "%subject Keeping ~animals~: start  the-2nd-part\r\n"
                          "%index\r\n";
     CGuideText text;
     CString error;
@@ -166,7 +167,7 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_STREQ(start->blocks[5].strText, "new-database");
     EXPECT_EQ(start->blocks[6].kind, GUIDE_PARAGRAPH);
     const GUIDE_CHAPTER* more = text.FindChapter("more");
-    ASSERT_EQ(more->blocks.size(), 8u);
+    ASSERT_EQ(more->blocks.size(), 9u);
     EXPECT_EQ(more->blocks[0].kind, GUIDE_HEADING);
     EXPECT_STREQ(more->blocks[0].strText, "The second part");
     EXPECT_STREQ(more->blocks[0].strKey, "the-2nd-part");
@@ -184,7 +185,11 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
     EXPECT_EQ(more->blocks[5].kind, GUIDE_TABLE);
     EXPECT_STREQ(more->blocks[5].strText, "animal-fields");
     EXPECT_EQ(more->blocks[6].kind, GUIDE_CONTENTS);
-    EXPECT_EQ(more->blocks[7].kind, GUIDE_INDEX);
+    // A subject: its title, and the keys of the places that tell of it.
+    EXPECT_EQ(more->blocks[7].kind, GUIDE_SUBJECT);
+    EXPECT_STREQ(more->blocks[7].strTerm, "Keeping ~animals~");
+    EXPECT_STREQ(more->blocks[7].strText, "start  the-2nd-part");
+    EXPECT_EQ(more->blocks[8].kind, GUIDE_INDEX);
     EXPECT_TRUE(text.FindPlace("the-2nd-part"));
     EXPECT_TRUE(text.FindPlace("more"));
     EXPECT_FALSE(text.FindPlace("A section"));
@@ -194,8 +199,8 @@ TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
 TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
 {
     const char* const kDirectives =
-        "line 2: the directives are \"%figure name\", \"%window name\", \"%table name\", \"%contents\" and "
-        "\"%index\"";
+        "line 2: the directives are \"%figure name\", \"%window name\", \"%table name\", \"%subject Title: "
+        "keys\", \"%contents\" and \"%index\"";
     struct Case {
         const char* name;
         const char* text;
@@ -214,6 +219,13 @@ TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
         {"a table without a name", "@ a A\n%table\n", kDirectives},
         {"an index with a name", "@ a A\n%index fields\n", kDirectives},
         {"contents with a name", "@ a A\n%contents all\n", kDirectives},
+        {"a subject without anything", "@ a A\n%subject\n", kDirectives},
+        {"a subject without its places", "@ a A\n%subject Backups\n",
+         "line 2: a subject needs a title, a colon and the keys of its places"},
+        {"a subject without its title", "@ a A\n%subject : backup\n",
+         "line 2: a subject needs a title, a colon and the keys of its places"},
+        {"a subject with a colon alone", "@ a A\n%subject Backups:  \n",
+         "line 2: a subject needs a title, a colon and the keys of its places"},
         {"a term without its words", "@ a A\n=  \nText\n", "line 2: a term needs its words"},
         {"a question without its words", "@ a A\n?\nText\n", "line 2: a question needs its words"},
         {"a section's key of capitals", "@ a A\n## #Print Print\n",
@@ -315,9 +327,13 @@ TEST_F(Guides, TheStepsNameTheControlsOfTheirWindowsInOrder)
         std::vector<const char*> phrases; // in this order
     };
     const Case cases[] = {
+        // The printer is chosen one window further, behind "Adjust Margins..."; its OK asks
+        // whether to calibrate the printer, which a file does not need.
         {"print",
          {"{b+}Configure > Printer/Paper...{b-}", "{b+}Configure Printer/Paper{b-}", "{b+}Adjust Margins...{b-}",
-          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
+          "{b+}Specific printer:{b-}", "{b+}PDF file on FILE:{b-}", "{b+}OK{b-}",
+          "{i+}Do you want to calibrate the printer now?{i-}", "{b+}No{b-}", "{b+}OK{b-}",
+          "{b+}Configure Printer/Paper{b-}", "{b+}Form > Print...{b-}", "{b+}Print...{b-}"}},
         {"import",
          {"{b+}Database > Import > GEDCOM...{b-}", "{b+}Select{b-}", "{b+}Select file:{b-}", "{b+}Add >>>{b-}",
           "{b+}Automatic mode{b-}", "{b+}Import...{b-}", "{b+}In a file:{b-}", "{b+}Select{b-}",
@@ -1029,6 +1045,205 @@ TEST_F(Guides, TheIndexListsWhatThePagesBeforeItHoldWithTheirPages)
                                     "Delta section 1, " + page("two"), "E Echo Chapter " + page("two")})
         EXPECT_NE(indexPage.find(line), std::string::npos) << line << " in: " << indexPage;
     EXPECT_EQ(indexPage.find("question"), std::string::npos);
+}
+
+// The page (from 1) the writer set a chapter or named section on; 0 when it set none.
+int PageOf(const CGuideWriter& writer, const CString& key)
+{
+    for (const CGuideWriter::PLACE& place : writer.m_places)
+        if (place.strKey == key)
+            return place.nPage + 1;
+    return 0;
+}
+
+// The lines of one column of a page as the reader sees them: the words of the column on
+// each line, left to right, above the page's foot.
+std::vector<std::vector<CPdfWord>> ColumnLines(const std::vector<CPdfWord>& words, int page, bool left)
+{
+    std::map<int, std::vector<CPdfWord>> lines;
+    for (const CPdfWord& word : words)
+        if (word.page == page && (word.left < word.pageWidth / 2) == left && word.top < word.pageHeight - 70)
+            lines[static_cast<int>(std::lround(word.top))].push_back(word);
+    std::vector<std::vector<CPdfWord>> shown;
+    for (auto& [top, line] : lines) {
+        std::sort(line.begin(), line.end(), [](const CPdfWord& a, const CPdfWord& b) { return a.left < b.left; });
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+bool IsPageNumbers(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789,") == std::string::npos;
+}
+
+// A term of the program's tables is listed with what it stands for ("Default (text
+// style)"), apart from a term of the same words that the text explains; and each line of
+// the index keeps its pages beside the last words of its entry: a long entry goes on over
+// further lines before them, and no line holds pages alone.
+TEST_F(Guides, TheIndexNamesWhatATableTermStandsForAndKeepsEachPageOnItsEntrysLine)
+{
+    // Long entries of every length from two lines of a column to three, so that one of
+    // them ends where its pages would not fit beside it.
+    const std::string longTerm = "A term whose words go on and on over more than one line of a column of the index "
+                                 "and further still";
+    std::vector<std::string> terms{longTerm};
+    std::string growing = "Zeta entry whose words go on over a line of the column";
+    for (int word = 0; word < 16; ++word) {
+        growing += word % 2 == 0 ? " and" : " on";
+        terms.push_back(growing);
+    }
+    std::string source = "@ one One\n= Default\nA word of the text.\n%table text-styles\n";
+    for (int page = 0; page < 5; ++page) {
+        for (const std::string& term : terms)
+            source += "= " + term + "\nOn this page.\n";
+        for (int i = 0; i < 45; ++i)
+            source += "\nA paragraph that fills the page, so that the terms stand on the next page too.\n";
+    }
+    source += "@ index Index\n%index\n";
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
+    CGuideWriter writer(text);
+    const std::string path = ArtefactPath("guide_index_lines.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), "Indexed", "one index", DMPAPER_A4, error)) << error.GetString();
+    std::map<std::string, std::vector<int>> entries;
+    for (const CGuideWriter::INDEX_ENTRY& entry : writer.m_index)
+        entries[entry.strText.GetString()] = entry.pages;
+    EXPECT_EQ(entries["Default"], std::vector<int>{1});
+    EXPECT_EQ(entries["Default (text style)"], std::vector<int>{1});
+    EXPECT_EQ(entries.count("Print Header (text style)"), 1u);
+    EXPECT_EQ(entries.count("Print Header"), 0u) << "a table's term is named with what it stands for";
+    ASSERT_EQ(entries[longTerm].size(), 5u) << "on five pages";
+
+    const std::vector<CPdfWord> words = ReadPdfWords(path);
+    const int indexPage = PageOf(writer, "index") - 1;
+    ASSERT_GE(indexPage, 0);
+    bool longEntrySeen = false;
+    for (int page = indexPage; page < writer.m_nPages; ++page)
+        for (const bool left : {true, false})
+            for (const std::vector<CPdfWord>& line : ColumnLines(words, page, left)) {
+                std::string shown;
+                bool numbersOnly = true;
+                for (const CPdfWord& word : line) {
+                    shown += word.text + " ";
+                    numbersOnly = numbersOnly && IsPageNumbers(word.text);
+                }
+                EXPECT_FALSE(numbersOnly) << "pages on a line of their own: " << shown;
+                if (shown.find("still") != std::string::npos) {
+                    longEntrySeen = true;
+                    EXPECT_NE(shown.find("still 1, "), std::string::npos) << shown;
+                    EXPECT_TRUE(IsPageNumbers(line.back().text)) << "the pages end the line: " << shown;
+                }
+            }
+    EXPECT_TRUE(longEntrySeen);
+}
+
+// A section's title never stands at a page's foot apart from its steps: it goes to the
+// next page with the text that leads into its first step, wherever the page before
+// would end.
+TEST_F(Guides, ASectionsTitleStaysOnThePageOfItsFirstStep)
+{
+    CGuideWindowPictures windows;
+    CString error;
+    ASSERT_TRUE(windows.Add("small", FALSE, "Small", {}, WindowPicture("kept-small", 480, 200).c_str(), error));
+    int separated = 0, broken = 0;
+    for (int paragraphs = 20; paragraphs < 46; ++paragraphs) {
+        SCOPED_TRACE(paragraphs);
+        std::string source = "@ one One\n";
+        for (int i = 0; i < paragraphs; ++i)
+            source += "\nA paragraph that fills the page, so that the section comes near its foot.\n";
+        source += "## #kept Kept Together\nA paragraph that leads into the steps of the section, long enough to "
+                  "go over a line of the page.\n\nAnother paragraph before them.\n"
+                  "1. The first step.\n%window small\n2. The second step.\n";
+        CGuideText text;
+        ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
+        CGuideWriter writer(text, &windows);
+        const std::string path = ArtefactPath("guide_kept.pdf");
+        ASSERT_TRUE(writer.WritePdf(path.c_str(), "Kept", "one", DMPAPER_A4, error)) << error.GetString();
+        ASSERT_EQ(writer.m_windowPlaces.size(), 1u);
+        const int heading = PageOf(writer, "kept");
+        const int step = writer.m_windowPlaces[0].nPage + 1; // the first step stays with its window
+        separated += heading != step ? 1 : 0;
+        broken += heading < step - 1 || heading > step ? 1 : 0;
+        EXPECT_EQ(heading, step) << "the title on page " << heading << ", its first step on page " << step;
+    }
+    EXPECT_EQ(separated, 0);
+    EXPECT_EQ(broken, 0);
+}
+
+// Procedures By Subject lists the guide's procedures under their subjects, each with the
+// page its place starts on, also a place further on in the guide; every section of steps
+// before it is under a subject. A subject that names no place of the guide is refused.
+TEST_F(Guides, TheProceduresAreListedBySubjectWithTheirPages)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    CGuideWindowPictures windows;
+    AddPlainWindows(text, windows);
+    int count = 0;
+    const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
+    const GUIDE_DOCUMENT& userGuide = guides[1];
+    ASSERT_STREQ(userGuide.pszTitle, "User Guide");
+    CGuideWriter writer(text, &windows);
+    const std::string path = ArtefactPath("guide_procedures.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), userGuide.pszTitle, userGuide.pszChapters, DMPAPER_A4, error))
+        << error.GetString();
+    EXPECT_TRUE(writer.m_contents.empty()) << "the chapters' contents are not repeated";
+    // Each place by its title as the guide shows it.
+    std::map<std::string, std::string> keyOfTitle;
+    std::set<std::string> withSteps;
+    const int procedures = PageOf(writer, "procedures");
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        keyOfTitle[ExpandTermsText(chapter.strTitle).GetString()] = chapter.strKey.GetString();
+        std::string section;
+        for (const GUIDE_BLOCK& block : chapter.blocks) {
+            if (block.kind == GUIDE_HEADING) {
+                section = block.strKey.GetString();
+                if (!section.empty())
+                    keyOfTitle[ExpandTermsText(block.strText).GetString()] = section;
+            } else if (block.kind == GUIDE_STEP && !section.empty() && PageOf(writer, section.c_str()) > 0 &&
+                       PageOf(writer, section.c_str()) < procedures) {
+                withSteps.insert(section);
+            }
+        }
+    }
+    ASSERT_GT(withSteps.size(), 10u);
+    int subjects = 0;
+    std::set<std::string> listed;
+    bool further = false;
+    for (const CGuideWriter::INDEX_ENTRY& line : writer.m_subjects) {
+        if (line.strText.Left(2) != "  ") {
+            ++subjects;
+            EXPECT_TRUE(line.pages.empty()) << line.strText.GetString();
+            continue;
+        }
+        const std::string title = line.strText.Mid(2).GetString();
+        SCOPED_TRACE(title);
+        ASSERT_EQ(keyOfTitle.count(title), 1u);
+        const std::string key = keyOfTitle[title];
+        listed.insert(key);
+        ASSERT_EQ(line.pages.size(), 1u);
+        EXPECT_EQ(line.pages[0], PageOf(writer, key.c_str()));
+        further = further || line.pages[0] > procedures;
+    }
+    EXPECT_GE(subjects, 5);
+    EXPECT_TRUE(further) << "a place after the procedures is listed with its page";
+    for (const std::string& section : withSteps)
+        EXPECT_EQ(listed.count(section), 1u) << section << " is under no subject";
+    // As the reader sees it: a subject's title, then its places with their pages.
+    const std::vector<CPdfWord> words = ReadPdfWords(path);
+    const std::string page = GuideWords(words, procedures - 1);
+    EXPECT_NE(page.find("Keep backups " + std::to_string(PageOf(writer, "backup"))), std::string::npos) << page;
+
+    CGuideText wrong;
+    ASSERT_TRUE(wrong.Parse("@ one One\n## #here Here\nText.\n@ two Two\n%subject Lost: here nowhere\n", error));
+    CGuideWriter refusing(wrong);
+    EXPECT_FALSE(refusing.WritePdf(ArtefactPath("guide_lost.pdf").c_str(), "Lost", "one two", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "the subject \"Lost\" names \"nowhere\", which is no place of the guide");
+    EXPECT_FALSE(refusing.WritePdf(ArtefactPath("guide_lost.pdf").c_str(), "Lost", "two", DMPAPER_A4, error))
+        << "a place of the text, but not of this guide";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/system_colours.h"
 
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/static_ctrl.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
@@ -420,6 +421,50 @@ TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
     host->SendMessage(WM_COMMAND, MAKEWPARAM(170, BN_CLICKED), (LPARAM)button.GetSafeHwnd());
     EXPECT_EQ(3, target->clicks);
     target->DestroyWindow();
+}
+
+// Whether a button draws a text whole: on its one line, or wrapped on the lines of a tall
+// button, inside its sunken frame or without one.
+TEST_F(ControlsTest, EllipsisButtonKnowsWhichTextsItShowsWhole)
+{
+    struct Case {
+        const char* text;
+        int cx, cy;
+        BOOL bFrame;
+        BOOL bWhole;
+    };
+    const Case cases[] = {
+        {"Pick", 60, 20, TRUE, TRUE},
+        {"A rather long text that will not fit", 60, 20, TRUE, FALSE},
+        {"A rather long text", 60, 120, TRUE, TRUE},
+        {"A rather long text that needs more lines than a box of two has", 60, 40, TRUE, FALSE},
+        {"Unbreakablelongword", 60, 120, TRUE, FALSE},
+        {"", 60, 20, TRUE, TRUE},
+    };
+    int nId = 180;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        CEllipsisTextButton button;
+        ASSERT_TRUE(
+            button.Create(test.text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, test.cx, test.cy), host, nId++));
+        button.SetSunkenFrame(test.bFrame);
+        EXPECT_EQ(test.bWhole, button.ShowsWhole(test.text));
+    }
+    // The frame's two pixels on each side count: a text just wide enough for the whole
+    // button shows whole only without it.
+    CEllipsisTextButton button;
+    ASSERT_TRUE(button.Create("Pick", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 60, 20), host, nId));
+    CFont font;
+    font.CreatePointFont(90, "Arial");
+    button.SetFont(&font);
+    CClientDC dc(&button);
+    CFont* pOld = dc.SelectObject(&font);
+    const int nWidth = dc.GetTextExtent("Pick").cx;
+    dc.SelectObject(pOld);
+    button.MoveWindow(0, 0, nWidth + 2, 20);
+    EXPECT_FALSE(button.ShowsWhole("Pick"));
+    button.SetSunkenFrame(FALSE);
+    EXPECT_TRUE(button.ShowsWhole("Pick"));
 }
 
 void ThreeFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)

@@ -224,4 +224,36 @@ TEST(FileIdentity, TheTextReadsBackAndTheMarksTellAnUntouchedFile)
     }
 }
 
+// A pipe or a device at the name is no file read: the identity is refused at once, and a
+// pipe put where the file was compares as changed, never waiting for a writer. A link at
+// the name is followed only where asked.
+TEST(FileIdentity, NeverWaitsOnAPipeOrADevice)
+{
+    ScratchDirectory folder("stirpex-identity-pipe");
+    const std::string path = folder.PathOf("Dogs.gzk");
+    PutText(path, "the database as it was read");
+    CFileIdentity read;
+    ASSERT_TRUE(read.ReadFrom(path.c_str()));
+    ::alarm(20); // a wait ends the test here
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CFileIdentity pipe;
+    EXPECT_FALSE(pipe.ReadFrom(path.c_str()));
+    EXPECT_FALSE(pipe.IsKnown());
+    EXPECT_EQ(read.CompareWith(path.c_str()), CFileIdentity::CHANGED);
+    CFileIdentity device;
+    EXPECT_FALSE(device.ReadFrom("/dev/zero"));
+    EXPECT_FALSE(device.ReadFrom("/dev/null"));
+    ::alarm(0);
+
+    const std::string target = folder.PathOf("Target.gzk");
+    const std::string link = folder.PathOf("Link.gzk");
+    PutText(target, "the database a link leads to");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    CFileIdentity followed;
+    EXPECT_TRUE(followed.ReadFrom(link.c_str()));
+    CFileIdentity notFollowed;
+    EXPECT_FALSE(notFollowed.ReadFrom(link.c_str(), FALSE));
+}
+
 } // namespace

@@ -531,6 +531,102 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
     EXPECT_FALSE(AfxRegistryWasSetAside());
 }
 
+// A batch of changes reaches the file in one write when the batch ends (batches
+// nest); reads meanwhile see the changes; a change that fails inside leaves the
+// others as they were.
+TEST_F(RegistryTest, ABatchWritesItsChangesOnceWhenItEnds)
+{
+    HKEY key = Create("Software\\Batch");
+    ASSERT_EQ(SetString(key, "Old", "0"), ERROR_SUCCESS);
+    const std::string before = ReadFile(m_file);
+    AfxFailNthFileCall(0);
+    {
+        const CRegistryBatch batch;
+        for (int i = 1; i <= 20; ++i) {
+            const std::string name = "V" + std::to_string(i);
+            ASSERT_EQ(SetString(key, name.c_str(), std::to_string(i)), ERROR_SUCCESS);
+        }
+        {
+            const CRegistryBatch inner;
+            ASSERT_EQ(SetString(key, "Old", "changed"), ERROR_SUCCESS);
+        }
+        EXPECT_EQ(RegDeleteValue(key, "Missing"), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(GetString(key, "V20"), "20");
+        EXPECT_EQ(GetString(key, "Old"), "changed");
+        EXPECT_EQ(ReadFile(m_file), before) << "nothing written before the batch ends";
+    }
+    const int batchCalls = AfxFileCallCount();
+    EXPECT_NE(ReadFile(m_file), before);
+    // One write's file calls, not twenty-one writes'.
+    AfxFailNthFileCall(0);
+    ASSERT_EQ(SetString(key, "Single", "1"), ERROR_SUCCESS);
+    EXPECT_EQ(batchCalls, AfxFileCallCount());
+    RegCloseKey(key);
+    Reload();
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Batch", 0, KEY_READ, &again), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(again, "Old"), "changed");
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(GetString(again, ("V" + std::to_string(i)).c_str()), std::to_string(i));
+    RegCloseKey(again);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The batch holds the lock: another program's change waits for the batch and is
+// kept with it, and a batch whose one write fails keeps the file as it was and says so.
+TEST_F(RegistryTest, ABatchKeepsAnotherProgramsChangeAndReportsAFailedWrite)
+{
+    HKEY key = Create("Software\\Batch");
+    ASSERT_EQ(SetString(key, "Kept", "yes"), ERROR_SUCCESS);
+    // The other program is started first and told to write once the batch is open.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        char signal = 0;
+        if (::read(go[0], &signal, 1) != 1)
+            ::_exit(3);
+        AfxRegistryUseFile(m_file.c_str());
+        HKEY k = nullptr;
+        RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Batch", 0, KEY_ALL_ACCESS, &k);
+        ::_exit(SetString(k, "Theirs", "2") == ERROR_SUCCESS ? 0 : 1);
+    }
+    {
+        const CRegistryBatch batch;
+        ASSERT_EQ(SetString(key, "Mine", "1"), ERROR_SUCCESS);
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ::usleep(150 * 1000);
+        ASSERT_EQ(SetString(key, "MineToo", "3"), ERROR_SUCCESS);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Reload();
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Batch", 0, KEY_ALL_ACCESS, &again), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(again, "Mine"), "1");
+    EXPECT_EQ(GetString(again, "Theirs"), "2");
+    EXPECT_EQ(GetString(again, "MineToo"), "3");
+
+    const std::string before = ReadFile(m_file);
+    AfxFailNthFileCall(1, FileFault::DiskFull);
+    {
+        const CRegistryBatch batch;
+        EXPECT_EQ(SetString(again, "Lost", "1"), ERROR_SUCCESS);
+    }
+    AfxFailNthFileCall(0);
+    EXPECT_EQ(ReadFile(m_file), before);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("Settings could not be saved"), std::string::npos) << Reports()[0];
+    EXPECT_EQ(GetString(again, "Lost"), "<missing>");
+    EXPECT_EQ(GetString(again, "Kept"), "yes");
+    RegCloseKey(again);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, DamagedFilesAreSetAsideAndReported)
 {
     const char* damaged[] = {

@@ -15,7 +15,9 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -582,6 +584,123 @@ TEST_F(SaveFileTest, ANamedTemporaryFileIsHeldUntilItsSaveEnds)
     ending.join();
     EXPECT_EQ(Contents("doc.bin"), "first");
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+}
+
+// A save never replaces what is no plain file: a pipe, a device (through a link to it) or
+// a folder at the target's name, found when the save opens or put there before it
+// commits, refuses the save at once and stays as it was.
+TEST_F(SaveFileTest, ASaveNeverReplacesAPipeADeviceOrAFolder)
+{
+    ::alarm(30); // a save that waits on the pipe ends the test here
+    for (const char* kind : {"pipe", "device", "folder"}) {
+        for (const bool bAtCommit : {false, true}) {
+            // Only a user who may make devices makes one here.
+            if (std::string(kind) == "device" && bAtCommit && ::geteuid() != 0)
+                continue;
+            SCOPED_TRACE(std::string(kind) + (bAtCommit ? " put there before the commit" : " there at the open"));
+            std::system(("rm -rf '" + m_dir + "'/*").c_str());
+            auto make = [&] {
+                if (std::string(kind) == "pipe")
+                    ASSERT_EQ(::mkfifo(Native("doc.bin").c_str(), 0600), 0);
+                else if (std::string(kind) == "device" && !bAtCommit)
+                    ASSERT_EQ(::symlink("/dev/null", Native("doc.bin").c_str()), 0); // followed at the open
+                else if (std::string(kind) == "device")
+                    ASSERT_EQ(::mknod(Native("doc.bin").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+                else
+                    ASSERT_EQ(::mkdir(Native("doc.bin").c_str(), 0755), 0);
+            };
+            if (!bAtCommit)
+                make();
+            CSaveFile file;
+            CFileException error;
+            const BOOL bOpened = file.Open(Path("doc.bin"), &error);
+            LONG nOsError = error.m_lOsError;
+            if (bOpened) {
+                file.Write("new contents", 12);
+                if (bAtCommit) {
+                    make();
+                }
+                try {
+                    file.Commit();
+                    ADD_FAILURE() << "committed";
+                } catch (CFileException* e) {
+                    nOsError = e->m_lOsError;
+                    e->Delete();
+                }
+            }
+            EXPECT_EQ(bOpened, bAtCommit);
+            EXPECT_EQ(nOsError, std::string(kind) == "folder" ? EISDIR : CFileException::notOrdinaryFile);
+            struct stat st {};
+            ASSERT_EQ(::stat(Native("doc.bin").c_str(), &st), 0);
+            EXPECT_EQ(std::string(kind) == "pipe", S_ISFIFO(st.st_mode));
+            EXPECT_EQ(std::string(kind) == "device", S_ISCHR(st.st_mode));
+            EXPECT_EQ(std::string(kind) == "folder", S_ISDIR(st.st_mode));
+            EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"}) << "no temporary file is left";
+        }
+    }
+    ::alarm(0);
+}
+
+// What stands at the fixed temporary name is told apart: only a file a save of this user
+// left, with no other name and held by no save, is a leftover; anything else stays as it
+// is, and nothing there is ever waited on.
+TEST_F(SaveFileTest, OnlyASavesOwnLeftoverAtTheTemporaryNameIsRemoved)
+{
+    ::alarm(30);
+    const struct {
+        const char* kind;
+        CSaveFile::ETemporary expected;
+    } cases[] = {
+        {"nothing", CSaveFile::TEMPORARY_FREE},
+        {"leftover", CSaveFile::TEMPORARY_LEFTOVER},
+        {"folder", CSaveFile::TEMPORARY_IN_THE_WAY},
+        {"pipe", CSaveFile::TEMPORARY_IN_THE_WAY},
+        {"link", CSaveFile::TEMPORARY_IN_THE_WAY},
+        {"hard link", CSaveFile::TEMPORARY_IN_THE_WAY},
+        {"another user's", CSaveFile::TEMPORARY_IN_THE_WAY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::system(("rm -rf '" + m_dir + "'/*").c_str());
+        Put("doc.bin", "the user's file");
+        const std::string kind = c.kind;
+        if (kind == "leftover" || kind == "another user's")
+            Put("_save.tmp", "left by a save that stopped");
+        // Only a user who may give files away can make one of another user's here.
+        if (kind == "another user's" && ::chown(Native("_save.tmp").c_str(), ::geteuid() + 1, ::getegid()) != 0)
+            continue;
+        if (kind == "folder")
+            ::mkdir(Native("_save.tmp").c_str(), 0755);
+        if (kind == "pipe")
+            ::mkfifo(Native("_save.tmp").c_str(), 0600);
+        if (kind == "link")
+            ::symlink(Native("doc.bin").c_str(), Native("_save.tmp").c_str());
+        if (kind == "hard link")
+            ::link(Native("doc.bin").c_str(), Native("_save.tmp").c_str());
+        EXPECT_EQ(CSaveFile::LookAtTemporary(Path("_save.tmp"), 0), c.expected);
+        EXPECT_EQ(CSaveFile::FreeTemporary(Path("_save.tmp"), 0), c.expected != CSaveFile::TEMPORARY_IN_THE_WAY);
+        const bool bStays = c.expected == CSaveFile::TEMPORARY_IN_THE_WAY;
+        struct stat st {};
+        EXPECT_EQ(::lstat(Native("_save.tmp").c_str(), &st) == 0, bStays);
+        EXPECT_EQ(Contents("doc.bin"), "the user's file");
+    }
+    // A leftover beside the target is found before a save removes it; a second name of
+    // another file at such a name is never one.
+    std::system(("rm -rf '" + m_dir + "'/*").c_str());
+    Put("doc.bin", "the user's file");
+    Put("doc.bin.tmp-abc123", "left by a save that stopped");
+    ::link(Native("doc.bin").c_str(), Native("doc.bin.tmp-zzz999").c_str());
+    const std::vector<CString> found = CSaveFile::FindLeftoverTemporaries(Path("doc.bin"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(std::string(found[0]), Native("doc.bin.tmp-abc123"));
+    {
+        CSaveFile file(Path("doc.bin"));
+        file.Write("saved", 5);
+        file.Commit();
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.bin", "doc.bin.tmp-zzz999"}));
+    EXPECT_EQ(Contents("doc.bin.tmp-zzz999"), "the user's file");
+    ::alarm(0);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // process) starts again with the list as it was.
 #include "window_test_support.h"
 
+#include "tests/support/scratch_directory.h"
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -161,6 +165,29 @@ TEST_F(RecentFileListTest, GapsAndRepeatsInTheProfileAreClosedAtTheNextChange)
     const std::vector<CString> expected = {"/data/Cats.gzk", "/data/Dogs.gzk", "/data/Fish.gzk", ""};
     EXPECT_EQ(expected, ListInTheProfile(4));
     EXPECT_EQ(expected, list.m_arrNames);
+}
+
+// A database opened through a link and back ("lnk/..", the link leading into another
+// folder) is the file the kernel found there: the document's path and the recent list
+// name it, never the file its text would name.
+TEST_F(RecentFileListTest, APathThroughALinkAndBackIsListedAsTheFileFound)
+{
+    ScratchDirectory scratch("stirpex-recent-link");
+    std::filesystem::create_directories(scratch.PathOf("work"));
+    std::filesystem::create_directories(scratch.PathOf("other/deep"));
+    std::filesystem::create_directory_symlink("../other/deep", scratch.PathOf("work/lnk"));
+    std::ofstream(scratch.PathOf("other/Target.gzk")) << "the database read";
+    std::ofstream(scratch.PathOf("work/Target.gzk")) << "another database";
+    const std::string other = std::filesystem::canonical(scratch.PathOf("other")).string();
+    CDocument document;
+    document.m_bAutoDelete = FALSE;
+    document.SetPathName(scratch.PathOf("work/lnk/../Target.gzk").c_str());
+    EXPECT_EQ(std::string(document.GetPathName()), other + "/Target.gzk");
+    EXPECT_EQ(std::string(document.GetTitle()), "Target.gzk");
+    EXPECT_EQ(std::string(AfxGetApp()->m_pRecentFileList->m_arrNames[0]), other + "/Target.gzk");
+    // A name not there yet (Save As) is in the folder the kernel finds as well.
+    document.SetPathName(scratch.PathOf("work/lnk/../New.gzk").c_str());
+    EXPECT_EQ(std::string(document.GetPathName()), other + "/New.gzk");
 }
 
 } // namespace

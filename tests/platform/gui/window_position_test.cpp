@@ -126,6 +126,41 @@ TEST(WindowFitTest, AWindowFitsTheWorkAreaTogetherWithItsFrame)
     }
 }
 
+// On a desktop of several screens a place stays on the screen it lies on, fitted there as
+// on one screen; only a place on no screen is brought onto the nearest.
+TEST(WindowFitTest, APlaceStaysOnTheScreenItLiesOn)
+{
+    const RECT openbox{0, 19, 0, 0};
+    const RECT none{0, 0, 0, 0};
+    // The primary screen, a second to its right (lower, with a panel at its top) and a
+    // third to the left of the primary, at negative places.
+    const std::vector<RECT> screens = {{0, 0, 1600, 1000}, {1600, 30, 2880, 800}, {-1024, 0, 0, 768}};
+    const struct {
+        const char* name;
+        RECT window, frame, fitted;
+    } cases[] = {
+        {"on the primary screen", {100, 80, 1000, 780}, openbox, {100, 80, 1000, 780}},
+        {"on the second screen", {1800, 200, 2600, 700}, openbox, {1800, 200, 2600, 700}},
+        {"on the third screen", {-900, 100, -100, 600}, openbox, {-900, 100, -100, 600}},
+        {"the second screen's title bar under its panel", {1800, 20, 2600, 520}, openbox, {1800, 49, 2600, 549}},
+        {"larger than the second screen", {1600, 30, 3200, 1030}, openbox, {1600, 49, 2880, 800}},
+        {"mostly on the second screen", {1500, 100, 2500, 600}, none, {1600, 100, 2600, 600}},
+        {"mostly on the primary screen", {1000, 100, 1800, 600}, none, {800, 100, 1600, 600}},
+        {"below the second screen, on none", {2000, 900, 2400, 1200}, none, {2000, 500, 2400, 800}},
+        {"far right, on none", {4000, 100, 4400, 400}, none, {2480, 100, 2880, 400}},
+        {"far left, on none", {-3000, 100, -2600, 400}, none, {-1024, 100, -624, 400}},
+        {"above every screen", {100, -900, 500, -500}, openbox, {100, 19, 500, 419}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Str(AfxFitWindowToWorkAreas(c.window, c.frame, screens)), Str(c.fitted));
+    }
+    // One screen: as AfxFitWindowToWorkArea fits.
+    const RECT off{2000, 1500, 4000, 2800};
+    EXPECT_EQ(Str(AfxFitWindowToWorkAreas(off, openbox, {screens.front()})),
+              Str(AfxFitWindowToWorkArea(off, openbox, screens.front())));
+}
+
 TEST_F(WindowPositionTest, ChildRectangleIsTheOneSetInItsParent)
 {
     const PlacedStyle parents[] = {

@@ -1,9 +1,8 @@
 // The end of the session and the announcement of a running copy.
 #include "window_test_support.h"
 
+#include "platform/gui/instance_socket.h"
 #include "platform/gui/shutdown_block_reason.h"
-
-#include <QLocalSocket>
 
 #include <string>
 
@@ -137,18 +136,16 @@ TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
     EXPECT_EQ(::FindWindow("StirpexTestInstance", nullptr), main.m_hWnd);
 
     // What a second copy sends: only commands are taken.
-    QLocalSocket socket;
-    socket.connectToServer(QString("stirpex-%1-STIRPEXTESTINSTANCE").arg(static_cast<qulonglong>(getuid())));
-    ASSERT_TRUE(socket.waitForConnected(1000));
-    socket.write("post 273 34485 0\npost 16 0 0\n");
-    socket.waitForBytesWritten(1000);
+    CInstanceConnection socket;
+    ASSERT_TRUE(socket.Connect(AfxInstanceSocketName("STIRPEXTESTINSTANCE")));
+    ASSERT_TRUE(socket.Send("post 273 34485 0\npost 16 0 0\n", 1000));
     for (int i = 0; i < 100 && main.m_commands == 0; ++i) {
         ::WaitMessage();
         AfxPumpUntilIdle();
     }
     EXPECT_EQ(main.m_commands, 1);
     EXPECT_TRUE(::IsWindow(main.m_hWnd)); // the WM_CLOSE (16) was refused
-    socket.disconnectFromServer();
+    socket.Close();
     main.DestroyWindow();
     UnregisterClass("StirpexTestInstance", nullptr);
 }
@@ -164,20 +161,21 @@ TEST_F(SessionTest, RunningCopyTakesDataThroughItsClassSocketAndAnswers)
     ASSERT_TRUE(AfxRegisterClass(&wc));
     CSessionWnd main;
     ASSERT_TRUE(main.CreateEx(0, "StirpexTestDataInstance", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    QLocalSocket socket;
-    socket.connectToServer(QString("stirpex-%1-STIRPEXTESTDATAINSTANCE").arg(static_cast<qulonglong>(getuid())));
-    ASSERT_TRUE(socket.waitForConnected(1000));
-    auto ask = [&](const QByteArray& request) {
-        socket.write(request);
-        socket.waitForBytesWritten(1000);
-        for (int i = 0; i < 200 && !socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState; ++i) {
+    CInstanceConnection socket;
+    ASSERT_TRUE(socket.Connect(AfxInstanceSocketName("STIRPEXTESTDATAINSTANCE")));
+    auto ask = [&](const std::string& request) {
+        if (!socket.Send(request, 1000))
+            return std::string("(none)");
+        std::string line;
+        for (int i = 0; i < 200; ++i) {
             AfxPumpUntilIdle();
-            socket.waitForReadyRead(10);
+            if (socket.ReadLine(line, 256, 10))
+                return line;
         }
-        return socket.canReadLine() ? socket.readLine().toStdString() : std::string("(none)");
+        return std::string("(none)");
     };
     const struct {
-        QByteArray request;
+        std::string request;
         std::string answer;
         std::string data;
     } cases[] = {
@@ -192,15 +190,15 @@ TEST_F(SessionTest, RunningCopyTakesDataThroughItsClassSocketAndAnswers)
         {"copydata 7 2f 2f\n", "result 0\n", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request.toStdString());
+        SCOPED_TRACE(c.request);
         main.m_data.clear();
         EXPECT_EQ(ask(c.request), c.answer);
         EXPECT_EQ(main.m_data, c.data);
     }
     // Longer than any request: the connection ends, unanswered.
-    EXPECT_EQ(ask("copydata 7 " + QByteArray(70 * 1024, 'a') + "\n"), "(none)");
+    EXPECT_EQ(ask("copydata 7 " + std::string(70 * 1024, 'a') + "\n"), "(none)");
     EXPECT_EQ(main.m_data, "");
-    socket.abort();
+    socket.Close();
     main.DestroyWindow();
     UnregisterClass("StirpexTestDataInstance", nullptr);
 }
