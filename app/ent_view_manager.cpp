@@ -13,6 +13,7 @@
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
 #include "ui/ui_globals.h"
@@ -182,8 +183,11 @@ int CEntViewManager::FillFormsMenu(CMyMenu& menu)
     pTree->MarkFormInUse(pView->GetFormKind(), pView->GetCurrentFormName());
     const int nAdded = pTree->FillPopupMenu(&menu);
     menu.AppendSeparator();
-    menu.AppendItem(MF_STRING, ID_FORM_NEW, "New Form...");
-    menu.AppendItem(MF_STRING, ID_FORM_ORGANISE, ExpandTermsText("~Organise~ Forms..."));
+    // The items read, and answer their letters, as in the Form menu; the forms' names take
+    // the letters left.
+    menu.AppendItem(MF_STRING, ID_FORM_NEW, "&New Form...");
+    menu.AppendItem(MF_STRING, ID_FORM_ORGANISE, ExpandTermsText("&~Organise~ Forms..."));
+    GiveMenuLetters(&menu);
     return nAdded;
 }
 

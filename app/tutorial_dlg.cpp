@@ -66,10 +66,10 @@ BOOL CTutorialDlg::OnInitDialog()
     m_list.SetCurSel(0);
     m_list.SetFocus();
     if (m_nPdfCount > 0 && m_nHelpCount > 0) {
-        SetDlgItemText(IDC_TUTORIAL_FIRST_KIND, "Display As PDF");
-        SetDlgItemText(IDC_TUTORIAL_HELP_FILE, "Display As Help File");
+        SetDlgItemText(IDC_TUTORIAL_FIRST_KIND, "Display As &PDF");
+        SetDlgItemText(IDC_TUTORIAL_HELP_FILE, "Display As Help &File");
     } else {
-        SetDlgItemText(IDC_TUTORIAL_FIRST_KIND, "Display Tutorial");
+        SetDlgItemText(IDC_TUTORIAL_FIRST_KIND, "&Display Tutorial");
         GetDlgItem(IDC_TUTORIAL_HELP_FILE)->ShowWindow(SW_HIDE);
     }
     UpdateButtons();

@@ -7,6 +7,7 @@
 #include "platform/gui/data_exchange.h"
 #include "storage/reg.h"
 #include "ui/interface_fonts.h"
+#include "ui/keyboard_letters.h"
 
 namespace {
 
@@ -100,6 +101,12 @@ BOOL CUserDefinedFieldNamesPage::OnInitDialog()
                           "both the same.",
                           LPCTSTR(ApplyTextCase(strSingular, 4)));
     SetDlgItemText(IDC_USER_FIELD_NAMES_EXPLANATION, strExplanation);
+    // The rows' labels once: the page's letters are given them as it first shows, and a
+    // page shown again exchanges only the names.
+    for (int nRow = 0; nRow < USER_FIELD_NAMES_ROWS && nRow < m_fields.GetSize(); ++nRow) {
+        SetDlgItemText(RowControl(nRow, 0), EscapeLetterMarks(m_labels[nRow]) + ":");
+        SetDlgItemText(RowControl(nRow, 3), "<" + m_codes[nRow] + ">");
+    }
     return TRUE;
 }
 
@@ -113,10 +120,6 @@ void CUserDefinedFieldNamesPage::DoDataExchange(CDataExchange* pDX)
                     if (CWnd* pItem = GetDlgItem(RowControl(nRow, nColumn)))
                         pItem->ShowWindow(SW_HIDE);
             continue;
-        }
-        if (!pDX->m_bSaveAndValidate) {
-            SetDlgItemText(RowControl(nRow, 0), m_labels[nRow] + ":");
-            SetDlgItemText(RowControl(nRow, 3), "<" + m_codes[nRow] + ">");
         }
         CString strName = m_names[nRow];
         DDX_TrimmedText(pDX, RowControl(nRow, 1), strName, 0, 32767);

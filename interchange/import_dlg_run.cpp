@@ -11,6 +11,7 @@
 #include "interchange/importing_dlg.h"
 #include "platform/gui/cursor_wait.h"
 #include "record_ui/ent_no_select_dlg.h"
+#include "ui/keyboard_letters.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 #include "ui/radio_question_dlg.h"
@@ -30,8 +31,11 @@ void CImportDlg::RunImport()
     if (!UpdateData(TRUE))
         return;
     SaveOptions();
-    if (CWnd* pCancel = GetDlgItem(IDCANCEL))
+    if (CWnd* pCancel = GetDlgItem(IDCANCEL)) {
         pCancel->SetWindowText(kCloseText);
+        // Close takes a letter no other control has (Contacts keeps C).
+        GiveControlsLetters(this);
+    }
     const BOOL bFromClipboard = m_bHasSourceChoice && m_run.m_pOptions->m_bFromClipboard;
     const CString strFileName = m_run.m_pOptions->m_strFileName;
     m_run.Run(bFromClipboard ? nullptr : strFileName.GetString());

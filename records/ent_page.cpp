@@ -3,7 +3,6 @@
 #include "platform/gui/paint_dc.h"
 #include "records/ent_sheet.h"
 #include "records/ref_ctrls.h"
-#include "ui/keyboard_letters.h"
 
 BEGIN_MESSAGE_MAP(CEntPage, CMyPropertyPage)
     ON_WM_PAINT()
@@ -19,12 +18,7 @@ CEntPage::~CEntPage() = default;
 
 BOOL CEntPage::OnInitDialog() { return CMyPropertyPage::OnInitDialog(); }
 
-BOOL CEntPage::OnSetActive()
-{
-    const BOOL bActive = CMyPropertyPage::OnSetActive();
-    GiveControlsLetters(this, GetParent());
-    return bActive;
-}
+BOOL CEntPage::OnSetActive() { return CMyPropertyPage::OnSetActive(); }
 
 BOOL CEntPage::OnQueryCancel() { return QueryCancel(); }
 

@@ -114,7 +114,8 @@ BOOL CCheckSelDlg::OnInitDialog()
 
     CMyDialog::OnInitDialog();
 
-    for (int i = n - 1; i >= 0; --i) {
+    // The keyboard starts on the first option the user may tick.
+    for (int i = 0; i < n; ++i) {
         CWnd* box = GetDlgItem(IDC_CHECKSEL_FIRST + i);
         if (box != nullptr && box->IsWindowEnabled()) {
             box->SetFocus();

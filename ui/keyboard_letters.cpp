@@ -1,6 +1,7 @@
 #include "ui/keyboard_letters.h"
 
 #include "platform/gui/command_ids.h"
+#include "platform/gui/tab_ctrl.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "platform/gui/wnd.h"
@@ -69,23 +70,40 @@ CString WithoutMark(const CString& text)
     return nMark >= 0 ? text.Left(nMark) + text.Mid(nMark + 1) : text;
 }
 
+// How much a place is wanted for the mark, least first: the first word's letter, another
+// word's first, a consonant, a vowel, a digit.
+int PlaceRank(const CString& text, const CLetterPlace& place, size_t nIndex)
+{
+    const char ch = Upper(text[place.nPos]);
+    if (ch >= '0' && ch <= '9')
+        return 4;
+    if (place.bWordStart)
+        return nIndex == 0 ? 0 : 1;
+    return ch == 'A' || ch == 'E' || ch == 'I' || ch == 'O' || ch == 'U' ? 3 : 2;
+}
+
+// The places of the text's letters in the order they are wanted (as PlaceRank ranks them,
+// earlier places first between equals).
+std::vector<CLetterPlace> PlacesByRank(const CString& text)
+{
+    const std::vector<CLetterPlace> places = LetterPlaces(text);
+    std::vector<std::pair<int, size_t>> ranked;
+    for (size_t i = 0; i < places.size(); ++i)
+        ranked.emplace_back(PlaceRank(text, places[i], i), i);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CLetterPlace> ordered;
+    for (const auto& [nRank, nIndex] : ranked)
+        ordered.push_back(places[nIndex]);
+    return ordered;
+}
+
 // The first free letter: the first word's, another word's, a consonant, a vowel or a
 // digit, in that order.
 int FreePlace(const CString& text, const std::set<char>& taken)
 {
-    const std::vector<CLetterPlace> places = LetterPlaces(text);
-    const auto rank = [&text](const CLetterPlace& place, size_t nIndex) {
-        const char ch = Upper(text[place.nPos]);
-        if (place.bWordStart)
-            return nIndex == 0 ? 0 : 1;
-        if (ch >= '0' && ch <= '9')
-            return 4;
-        return CString("AEIOU").Find(ch) >= 0 ? 3 : 2;
-    };
-    for (int nRank = 0; nRank <= 4; ++nRank)
-        for (size_t i = 0; i < places.size(); ++i)
-            if (rank(places[i], i) == nRank && taken.count(Upper(text[places[i].nPos])) == 0)
-                return places[i].nPos;
+    for (const CLetterPlace& place : PlacesByRank(text))
+        if (taken.count(Upper(text[place.nPos])) == 0)
+            return place.nPos;
     return -1;
 }
 
@@ -103,17 +121,36 @@ CString WithFreeLetter(const CString& text, std::set<char>& taken)
 // many controls as the letters allow get one, and among those ways the one whose
 // choices were the most wanted (each control's earlier choices first), found as the
 // assignment of least cost (the Hungarian method; a row per control, a column per
-// letter and one "no letter" per control). Between ways that want as much, the controls
-// earlier in the window keep their earlier choices ("Date Of Birth" keeps D, "Dam" takes
-// A). 0 for a control left without.
+// letter and one "no letter" per control). Where some must go without, those later in the
+// window do (New Animal's Name keeps N before Unknown takes it). Between ways that want as
+// much, the controls earlier in the window keep their earlier choices ("Date Of Birth"
+// keeps D, "Dam" takes A). 0 for a control left without.
 std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
 {
+    // Most windows: each control's first choice is no other's, and that is the best way.
+    std::vector<char> first;
+    for (const std::vector<char>& wanted : choices)
+        if (!wanted.empty()) {
+            if (std::find(first.begin(), first.end(), wanted.front()) != first.end())
+                break;
+            first.push_back(wanted.front());
+        } else {
+            first.push_back(0);
+        }
+    if (first.size() == choices.size())
+        return first;
+
     // A choice's place costs kPlace, and a little more the earlier its control is, so
     // that the sum of the places decides first and the controls' order only between equals.
+    // A control left without costs kNone, which outweighs every sum of places, and kLeft
+    // more the earlier it is, which outweighs every sum of places too; a letter a control
+    // has not got costs more than going without. (A window's controls are far fewer than
+    // the hundred for which these stay within range.)
     const long long nControls = static_cast<long long>(choices.size());
     const long long kPlace = 64 * (nControls + 1) * (nControls + 1);
-    const long long kNone = kPlace * 64 * (nControls + 1);
-    const long long kForbidden = kNone * 64 * (nControls + 1);
+    const long long kLeft = nControls <= 100 ? kPlace * 64 * (nControls + 1) : 0;
+    const long long kNone = std::max(kLeft, kPlace) * 64 * (nControls + 1) * (nControls + 1);
+    const long long kForbidden = 4 * kNone;
     std::vector<char> columns;
     for (const std::vector<char>& wanted : choices)
         for (const char letter : wanted)
@@ -122,16 +159,19 @@ std::vector<char> BestLetters(const std::vector<std::vector<char>>& choices)
     const size_t nRows = choices.size();
     const size_t nLetters = columns.size();
     const size_t nColumns = nLetters + nRows;
-    const auto cost = [&](size_t nRow, size_t nColumn) {
-        if (nColumn >= nLetters)
-            return kNone;
-        const std::vector<char>& wanted = choices[nRow];
-        const auto at = std::find(wanted.begin(), wanted.end(), columns[nColumn]);
-        if (at == wanted.end())
-            return kForbidden;
-        const long long nPlace = at - wanted.begin();
-        return nPlace * (kPlace + nControls - static_cast<long long>(nRow));
-    };
+    // Each control's cost of each letter and of going without, worked out once.
+    std::vector<long long> costs(nRows * nColumns, kForbidden);
+    for (size_t nRow = 0; nRow < nRows; ++nRow) {
+        const long long nLater = nControls - static_cast<long long>(nRow);
+        for (size_t nPlace = 0; nPlace < choices[nRow].size(); ++nPlace) {
+            const size_t nColumn =
+                static_cast<size_t>(std::find(columns.begin(), columns.end(), choices[nRow][nPlace]) - columns.begin());
+            costs[nRow * nColumns + nColumn] = static_cast<long long>(nPlace) * (kPlace + nLater);
+        }
+        for (size_t nColumn = nLetters; nColumn < nColumns; ++nColumn)
+            costs[nRow * nColumns + nColumn] = kNone + nLater * kLeft;
+    }
+    const auto cost = [&](size_t nRow, size_t nColumn) { return costs[nRow * nColumns + nColumn]; };
     // The method's potentials and the row each column is given to, numbered from 1.
     std::vector<long long> u(nRows + 1, 0), v(nColumns + 1, 0);
     std::vector<size_t> owner(nColumns + 1, 0), way(nColumns + 1, 0);
@@ -187,21 +227,60 @@ CString ClassOf(const CWnd& control)
     return name;
 }
 
-BOOL IsTextStatic(const CWnd& control)
+CString TextOf(const CWnd& control)
 {
-    if (ClassOf(control).CompareNoCase("Static") != 0)
-        return FALSE;
-    const DWORD dwStyle = control.GetStyle();
-    const DWORD dwType = dwStyle & SS_TYPEMASK;
-    return (dwStyle & SS_NOPREFIX) == 0 && (dwType == SS_LEFT || dwType == SS_CENTER || dwType == SS_RIGHT ||
-                                            dwType == SS_SIMPLE || dwType == SS_LEFTNOWORDWRAP);
+    CString text;
+    control.GetWindowText(text);
+    return text;
 }
 
-BOOL IsButtonOfType(const CWnd& control, std::initializer_list<DWORD> types)
+// A note for the user to read, not a label: a sentence, or lines of text.
+BOOL IsNote(const CString& text)
 {
-    if (ClassOf(control).CompareNoCase("Button") != 0)
+    CString trimmed = text;
+    trimmed.TrimRight();
+    return trimmed.Find('\n') >= 0 || (!trimmed.IsEmpty() && trimmed[trimmed.GetLength() - 1] == '.');
+}
+
+// A control of the window as its letters need it: read once.
+struct CControl {
+    enum EKind {
+        OTHER,
+        STATIC,
+        BUTTON,
+        NO_LABEL
+    };
+    explicit CControl(CWnd& control) : pWnd(&control), strText(TextOf(control)), dwStyle(control.GetStyle())
+    {
+        const CString strClass = ClassOf(control);
+        if (strClass.CompareNoCase("Static") == 0)
+            eKind = STATIC;
+        else if (strClass.CompareNoCase("Button") == 0)
+            eKind = BUTTON;
+        else if (strClass.CompareNoCase("ScrollBar") == 0 || strClass.CompareNoCase("msctls_updown32") == 0 ||
+                 strClass.CompareNoCase("msctls_progress32") == 0)
+            eKind = NO_LABEL;
+    }
+    CWnd* pWnd;
+    CString strText;
+    DWORD dwStyle;
+    EKind eKind = OTHER;
+};
+
+BOOL IsTextStatic(const CControl& control)
+{
+    // A sunken text shows a value (a style's name), as an edit would, and labels nothing.
+    const DWORD dwType = control.dwStyle & SS_TYPEMASK;
+    return control.eKind == CControl::STATIC && (control.dwStyle & (SS_NOPREFIX | SS_SUNKEN)) == 0 &&
+           (dwType == SS_LEFT || dwType == SS_CENTER || dwType == SS_RIGHT || dwType == SS_SIMPLE ||
+            dwType == SS_LEFTNOWORDWRAP);
+}
+
+BOOL IsButtonOfType(const CControl& control, std::initializer_list<DWORD> types)
+{
+    if (control.eKind != CControl::BUTTON)
         return FALSE;
-    const DWORD dwType = control.GetStyle() & BS_TYPEMASK;
+    const DWORD dwType = control.dwStyle & BS_TYPEMASK;
     for (DWORD dwWanted : types)
         if (dwType == dwWanted)
             return TRUE;
@@ -209,28 +288,101 @@ BOOL IsButtonOfType(const CWnd& control, std::initializer_list<DWORD> types)
 }
 
 // A button pressed by its text; OK, Cancel and Close answer Enter and Esc.
-BOOL IsTextButton(const CWnd& control, const CString& text)
+BOOL IsTextButton(const CControl& control)
 {
     return IsButtonOfType(control, {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_CHECKBOX, BS_AUTOCHECKBOX, BS_RADIOBUTTON,
                                     BS_3STATE, BS_AUTO3STATE, BS_AUTORADIOBUTTON}) &&
-           text != "OK" && text != "Cancel" && text != "Close";
+           control.strText != "OK" && control.strText != "Cancel" && control.strText != "Close";
 }
 
 // A control the user works with that shows no text of its own: its label leads to it. An
 // owner-drawn button shows what its window draws (the animal chosen, "Dam unknown."), never
 // a letter, whatever text it holds.
-BOOL TakesALabel(const CWnd& control)
+BOOL TakesALabel(const CControl& control)
 {
-    const CString strClass = ClassOf(control);
-    for (const char* pszNone : {"Static", "ScrollBar", "msctls_updown32", "msctls_progress32"})
-        if (strClass.CompareNoCase(pszNone) == 0)
-            return FALSE;
-    if (strClass.CompareNoCase("Button") != 0)
-        return TRUE;
-    return IsButtonOfType(control, {BS_OWNERDRAW});
+    if (control.eKind == CControl::STATIC || control.eKind == CControl::NO_LABEL)
+        return FALSE;
+    return control.eKind != CControl::BUTTON || IsButtonOfType(control, {BS_OWNERDRAW});
 }
 
 BOOL HasLetterOrDigit(const CString& text) { return !LetterPlaces(text).empty(); }
+
+// A text that may be given a letter, as shown, with the letters it could have in the
+// order it would rather have them: the one it marks first, then the free places' order.
+struct CLettered {
+    CString strText;
+    std::vector<char> choices;
+};
+
+CLettered Lettered(const CString& text)
+{
+    CLettered item{WithoutMark(text), {}};
+    if (const char letter = MarkedLetter(text); letter != 0)
+        item.choices.push_back(letter);
+    for (const CLetterPlace& place : PlacesByRank(item.strText)) {
+        const char letter = Upper(item.strText[place.nPos]);
+        if (std::find(item.choices.begin(), item.choices.end(), letter) == item.choices.end())
+            item.choices.push_back(letter);
+    }
+    return item;
+}
+
+// Each text's choices without the letters that are not to be had.
+std::vector<std::vector<char>> ChoicesLeft(const std::vector<CLettered>& lettered, const std::set<char>& fixed)
+{
+    std::vector<std::vector<char>> choices;
+    for (const CLettered& item : lettered) {
+        choices.emplace_back();
+        for (const char letter : item.choices)
+            if (fixed.count(letter) == 0)
+                choices.back().push_back(letter);
+    }
+    return choices;
+}
+
+// The text to show with the letter given it: as it is when it marks that letter already
+// (where it marks it), without a mark when it is given none rather than another's.
+CString WithLetter(const CString& strPlain, const CString& strCurrent, char letter)
+{
+    if (letter == 0)
+        return strPlain;
+    return MarkedLetter(strCurrent) == letter ? strCurrent : MarkLetter(strPlain, letter);
+}
+
+const char kTabsClass[] = "SysTabControl32";
+
+// The row of tabs among the window's own controls (a sheet's); null for none.
+CWnd* TabsOf(CWnd& window)
+{
+    for (CWnd* pChild = window.GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        if (ClassOf(*pChild).CompareNoCase(kTabsClass) == 0)
+            return pChild;
+    return nullptr;
+}
+
+std::vector<CString> TabCaptions(CWnd& tabs)
+{
+    std::vector<CString> captions;
+    const int nCount = static_cast<int>(tabs.SendMessage(TCM_GETITEMCOUNT));
+    for (int i = 0; i < nCount; ++i) {
+        char text[256] = "";
+        TCITEM item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        tabs.SendMessage(TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        captions.emplace_back(text);
+    }
+    return captions;
+}
+
+void SetTabCaption(CWnd& tabs, int nTab, const CString& caption)
+{
+    TCITEM item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(static_cast<const char*>(caption));
+    tabs.SendMessage(TCM_SETITEM, static_cast<WPARAM>(nTab), reinterpret_cast<LPARAM>(&item));
+}
 
 } // namespace
 
@@ -273,85 +425,80 @@ CString MarkLetter(const CString& text, char letter)
     return nFirst >= 0 ? WithMarkAt(text, nFirst) : text;
 }
 
+void GiveTabsLetters(CWnd* pWindow)
+{
+    CWnd* pTabs = pWindow != nullptr && pWindow->GetSafeHwnd() != nullptr ? TabsOf(*pWindow) : nullptr;
+    if (pTabs == nullptr)
+        return;
+    std::set<char> fixed;
+    for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        if (ClassOf(*pChild).CompareNoCase("Button") == 0)
+            if (const char letter = MarkedLetter(TextOf(*pChild)); letter != 0)
+                fixed.insert(letter);
+    const std::vector<CString> captions = TabCaptions(*pTabs);
+    std::vector<CLettered> lettered;
+    for (const CString& caption : captions)
+        lettered.push_back(Lettered(caption));
+    const std::vector<char> letters = BestLetters(ChoicesLeft(lettered, fixed));
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const CString wanted = WithLetter(lettered[i].strText, captions[i], letters[i]);
+        if (wanted != captions[i])
+            SetTabCaption(*pTabs, static_cast<int>(i), wanted);
+    }
+}
+
 void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter)
 {
     if (pWindow == nullptr || pWindow->GetSafeHwnd() == nullptr)
         return;
-    // The letters no control here may have: those of the buttons around the window, and
-    // of the texts here that need none (a group's frame, a note).
+    // The letters no control here may have: those of the buttons and the tabs around the
+    // window (a sheet's), and those of the buttons here drawn by their window.
     std::set<char> fixed;
-    if (pOuter != nullptr && pOuter->GetSafeHwnd() != nullptr)
+    if (pOuter != nullptr && pOuter->GetSafeHwnd() != nullptr) {
+        GiveTabsLetters(pOuter);
         for (CWnd* pChild = pOuter->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
-            CString text;
-            pChild->GetWindowText(text);
-            if (pChild != pWindow && ClassOf(*pChild).CompareNoCase("Button") == 0 && MarkedLetter(text) != 0)
-                fixed.insert(MarkedLetter(text));
-        }
-    std::vector<CWnd*> controls;
-    for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
-        controls.push_back(pChild);
-    // Each label and text button, with the letters it could have in the order it would
-    // rather have them: the one it has first.
-    struct CLettered {
-        CWnd* pControl;
-        CString strText;
-        std::vector<char> choices;
-    };
-    std::vector<CLettered> lettered;
-    BOOL bInLetteredGroup = FALSE;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        CWnd& control = *controls[i];
-        CString text;
-        control.GetWindowText(text);
-        const BOOL bGroupBox = IsButtonOfType(control, {BS_GROUPBOX});
-        const BOOL bRadio = IsButtonOfType(control, {BS_RADIOBUTTON, BS_AUTORADIOBUTTON});
-        // The choices of a group whose frame has a letter are reached by that letter and
-        // the arrow keys.
-        const BOOL bReachedByGroup = bRadio && bInLetteredGroup;
-        if (bGroupBox)
-            bInLetteredGroup = MarkedLetter(text) != 0;
-        else if (!bRadio)
-            bInLetteredGroup = FALSE;
-        if (bReachedByGroup) {
-            if (MarkedLetter(text) != 0)
-                control.SetWindowText(WithoutMark(text));
-            continue;
-        }
-        const BOOL bLabel = IsTextStatic(control) && i + 1 < controls.size() && TakesALabel(*controls[i + 1]);
-        if ((bLabel || IsTextButton(control, text)) && HasLetterOrDigit(text)) {
-            CLettered item{&control, WithoutMark(text), {}};
-            if (const char letter = MarkedLetter(text); letter != 0)
-                item.choices.push_back(letter);
-            for (std::set<char> offered(item.choices.begin(), item.choices.end());;) {
-                const int nPos = FreePlace(item.strText, offered);
-                if (nPos < 0)
-                    break;
-                item.choices.push_back(Upper(item.strText[nPos]));
-                offered.insert(item.choices.back());
+            if (pChild == pWindow)
+                continue;
+            if (ClassOf(*pChild).CompareNoCase("Button") == 0) {
+                if (const char letter = MarkedLetter(TextOf(*pChild)); letter != 0)
+                    fixed.insert(letter);
+            } else if (ClassOf(*pChild).CompareNoCase(kTabsClass) == 0) {
+                for (const CString& caption : TabCaptions(*pChild))
+                    if (const char letter = MarkedLetter(caption); letter != 0)
+                        fixed.insert(letter);
             }
-            lettered.push_back(item);
-        } else if ((IsTextStatic(control) ||
-                    (ClassOf(control).CompareNoCase("Button") == 0 && !IsButtonOfType(control, {BS_OWNERDRAW}))) &&
-                   MarkedLetter(text) != 0) {
+        }
+    }
+    std::vector<CControl> controls;
+    for (CWnd* pChild = pWindow->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        controls.emplace_back(*pChild);
+    // Each label and text button (a choice too: it is chosen by its own letter), and each
+    // text or frame whose template marks a letter (a heading that leads to the row below
+    // it), with the letters it could have in the order it would rather have them: the one
+    // it has first.
+    std::vector<const CControl*> owners;
+    std::vector<CLettered> lettered;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const CControl& control = controls[i];
+        const CString& text = control.strText;
+        const BOOL bLabel =
+            IsTextStatic(control) && !IsNote(text) && i + 1 < controls.size() && TakesALabel(controls[i + 1]);
+        const BOOL bMarkedText =
+            (IsTextStatic(control) || IsButtonOfType(control, {BS_GROUPBOX})) && MarkedLetter(text) != 0;
+        if ((bLabel || bMarkedText || IsTextButton(control)) && HasLetterOrDigit(text)) {
+            owners.push_back(&control);
+            lettered.push_back(Lettered(text));
+        } else if (IsButtonOfType(control, {BS_OWNERDRAW}) && MarkedLetter(text) != 0) {
+            // A button drawn by its window keeps the letter its text marks ("&Add >>>").
             fixed.insert(MarkedLetter(text));
         }
     }
-    std::vector<std::vector<char>> choices;
-    for (const CLettered& item : lettered) {
-        choices.emplace_back();
-        for (const char letter : item.choices)
-            if (fixed.count(letter) == 0)
-                choices.back().push_back(letter);
-    }
-    const std::vector<char> letters = BestLetters(choices);
+    const std::vector<char> letters = BestLetters(ChoicesLeft(lettered, fixed));
     for (size_t nItem = 0; nItem < lettered.size(); ++nItem) {
-        CString current;
-        lettered[nItem].pControl->GetWindowText(current);
-        // A control left without a letter shows none rather than another's.
-        const CString wanted =
-            letters[nItem] != 0 ? MarkLetter(lettered[nItem].strText, letters[nItem]) : lettered[nItem].strText;
+        const CString& current = owners[nItem]->strText;
+        const CString wanted = WithLetter(lettered[nItem].strText, current, letters[nItem]);
         if (wanted != current)
-            lettered[nItem].pControl->SetWindowText(wanted);
+            owners[nItem]->pWnd->SetWindowText(wanted);
     }
 }
 

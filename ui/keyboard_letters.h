@@ -23,10 +23,16 @@ char MarkedLetter(const CString& text);
 // in a word; `text` as it is when it has no such letter.
 CString MarkLetter(const CString& text, char letter);
 
-// Gives every label and text button of the window that has no letter, or shares one
-// with a control before it, a letter no other control of the window uses; the letters
-// of `pOuter`'s own buttons (a sheet's OK, Cancel and Help) are taken too.
+// Gives every label, text button and choice of the window that has no letter, or shares
+// one with another control, a letter no other control of the window uses, as far as the
+// letters of their texts go (a control left without shows none). The letters of
+// `pOuter`'s own buttons and tabs (a sheet's OK, Cancel, Help and page tabs) are taken
+// too: its tabs are given theirs first.
 void GiveControlsLetters(CWnd* pWindow, CWnd* pOuter = nullptr);
+
+// Gives the tabs of the window's row of tabs (a sheet's) letters of their own, apart from
+// those of the window's buttons, as far as their captions' letters go.
+void GiveTabsLetters(CWnd* pWindow);
 
 // The same for the items of a menu and of its submenus, each menu on its own; the
 // recent databases, numbered by the program, are left as they are.

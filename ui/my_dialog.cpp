@@ -4,6 +4,7 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/context_help_mode.h"
 #include "ui/help_popup_wnd.h"
+#include "ui/keyboard_letters.h"
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
@@ -126,6 +127,7 @@ BEGIN_MESSAGE_MAP(CMyDialog, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOMMAND()
     ON_MESSAGE(WM_QUERYENDSESSION, &CMyDialog::OnQueryEndSessionMessage)
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CMyDialog::CMyDialog(UINT templateId, CWnd* parent)
@@ -322,6 +324,18 @@ LRESULT CMyDialog::OnQueryEndSessionMessage(WPARAM, LPARAM)
     BOOL answer = TRUE;
     OnQueryEndSession(&answer);
     return answer;
+}
+
+void CMyDialog::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    // Once the dialog has filled its own texts, before the user first sees it: each label,
+    // button and choice gets a letter of its own. A dialog inside another window is that
+    // window's to letter.
+    if (bShow && !m_bLettersGiven && (GetStyle() & WS_CHILD) == 0) {
+        m_bLettersGiven = TRUE;
+        GiveControlsLetters(this);
+    }
+    CDialog::OnShowWindow(bShow, nStatus);
 }
 
 BOOL CMyDialog::PreTranslateMessage(MSG* pMsg)

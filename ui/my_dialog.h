@@ -177,8 +177,11 @@ protected:
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg LRESULT OnQueryEndSessionMessage(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnToolTipNeedText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     DECLARE_MESSAGE_MAP()
 
 private:
     void InitFields(BOOL hasTemplate);
+    // The controls' letters were worked out, once, as the dialog first showed.
+    BOOL m_bLettersGiven = FALSE;
 };

@@ -279,8 +279,11 @@ BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
     CTabCtrl* tab = GetTabControl();
     if (tab == nullptr || tab->GetSafeHwnd() == nullptr)
         return FALSE;
-    // The key's virtual code is the capital letter; a caption may mark a small one ("An&cestors").
-    const char wanted = static_cast<char>(toupper(static_cast<int>(key)));
+    // The key's virtual code is the capital letter or the digit (other keys' codes fall
+    // among the small letters); a caption may mark a small one ("An&cestors").
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+        return FALSE;
+    const char wanted = static_cast<char>(key);
     for (int i = 0; i < tab->GetItemCount(); ++i) {
         char text[80] = "";
         TCITEM item = {};
@@ -314,8 +317,8 @@ BOOL CMyPropertySheet::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     if (const int nTurn = AfxPageTurnOfKey(pMsg); nTurn != 0 && SwitchTab(nTurn < 0))
         return TRUE;
-    if (pMsg->message == WM_SYSKEYDOWN && IsKeyDown(VK_SHIFT) && pMsg->wParam > VK_SPACE &&
-        ActivateTabByKey(static_cast<UINT>(pMsg->wParam)))
+    // Alt and a tab's letter choose its page, as on Windows (with Shift too).
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam > VK_SPACE && ActivateTabByKey(static_cast<UINT>(pMsg->wParam)))
         return TRUE;
     return CPropertySheet::PreTranslateMessage(pMsg);
 }
@@ -378,6 +381,7 @@ BEGIN_MESSAGE_MAP(CMyPropertyPage, CPropertyPage)
     ON_WM_ERASEBKGND()
     ON_WM_HELPINFO()
     ON_MESSAGE(WM_QUERYCONTROLHELP, &CMyPropertyPage::OnQueryControlHelp)
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
@@ -466,6 +470,17 @@ BOOL CMyPropertyPage::OnSetActive()
     if (m_pSheet != nullptr && (m_pSheet->m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)))
         m_pSheet->UpdateWizardButtons(this);
     return result;
+}
+
+void CMyPropertyPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    // The first time the page shows, once it has filled its own texts: its labels, buttons
+    // and choices get letters of their own, apart from those of the sheet's tabs and buttons.
+    if (bShow && !m_bLettersGiven) {
+        m_bLettersGiven = TRUE;
+        GiveControlsLetters(this, GetParent());
+    }
+    CPropertyPage::OnShowWindow(bShow, nStatus);
 }
 
 BOOL CMyPropertyPage::OnKillActive() { return CPropertyPage::OnKillActive(); }

@@ -44,7 +44,7 @@ public:
     void SetWindowSmallIcon(UINT iconId);
     void PressWizardFinish();
     CString GetCaptionText();
-    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping round;
+    // Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PgDn and Ctrl+PgUp): the next or previous tab, wrapping round;
     // FALSE without tabs.
     BOOL SwitchTab(BOOL backwards);
     // Sizes the active page to the enlarged page area; nothing when the
@@ -117,7 +117,12 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     afx_msg LRESULT OnQueryControlHelp(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The controls' letters were worked out, once, as the page first showed.
+    BOOL m_bLettersGiven = FALSE;
 };
 
 // Takes the multi-line style from the sheet's tab row.

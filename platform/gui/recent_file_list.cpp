@@ -112,6 +112,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
         CString name;
         if (!GetDisplayName(name, i, nullptr, 0))
             break;
+        // The name as it is: an "&" in it is shown, not taken for the item's letter.
+        name.Replace("&", "&&");
         CString text;
         text.Format("&%d %s", (i + 1) % 10, static_cast<LPCTSTR>(name));
         pMenu->InsertMenu(pCmdUI->m_nIndex + static_cast<UINT>(inserted), MF_STRING | MF_BYPOSITION,

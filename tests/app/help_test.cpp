@@ -38,6 +38,7 @@
 #include "tests/app/sample_kennel.h"
 #include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "tests/support/window_pictures.h"
 #include "ui/radio_question_dlg.h"
 
@@ -63,6 +64,27 @@ std::string ScratchFolder(const char* name)
     ::mkdir(folder.c_str(), 0755);
     return folder;
 }
+
+// The files and links the program hands the desktop to open, caught while it lives.
+struct COpenedFiles {
+    COpenedFiles()
+    {
+        s_pFiles = &files;
+        AfxSetShellLauncher([](const CString&, const CString& argument) {
+            s_pFiles->emplace_back(argument.GetString());
+            return TRUE;
+        });
+    }
+    ~COpenedFiles()
+    {
+        AfxSetShellLauncher(nullptr);
+        s_pFiles = nullptr;
+    }
+    COpenedFiles(const COpenedFiles&) = delete;
+    COpenedFiles& operator=(const COpenedFiles&) = delete;
+    std::vector<std::string> files;
+    static inline std::vector<std::string>* s_pFiles = nullptr;
+};
 
 void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
@@ -109,18 +131,25 @@ protected:
     std::string m_savedDataHome, m_dataHome;
 };
 
-TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
+// A program folder of its own with these files in its British tutorials' folder, found as
+// the program's; that folder.
+std::string TutorialsBesideTheProgram(const char* name, std::initializer_list<const char*> files)
 {
-    const std::string program = ScratchFolder("tutorials");
+    const std::string program = ScratchFolder(name);
     ::mkdir((program + "/Tutorial").c_str(), 0755);
     const std::string british = program + "/Tutorial/BritishEnglish";
     ::mkdir(british.c_str(), 0755);
-    Touch(british + "/3-Importing-Data.pdf");
-    Touch(british + "/1-First-Steps.chm");
-    Touch(british + "/12-NoDot");
-    Touch(british + "/12-Forms.pdf");
+    for (const char* file : files)
+        Touch(british + "/" + file);
     g_strProgramFolder = program.c_str();
     FindHelpFiles();
+    return british;
+}
+
+TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
+{
+    const std::string british = TutorialsBesideTheProgram(
+        "tutorials", {"3-Importing-Data.pdf", "1-First-Steps.chm", "12-NoDot", "12-Forms.pdf"});
     ASSERT_EQ(g_aTutorials.GetSize(), 3);
     EXPECT_STREQ(g_aTutorials[0], (british + "/1-First-Steps.chm").c_str());
     EXPECT_STREQ(g_aTutorials[1], (british + "/3-Importing-Data.pdf").c_str());
@@ -153,9 +182,41 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0], "First Steps");
     EXPECT_EQ(titles[1], "Importing Data");
-    EXPECT_STREQ(firstCaption, "Display As PDF");
+    EXPECT_STREQ(firstCaption, "Display As &PDF");
     EXPECT_FALSE(firstEnabledForFirstSteps) << "First Steps has no PDF";
     EXPECT_TRUE(firstEnabledForImporting);
+}
+
+// The chooser as the user meets it: its button and list have their letters, and Enter
+// opens the tutorial chosen in the list (Esc closes the window).
+TEST_F(HelpFiles, EnterInTheTutorialsOpensTheTutorialChosen)
+{
+    const std::string british = TutorialsBesideTheProgram("enter", {"1-First-Steps.pdf", "2-Importing-Data.pdf"});
+    ASSERT_EQ(g_aTutorials.GetSize(), 2);
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    COpenedFiles opened;
+    std::vector<std::string> faults;
+    CString button;
+    bool closedByEnter = false;
+    AfxPushModalAnswer("Tutorials", [&](CWnd* window) {
+        window->GetDlgItemText(IDC_TUTORIAL_FIRST_KIND, button);
+        faults = window_letters::LetterFaults(window, "Tutorials");
+        PressKeyIn("Tutorials", Qt::Key_Down);
+        PressKeyIn("Tutorials", Qt::Key_Return);
+        PumpEventsFor(20);
+        closedByEnter = !window->ContinueModal();
+        return closedByEnter ? AFX_MODAL_KEEP_OPEN : IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
+    AfxPumpUntilIdle();
+    AfxSetShellLauncher(nullptr);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_STREQ(button, "&Display Tutorial");
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(opened.files, std::vector<std::string>{british + "/2-Importing-Data.pdf"});
 }
 
 // The tutorials the build writes beside the program are found in each wording, the
@@ -187,13 +248,7 @@ TEST_F(HelpFiles, TheBuiltImportingTutorialIsFoundAndANewDatabasesImportOffersIt
     ASSERT_NE(frame, nullptr);
     auto* database = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
     ASSERT_NE(database, nullptr);
-    std::vector<std::string> opened;
-    static std::vector<std::string>* s_opened = nullptr;
-    s_opened = &opened;
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        s_opened->emplace_back(argument.GetString());
-        return TRUE;
-    });
+    COpenedFiles opened;
     CKnDoc::s_bImportingTutorialShown = FALSE;
     AfxGetAnsweredModalTexts().RemoveAll();
     // Starting by importing: the tutorial is offered (Yes); the kinds of records to
@@ -215,7 +270,7 @@ TEST_F(HelpFiles, TheBuiltImportingTutorialIsFoundAndANewDatabasesImportOffersIt
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_TRUE(offered);
     EXPECT_NE(Shown().find("import data into Stirpex from a text/CSV file?"), std::string::npos) << Shown();
-    EXPECT_EQ(opened, std::vector<std::string>{tutorial});
+    EXPECT_EQ(opened.files, std::vector<std::string>{tutorial});
     EXPECT_TRUE(CKnDoc::s_bImportingTutorialShown);
     CKnDoc::s_bImportingTutorialShown = FALSE;
 }
@@ -293,19 +348,13 @@ TEST_F(HelpFiles, TheGuidesAreFoundInTheDataFolderOfTheDesktopInstall)
     EXPECT_STREQ(g_strUserGuidePdf, (program + "/User-Guide-AmericanEnglish.pdf").c_str());
 
     // Without a help file, a help request opens the user guide with the desktop's viewer.
-    std::vector<std::string> opened;
-    static std::vector<std::string>* s_opened = nullptr;
-    s_opened = &opened;
-    AfxSetShellLauncher([](const CString&, const CString& argument) {
-        s_opened->emplace_back(argument.GetString());
-        return TRUE;
-    });
+    COpenedFiles opened;
     ShowHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT);
     RunTutorialCommand(ID_APP_TUTORIAL_FIRST);
     AfxSetShellLauncher(nullptr);
     const std::vector<std::string> expected = {program + "/User-Guide-AmericanEnglish.pdf",
                                                program + "/Tutorial/AmericanEnglish/1-First-Steps.pdf"};
-    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(opened.files, expected);
     EXPECT_TRUE(Shown().empty()) << Shown();
 }
 

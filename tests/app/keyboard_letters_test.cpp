@@ -2,22 +2,21 @@
 // and no two in one menu or one window share a letter: the menus and dialog templates
 // are walked as the program registers them, their texts read as the user sees them
 // (terms expanded, in British and in American wording), so that a window added later
-// without letters fails here.
+// without letters fails here. (The windows as they show, a sheet's tabs with each of its
+// pages, are walked in the menu windows' test.)
 //
 // A page's letters are not those of its sheet's buttons: Help on every page, Back and
-// Next on a wizard's. What needs no letter, or may share one, and why (the only
-// exceptions):
+// Next on a wizard's. What needs no letter, and why (the only exceptions):
 // - OK, Cancel and Close: Enter and Esc press them.
 // - a group box: it frames controls that carry letters of their own.
 // - a control without a text of its own (an edit, a list, a picker, a picture): its
 //   label's letter leads to it; a text is a label when the control after it is one.
 // - a text marked SS_NOPREFIX: it shows a name or a value as it is, "&" included.
 // - a text or button with no letter or digit in it ("...", "<", ">").
-// - a choice (radio button) of a group whose frame has a letter: that letter enters the
-//   group at the choice made, the arrow keys choose.
-// - controls of the same text in groups alike (Edges and Corners, Width and Height, a
-//   table's rows) share their letter: pressed again, it goes on to the next of them, as
-//   the letter goes to the first control after the focus that has it.
+// - a note (a sentence, or lines of text) before a control: it is read, not a label.
+// - a text whose every letter is another's in the window: there is none left to give it
+//   (the corners' settings named as the lines', the later groups' of a box's size and
+//   place, the later rows of the currency formats, whose headings lead to them).
 // - the rows of a chart's generations table after the first: the first row's letter
 //   leads into the table and Tab walks its rows (the page has more controls than letters).
 // - the pages and windows whose labels the program writes as they open (the fields'
@@ -59,6 +58,7 @@
 #include "tests/app/sample_kennel.h"
 #include "tests/support/resource_ids.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "ui/keyboard_letters.h"
 #include "ui/my_menu.h"
 
@@ -89,12 +89,27 @@ std::string Shown(const CString& text)
 }
 
 // Collects the letters of one menu or window: a second text with a letter already taken
-// is a fault, and so is a text that needs a letter and has none.
+// is a fault, whatever its words; and so is a text that needs a letter and has none while
+// one of its letters is free there (when all of them are others', none is left to give).
 class CLetters {
 public:
     CLetters(std::string where, std::vector<std::string>& faults) : m_where(std::move(where)), m_faults(faults) {}
+    CLetters(const CLetters&) = delete;
+    CLetters& operator=(const CLetters&) = delete;
+    ~CLetters()
+    {
+        for (const CString& text : m_without)
+            for (int i = 0; i < text.GetLength(); ++i) {
+                const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                if (std::isalnum(static_cast<unsigned char>(letter)) && m_owners.count(letter) == 0) {
+                    m_faults.push_back(m_where + ": \"" + Shown(text) + "\" has no letter, though " +
+                                       std::string(1, letter) + " is free");
+                    break;
+                }
+            }
+    }
 
-    // A letter that the window around this one (a sheet) gives its own button.
+    // A letter that the window around this one (a sheet) gives its own button or tab.
     void Reserve(char letter, const char* owner) { m_owners.emplace(letter, owner); }
 
     void Add(const CString& text, bool needed)
@@ -102,11 +117,11 @@ public:
         const char letter = MarkedLetter(text);
         if (letter == 0) {
             if (needed)
-                m_faults.push_back(m_where + ": \"" + Shown(text) + "\" has no letter");
+                m_without.push_back(TextAsShown(text));
             return;
         }
         const auto [taken, added] = m_owners.emplace(letter, Shown(text));
-        if (!added && taken->second != Shown(text))
+        if (!added)
             m_faults.push_back(m_where + ": \"" + Shown(text) + "\" and \"" + taken->second + "\" share the letter " +
                                std::string(1, letter));
     }
@@ -115,6 +130,7 @@ private:
     std::string m_where;
     std::vector<std::string>& m_faults;
     std::map<char, std::string> m_owners;
+    std::vector<CString> m_without;
 };
 
 // ---- menus
@@ -173,19 +189,7 @@ bool TakesALabel(const DialogItemInfo& item)
 // Buttons the user presses by their text.
 bool IsTextButton(const DialogItemInfo& item)
 {
-    if (!IsClass(item, "BUTTON"))
-        return false;
-    switch (ButtonType(item)) {
-        case BS_PUSHBUTTON:
-        case BS_DEFPUSHBUTTON:
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-        case BS_RADIOBUTTON:
-        case BS_3STATE:
-        case BS_AUTO3STATE:
-        case BS_AUTORADIOBUTTON: return true;
-        default: return false;
-    }
+    return IsClass(item, "BUTTON") && window_letters::IsTextButtonType(ButtonType(item));
 }
 
 bool IsEnterOrEsc(const CString& text) { return text == "OK" || text == "Cancel" || text == "Close"; }
@@ -216,35 +220,24 @@ void CheckDialog(const DialogTemplateInfo& info, const std::string& where, std::
     CLetters letters(where, faults);
     for (const auto& [letter, owner] : rules.reserved)
         letters.Reserve(letter, owner);
-    bool inLetteredGroup = false;
     for (size_t i = 0; i < info.items.size(); ++i) {
         const DialogItemInfo& item = info.items[i];
         const CString text = ExpandTermsText(item.text);
-        const bool radio =
-            IsClass(item, "BUTTON") && (ButtonType(item) == BS_RADIOBUTTON || ButtonType(item) == BS_AUTORADIOBUTTON);
-        // The choices of a group whose frame has a letter are reached by it and the arrows.
-        const bool reachedByGroup = radio && inLetteredGroup;
-        if (IsGroupBox(item))
-            inLetteredGroup = MarkedLetter(text) != 0;
-        else if (!radio)
-            inLetteredGroup = false;
         if (text.IsEmpty())
             continue;
-        if (reachedByGroup) {
-            letters.Add(text, false);
-            continue;
-        }
         if (IsTextStatic(item)) {
             if ((item.style & SS_NOPREFIX) != 0)
                 continue;
-            const bool label =
-                i + 1 < info.items.size() && TakesALabel(info.items[i + 1]) && rules.noLetterNeeded.count(item.id) == 0;
+            const bool label = i + 1 < info.items.size() && TakesALabel(info.items[i + 1]) &&
+                               rules.noLetterNeeded.count(item.id) == 0 &&
+                               !window_letters::IsNote(std::string(static_cast<LPCTSTR>(text)));
             letters.Add(text, label && HasLetterOrDigit(text));
             // A letter leads to the control after the label: there must be one.
             if (MarkedLetter(text) != 0 && !LeadsToAControl(info, i))
                 faults.push_back(where + ": the letter of \"" + Shown(text) + "\" leads to no control");
         } else if (IsTextButton(item)) {
-            letters.Add(text, HasLetterOrDigit(text) && !IsEnterOrEsc(text));
+            letters.Add(text,
+                        HasLetterOrDigit(text) && !IsEnterOrEsc(text) && rules.noLetterNeeded.count(item.id) == 0);
         } else if (IsGroupBox(item)) {
             letters.Add(text, false);
         }
@@ -282,18 +275,24 @@ std::vector<CWnd*> ChildrenOf(CWnd& window)
     return children;
 }
 
-// The letters of a window as it shows them, with the buttons of the window around it (a
-// sheet's OK, Cancel and Help): the same rules as the templates'.
+// The letters of a window as it shows them, with the buttons and tabs of the window around
+// it (a sheet's OK, Cancel, Help and page tabs): the same rules as the templates'.
 void CheckShownWindow(CWnd& window, CWnd* outer, const std::string& where, std::vector<std::string>& faults)
 {
     DialogTemplateInfo info;
+    CWindowRules rules;
     if (outer != nullptr)
-        for (CWnd* button : ChildrenOf(*outer))
-            if (button != &window && ClassOf(*button).CompareNoCase("Button") == 0)
-                info.items.push_back(Described(*button));
+        for (CWnd* control : ChildrenOf(*outer)) {
+            if (control != &window && ClassOf(*control).CompareNoCase("Button") == 0)
+                info.items.push_back(Described(*control));
+            if (ClassOf(*control).CompareNoCase("SysTabControl32") == 0)
+                for (const std::string& caption : window_letters::TabCaptions(control->GetSafeHwnd()))
+                    if (const char letter = MarkedLetter(caption.c_str()); letter != 0)
+                        rules.reserved.emplace_back(letter, "a tab of the sheet");
+        }
     for (CWnd* child : ChildrenOf(window))
         info.items.push_back(Described(*child));
-    CheckDialog(info, where, faults);
+    CheckDialog(info, where, faults, rules);
 }
 
 // Alt and the letter of each label, pressed in the window as a person does: the focus
@@ -429,7 +428,8 @@ TEST_F(KeyboardLetters, EveryDialogTemplateGivesEachLabelAndButtonALetterOfItsOw
             }
             if (id == IDD_RECT_ANC_BOX_PAGE || id == IDD_RECT_ANC_TEMPLATE_DETAILS)
                 for (UINT row = 1; row < 8; ++row)
-                    rules.noLetterNeeded.insert(IDC_ANC_ROW_LABEL + row);
+                    for (const UINT control : {IDC_ANC_ROW_LABEL, IDC_ANC_ROW_CHANGE, IDC_ANC_ROW_ADVANCED})
+                        rules.noLetterNeeded.insert(control + row);
             CheckDialog(info,
                         std::string(american ? "American" : "British") + " dialog " + std::to_string(id) + " \"" +
                             Shown(ExpandTermsText(info.caption)) + "\"",
@@ -483,6 +483,9 @@ TEST_F(KeyboardLetters, TheRecordWindowsGiveTheirLabelsLettersOfTheirOwnAsTheyOp
         SCOPED_TRACE(sheet.title);
         AfxPushModalAnswer(sheet.title, [&](CWnd* window) {
             auto* shown = static_cast<CPropertySheet*>(window);
+            // An animal's General page is left once its sex is set.
+            if (CWnd* female = shown->GetPage(0)->GetDlgItem(IDC_ANIMAL_SEX))
+                female->SendMessage(BM_CLICK);
             for (int n = 0; n < shown->GetPageCount(); ++n) {
                 shown->SetActivePage(n);
                 PumpEventsFor(10);
@@ -502,19 +505,20 @@ TEST_F(KeyboardLetters, TheRecordWindowsGiveTheirLabelsLettersOfTheirOwnAsTheyOp
                     PressEachLabelsLetter(*page, sheet.title, where, faults);
                 ++pages;
             }
-            // Alt, Shift and a tab's letter choose its page, a small letter too.
-            for (int n = shown->GetPageCount() - 1; n >= 0; --n) {
-                CString caption;
-                shown->GetPage(n)->GetWindowText(caption);
-                const char letter = MarkedLetter(caption);
-                if (letter < 'A' || letter > 'Z')
-                    continue;
-                PressKeyIn(sheet.title, Qt::Key_A + (letter - 'A'), Qt::AltModifier | Qt::ShiftModifier);
-                PumpEventsFor(20);
-                if (shown->GetActiveIndex() != n)
-                    faults.push_back(std::string(sheet.title) + ": Alt+Shift+" + std::string(1, letter) +
-                                     " does not choose the page " + Shown(caption));
-            }
+            // Alt and a tab's letter choose its page, a small letter too, with Shift as well.
+            const std::vector<std::string> tabs = window_letters::TabCaptions(shown->GetTabControl()->GetSafeHwnd());
+            for (const int modifiers : {int(Qt::AltModifier), int(Qt::AltModifier | Qt::ShiftModifier)})
+                for (int n = int(tabs.size()) - 1; n >= 0; --n) {
+                    const char letter = MarkedLetter(tabs[size_t(n)].c_str());
+                    if (letter < 'A' || letter > 'Z')
+                        continue;
+                    PressKeyIn(sheet.title, Qt::Key_A + (letter - 'A'), modifiers);
+                    PumpEventsFor(20);
+                    if (shown->GetActiveIndex() != n)
+                        faults.push_back(
+                            std::string(sheet.title) + (modifiers & Qt::ShiftModifier ? ": Alt+Shift+" : ": Alt+") +
+                            std::string(1, letter) + " does not choose the page " + Shown(tabs[size_t(n)].c_str()));
+                }
             return IDCANCEL;
         });
         std::unique_ptr<CRegDocBatchUpdate> batch;

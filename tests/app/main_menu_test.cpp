@@ -9,6 +9,7 @@
 #include "platform/gui/window_table_qt.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "tests/support/window_pictures.h"
 
 #include <QApplication>
@@ -241,6 +242,20 @@ struct MenuEntry {
     std::string text;
 };
 
+// The text of a menu's item, "&" marks and all: the program's own item's where it draws it.
+CString ItemText(CMenu* menu, UINT position)
+{
+    const CMyMenuItem* mine = (menu->GetMenuState(position, MF_BYPOSITION) & MF_OWNERDRAW)
+                                  ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
+                                  : nullptr;
+    CString text;
+    if (mine != nullptr)
+        text = mine->m_strText;
+    else
+        menu->GetMenuString(position, text, MF_BYPOSITION);
+    return text;
+}
+
 // The items of a bar's menu that a letter chooses: the first item marked with each letter.
 std::map<char, MenuEntry> LetteredItems(CMenu* menu)
 {
@@ -248,14 +263,7 @@ std::map<char, MenuEntry> LetteredItems(CMenu* menu)
     for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
         const UINT position = static_cast<UINT>(pos);
         const UINT state = menu->GetMenuState(position, MF_BYPOSITION);
-        CString text;
-        const CMyMenuItem* mine = (state & MF_OWNERDRAW)
-                                      ? CMyMenu::ItemFromData(::AfxGetMenuItemData(menu->m_hMenu, position, TRUE))
-                                      : nullptr;
-        if (mine != nullptr)
-            text = mine->m_strText;
-        else
-            menu->GetMenuString(position, text, MF_BYPOSITION);
+        const CString text = ItemText(menu, position);
         const char letter = MarkedLetter(text);
         if (letter == 0 || items.count(letter) != 0)
             continue;
@@ -360,6 +368,36 @@ TEST_F(MainMenu, EveryLetterOfEveryMenuChoosesItsItemWhateverTheRecentDatabases)
     recent->m_arrNames = kept;
     m_frame->SetFocus();
     PumpEventsFor(20);
+}
+
+// A recent database whose name holds an "&" is listed as it is named ("Smith & Jones"):
+// the "&" is shown, and the item's letter stays its number.
+TEST_F(MainMenu, ARecentDatabaseShowsAnAmpersandInItsNameAsTyped)
+{
+    CRecentFileList* recent = GetKnApp()->m_pRecentFileList;
+    ASSERT_NE(recent, nullptr);
+    const std::vector<CString> kept = recent->m_arrNames;
+    for (CString& name : recent->m_arrNames)
+        name.Empty();
+    recent->Add("/tmp/Kennels/Rock & Roll/Smith & Jones.gzk");
+    m_frame->SetFocus();
+    PumpEventsFor(10);
+    ASSERT_NE(OpenByAltAnd(Qt::Key_D), nullptr);
+    CMenu* database = m_frame->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(database, nullptr);
+    // Read once the menu is up: opening it brings its recent items in.
+    CString text;
+    for (int pos = 0; pos < database->GetMenuItemCount(); ++pos)
+        if (database->GetMenuItemID(pos) == ID_FILE_MRU_FIRST)
+            text = ItemText(database, static_cast<UINT>(pos));
+    CloseMenus();
+    m_bar->setActiveAction(nullptr);
+    recent->m_arrNames = kept;
+    EXPECT_EQ(MarkedLetter(text), '1') << text.GetString();
+    const std::string shown = window_letters::ShownText(text.GetString());
+    ASSERT_GE(shown.size(), 17u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 17), "Smith & Jones.gzk") << shown;
+    EXPECT_EQ(shown.substr(0, 2), "1 ") << shown;
 }
 
 } // namespace

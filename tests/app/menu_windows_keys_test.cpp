@@ -8,6 +8,7 @@
 #include "platform/gui/tab_ctrl.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -78,21 +79,6 @@ bool IsInput(const Control& control)
         strcasecmp(control.kind.c_str(), "msctls_updown32") == 0)
         return false;
     return ::GetWindow(control.hwnd, GW_CHILD) == nullptr || control.kind == "COMBOBOX";
-}
-
-// The letter a text marks with "&", 0 when none.
-char Mnemonic(const std::string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
 }
 
 // The control of the list that is or holds a window (the edit line inside a combo box).
@@ -229,7 +215,7 @@ public:
     void CheckMnemonics(const std::function<int()>& openedSoFar)
     {
         for (const Control& control : m_controls) {
-            const char letter = Mnemonic(control.text);
+            const char letter = window_letters::MarkedLetterOf(control.text);
             if (letter == 0 || !Usable(control.hwnd) || !(letter >= 'A' && letter <= 'Z'))
                 continue;
             const int qtKey = Qt::Key_A + (letter - 'A');

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -427,6 +428,21 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
     menu.CreatePopupMenu();
     EXPECT_GE(display->FillFormsMenu(menu), 3);
     EXPECT_EQ(int(ID_FORM_ORGANISE), int(menu.GetMenuItemID(menu.GetMenuItemCount() - 1)));
+    // New Form and Organise Forms answer the letters they have in the Form menu; the forms'
+    // names take letters of their own from those left
+    std::set<char> letters;
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        const CMyMenuItem* item = menu.GetItem(i);
+        if (item == nullptr || (item->m_nFlags & MF_SEPARATOR) != 0)
+            continue;
+        const char letter = MarkedLetter(item->m_strText);
+        EXPECT_NE(letter, 0) << item->m_strText.GetString();
+        EXPECT_TRUE(letters.insert(letter).second) << item->m_strText.GetString();
+        if (item->m_nID == ID_FORM_NEW)
+            EXPECT_STREQ("&New Form...", item->m_strText);
+        if (item->m_nID == ID_FORM_ORGANISE)
+            EXPECT_STREQ("&Organise Forms...", item->m_strText);
+    }
     AfxPushMenuChoice(FormTreeId(animals, "Name Card"));
     display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),
                          LPARAM(display->m_formButton.GetSafeHwnd()));

@@ -365,7 +365,7 @@ TEST_F(BoxSheet, RenameTakesTheNewNameIntoTheCaptionAndTheBox)
         return PressOk(sheet);
     });
     EXPECT_TRUE(changed);
-    EXPECT_STREQ("Please enter the new name:", prompt);
+    EXPECT_STREQ("&Please enter the new name:", prompt) << "with its letter";
     EXPECT_FALSE(okForTaken);
     EXPECT_STREQ("Heading Box Properties", caption);
     EXPECT_STREQ("Heading", Title()->m_data.m_strName);

@@ -7,6 +7,7 @@
 #include "boxes/style_config_sheet.h"
 #include "foundation/term_expansion.h"
 #include "tests/fields_ui/dialog_test_util.h"
+#include "ui/keyboard_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ CButton* OptionBox(CWnd* page, const char* caption)
     for (CWnd* child = page->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
         CString text;
         child->GetWindowText(text);
-        text.Replace("&&", "&");
-        if (text == caption)
+        if (TextAsShown(text) == caption)
             return static_cast<CButton*>(child);
     }
     return nullptr;

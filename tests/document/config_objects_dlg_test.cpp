@@ -115,7 +115,7 @@ TEST_F(ConfigObjectsDialog, ShowsTheKindItsObjectsAndTheirMarks)
         },
         "beta"));
     EXPECT_STREQ("Configure Test Settings", caption);
-    EXPECT_STREQ("Existing test settings:", listLabel);
+    EXPECT_STREQ("&Existing test settings:", listLabel);
     EXPECT_TRUE(noteShown);
     EXPECT_STREQ("NOTE: * denotes internally defined test settings which may not be deleted or renamed", note);
     EXPECT_STREQ("&New Setting...", newButton);
@@ -159,7 +159,7 @@ TEST_F(ConfigObjectsDialog, NewRefusesNamesUntilOneIsFreeThenRunsTheEditor)
         return PressOK(dialog);
     }));
     EXPECT_STREQ("New Test Setting", first.caption);
-    EXPECT_STREQ("Enter a name for the new test setting:", first.prompt);
+    EXPECT_STREQ("&Enter a name for the new test setting:", first.prompt);
     EXPECT_STREQ("New test setting", first.initial);
     ASSERT_EQ(3u, boxes.texts.size());
     // (the message box adds the full stop)
@@ -237,7 +237,7 @@ TEST_F(ConfigObjectsDialog, DuplicateStartsFromTheSourceAndKeepsIt)
         },
         "Alpha"));
     EXPECT_STREQ("Duplicate of Alpha", seen.initial);
-    EXPECT_STREQ("Enter a name for the new test setting:", seen.prompt);
+    EXPECT_STREQ("&Enter a name for the new test setting:", seen.prompt);
     EXPECT_STREQ("Duplicate Test Setting", caption);
     EXPECT_STREQ("first", startWord);
     EXPECT_EQ(3, startValue);
@@ -340,7 +340,7 @@ TEST_F(ConfigObjectsDialog, RenameMovesTheObjectAndRefusesTakenNames)
         },
         "Alpha"));
     EXPECT_STREQ("Rename Test Setting", seen.caption);
-    EXPECT_STREQ("Enter the new name for the test setting currently named 'Alpha':", seen.prompt);
+    EXPECT_STREQ("&Enter the new name for the test setting currently named 'Alpha':", seen.prompt);
     EXPECT_STREQ("Alpha", seen.initial);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ("There is already a test setting with the name 'BETA'. \n\nPlease choose a different name.",

@@ -74,7 +74,8 @@ TEST_F(ImportColumnDialogs, AGedcomColumnTakesItsTag)
         return PressOk(pDlg);
     });
     ASSERT_EQ(IDOK, pDialog->DoModal());
-    EXPECT_STREQ("GEDCOM Tag:", label);
+    EXPECT_STREQ("GEDCOM Tag:", TextAsShown(label)) << "and its letter";
+    EXPECT_NE(0, MarkedLetter(label));
     EXPECT_TRUE(bWidthGone);
     EXPECT_STREQ("_KENNEL", pDialog->m_strTag);
 }

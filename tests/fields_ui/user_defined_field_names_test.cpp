@@ -41,7 +41,7 @@ TEST_F(UserFieldNames, TheFlagPageShowsItsFieldsAndRenamesThem)
     });
     ASSERT_TRUE(CUserDefinedFieldNamesSheet::Configure(&t.reg, nullptr));
     (void)bSixthRowHidden;
-    EXPECT_STREQ("User Flag 1:", label.Left(12) == "User Flag 1:" ? label.Left(12) : label);
+    EXPECT_STREQ("&User Flag 1:", label) << "with its letter";
     EXPECT_EQ('<', code.IsEmpty() ? ' ' : code[0]);
     EXPECT_NE(-1, explanation.Find("'User Fields' tab of the Animal Details window"));
     EXPECT_TRUE(clipped.empty()) << (clipped.empty() ? "" : clipped.front());

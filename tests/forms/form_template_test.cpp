@@ -290,7 +290,7 @@ TEST_F(FormTemplates, WithSeveralTypesTheUserChoosesOne)
                   return AFX_MODAL_KEEP_OPEN;
               }));
     EXPECT_STREQ("Select Template Type", caption);
-    EXPECT_STREQ("Please select the type of template you wish to create:", label);
+    EXPECT_STREQ("&Please select the type of template you wish to create:", label) << "with its letter";
     EXPECT_STREQ("Record Card", choose.m_strChosenName);
 
     // rebuilding a form: the type chosen, then that template's dialog

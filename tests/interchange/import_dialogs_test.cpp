@@ -8,6 +8,7 @@
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "tests/support/window_pictures.h"
 #include "ui/keyboard_letters.h"
 #include "ui/list_or_combo_ref.h"
@@ -153,6 +154,40 @@ TEST_F(ImportDialogs, ALabelsLetterSelectsTheFileNameSoThatTypingReplacesIt)
                     std::string("mnemonic-file-name-") + (c.nStartFocus == IDC_IMPORT_FILE_NAME ? "again" : "first"));
         pDlg->DestroyWindow();
     }
+}
+
+// After an import the window stays open for another, its Cancel now Close, and every
+// letter still goes to one control: Contacts keeps C, Close takes another of its own.
+TEST_F(ImportDialogs, AfterAnImportEachLetterStillGoesToOneControl)
+{
+    std::string strPath;
+    {
+        std::unique_ptr<CKnDoc> pSource = NewDatabase();
+        AddAnimal(*pSource, "Rex", 1);
+        AddAnimal(*pSource, "Bella", 0);
+        strPath = ScratchPath("letters-source.kdb");
+        ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
+    }
+    CBoxScript boxes;
+    CImportKnDlg dialog(&Doc());
+    dialog.GetRun().m_bAutomatic = TRUE;
+    dialog.m_options.m_strFileName = strPath.c_str();
+    dialog.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    ASSERT_TRUE(dialog.Create(IDD_IMPORT_KN_DATABASE, nullptr));
+    dialog.UpdateData(FALSE);
+    dialog.ShowWindow(SW_SHOW);
+    const std::vector<std::string> before = window_letters::LetterFaults(&dialog, "before the import");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, dialog.GetRun().GetRunOutcome());
+    CString strClose;
+    dialog.GetDlgItemText(IDCANCEL, strClose);
+    EXPECT_STREQ("C&lose", strClose);
+    for (const std::string& fault : before)
+        ADD_FAILURE() << fault;
+    for (const std::string& fault : window_letters::LetterFaults(&dialog, "after the import"))
+        ADD_FAILURE() << fault;
+    dialog.DestroyWindow();
 }
 
 class ImportLayoutButton : public ImportTest {

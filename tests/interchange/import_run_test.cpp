@@ -9,6 +9,7 @@
 #include "storage/reg_index.h"
 #include "storage/reg_index_col_item.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_letters.h"
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
@@ -197,10 +198,13 @@ TEST_F(ImportRun, ACancelledOrFailedRunTakesBackEverythingItDid)
         EXPECT_TRUE(IndexIsSound(Animals(), "d-uniq"));
         EXPECT_TRUE(IndexIsSound(Contacts(), "d-uniq"));
         EXPECT_TRUE(Animals().m_typicalColumns == columnsBefore);
-        // The dialog stays open for another try, its Cancel now "Close".
+        // The dialog stays open for another try, its Cancel now "Close" with a letter of its own.
         CString strClose;
         pDlg->GetDlgItemText(IDCANCEL, strClose);
-        EXPECT_EQ("&Close", std::string(strClose));
+        EXPECT_EQ("Close", window_letters::ShownText(strClose.GetString()));
+        EXPECT_NE(0, window_letters::MarkedLetterOf(strClose.GetString()));
+        for (const std::string& fault : window_letters::LetterFaults(pDlg.get(), "after the run"))
+            ADD_FAILURE() << fault;
     }
 }
 

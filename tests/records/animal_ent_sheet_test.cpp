@@ -22,6 +22,7 @@
 #include "tests/support/window_pictures.h"
 
 #include "platform/gui/paint_dc.h"
+#include "ui/keyboard_letters.h"
 #include "ui/my_property_sheet.h"
 
 #include <gtest/gtest.h>
@@ -293,8 +294,9 @@ TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
     });
     for (size_t i = 0; i < std::size(kGeneralTexts); ++i)
         EXPECT_STREQ(kGeneralTexts[i].pszFirst, shown[i]) << kGeneralTexts[i].nId;
-    // The choices are reached by the letter of their group ("Se&x") and the arrow keys.
-    EXPECT_STREQ("Male", sexShownAs);
+    // Each choice has a letter of its own.
+    EXPECT_STREQ("Male", TextAsShown(sexShownAs));
+    EXPECT_NE(0, MarkedLetter(sexShownAs));
     EXPECT_TRUE(bEntireChecked);
     EXPECT_STREQ(contacts().GetRecordName(nBreeder), breederShown);
     EXPECT_STREQ(contacts().GetRecordName(nOwner), ownerShown);
@@ -469,21 +471,20 @@ TEST_F(AnimalSheet, TheKeyboardChoosesTheSexAndStatusMovesThroughThePagesAndEnds
     BOOL bFemale = FALSE, bNeutered = FALSE;
     UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
         pSheet->GetDlgItem(IDOK)->SetFocus();
-        // Alt with a group's letter enters it at its choice, the arrow keys choose; then
-        // Ctrl+Tab to the next page, then Enter
+        // Alt with a choice's own letter chooses it; then Ctrl+Tab to the next page, then Enter
         CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
-        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_X, Qt::AltModifier));
-        PumpEventsFor(50);
-        EXPECT_EQ(::GetFocus(), ::GetDlgItem(pGeneral->GetSafeHwnd(), IDC_ANIMAL_SEX + 1)) << "the male's choice";
-        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Up));
-        PumpEventsFor(50);
-        bFemale = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
-        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_S, Qt::AltModifier));
-        PumpEventsFor(50);
-        for (int n = 0; n < 3 && pGeneral->IsDlgButtonChecked(IDC_ANIMAL_STATUS) != BST_CHECKED; ++n) {
-            EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Up));
+        for (const int nChoice : {IDC_ANIMAL_SEX, IDC_ANIMAL_STATUS}) {
+            CString strChoice;
+            pGeneral->GetDlgItemText(nChoice, strChoice);
+            const char letter = MarkedLetter(strChoice);
+            EXPECT_TRUE(letter >= 'A' && letter <= 'Z') << strChoice.GetString();
+            if (letter < 'A' || letter > 'Z')
+                continue;
+            EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_A + (letter - 'A'), Qt::AltModifier));
             PumpEventsFor(50);
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(pGeneral->GetSafeHwnd(), nChoice)) << strChoice.GetString();
         }
+        bFemale = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
         bNeutered = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_STATUS) == BST_CHECKED;
         EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Tab, Qt::ControlModifier));
         nAfterCtrlTab = AsSheet(pSheet)->GetActiveIndex();

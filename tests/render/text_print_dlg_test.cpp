@@ -164,7 +164,8 @@ TEST_F(TextPrintDialog, ShowsItsTextUnderTheHeadingWithCloseAndCopy)
                   return AFX_MODAL_KEEP_OPEN;
               }));
     EXPECT_STREQ(dialog.m_strText, shownText);
-    EXPECT_STREQ("&Close", okText);
+    // Copy, before it, keeps C.
+    EXPECT_STREQ("C&lose", okText);
     EXPECT_STREQ(dialog.m_strText, clipboard);
     EXPECT_LT(heading.bottom, text.top);
     EXPECT_TRUE(printEnabled);

@@ -1,6 +1,7 @@
 // The check-selection and radio-question dialogs run modally, answered by
 // the scripted-answer hook that drives them as the user would.
 #include "tests/support/source_folders.h"
+#include "tests/support/window_letters.h"
 #include "ui/check_sel_dlg.h"
 #include "ui/radio_question_dlg.h"
 
@@ -69,6 +70,10 @@ TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
     CRect templateSpan(0, 20, 0, 60); // first box to OK, in dialog units
     AfxPushModalAnswer("Checks", [&](CWnd* pDlg) {
         static_cast<CDialog*>(pDlg)->MapDialogRect(&templateSpan);
+        // The keyboard starts on the first option; each has a letter of its own.
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 40530);
+        for (const std::string& fault : window_letters::LetterFaults(pDlg, "Checks"))
+            ADD_FAILURE() << fault;
         children = ListChildren(pDlg);
         pDlg->GetWindowRect(&window);
         // Tab goes through the options in their order (the disabled one passed over).
@@ -100,7 +105,7 @@ TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
     EXPECT_FALSE(o4->enabled);
     // OK moved down by two rows.
     EXPECT_EQ(ok->rect.top - o0->rect.top, templateSpan.Height() + 2 * row);
-    EXPECT_EQ(o2->text, "Option 2");
+    EXPECT_EQ(o2->text, "Op&tion 2");
     EXPECT_EQ(dlg.m_dwSelection, 0x3u);
     EXPECT_TRUE(FindChild(children, 40531)->enabled);
 }
@@ -156,10 +161,11 @@ TEST_F(ChoiceDialogsTest, RadioAnswersAreCompletedAndDisabledAnswersSkipped)
         return AFX_MODAL_KEEP_OPEN;
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(FindChild(children, 40029)->text, "Import dogs from a %s file");
-    EXPECT_EQ(FindChild(children, 40032)->text, "Skip cats");
+    // Each answer with a letter of its own.
+    EXPECT_EQ(FindChild(children, 40029)->text, "&Import dogs from a %s file");
+    EXPECT_EQ(FindChild(children, 40032)->text, "&Skip cats");
     EXPECT_FALSE(FindChild(children, 40032)->enabled);
-    EXPECT_EQ(FindChild(children, 40033)->text, "Stop 100% here");
+    EXPECT_EQ(FindChild(children, 40033)->text, "Stop 100% &here");
     EXPECT_EQ(FindChild(children, 40030)->text, "Template question");
     EXPECT_EQ(dlg.m_nAnswer, 2);
 }

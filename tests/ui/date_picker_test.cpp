@@ -308,7 +308,7 @@ TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
         return AFX_MODAL_KEEP_OPEN;
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
-    EXPECT_STREQ("Born:", label);
+    EXPECT_STREQ("&Born:", label) << "with its letter";
     EXPECT_TRUE(disabledWhileOpen);
     EXPECT_STREQ("01/02/2024", field);
     EXPECT_EQ(CDate(2024, 2, 1), dialog.m_date);

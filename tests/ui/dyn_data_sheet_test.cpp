@@ -85,8 +85,8 @@ TEST_F(DynDataSheetTest, PagesAreMeasuredFirstAndShareTheLargestSize)
     EXPECT_GE(sheet.m_nMinPageWidth, large->m_sizeLayout.cx);
     EXPECT_GE(sheet.m_nMinPageHeight, large->m_sizeLayout.cy);
     EXPECT_TRUE(laidOut);
-    EXPECT_EQ(firstTab, "Boxes");
-    EXPECT_EQ(secondTab, "Pedigree");
+    EXPECT_EQ(firstTab, "&Boxes") << "each tab with a letter of its own";
+    EXPECT_EQ(secondTab, "&Pedigree");
     EXPECT_EQ(small->GetItemCount(), 1);
 }
 

@@ -50,8 +50,8 @@ TEST(GetTextDialog, OkFollowsTheTextAndTheResultIsTrimmed)
         return AFX_MODAL_KEEP_OPEN;
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
-    EXPECT_STREQ("New name of the dog:", prompt);
-    EXPECT_STREQ("Rename", okCaption);
+    EXPECT_STREQ("&New name of the dog:", prompt) << "with its letter";
+    EXPECT_STREQ("&Rename", okCaption);
     EXPECT_STREQ("Bella", shown);
     EXPECT_FALSE(okWithColon);
     EXPECT_FALSE(okEmpty);

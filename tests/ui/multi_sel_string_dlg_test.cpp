@@ -63,7 +63,7 @@ TEST_F(MultiSelStringTest, PreselectionByBeginningsAndTheChoiceWithPositions)
                 selected.push_back(i);
         list->SetSel(3, TRUE);
     });
-    EXPECT_EQ(prompt, "Pick the lists:");
+    EXPECT_EQ(prompt, "&Pick the lists:") << "with its letter";
     EXPECT_EQ(selected, std::vector<int>{2});
     ASSERT_EQ(dlg.m_astrSelected.GetSize(), 2);
     EXPECT_EQ(dlg.m_astrSelected[0], "Kennels");

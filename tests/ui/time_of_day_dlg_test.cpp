@@ -44,7 +44,7 @@ TEST(TimeOfDayDlg, APromptReplacesTheLabelAndAWrongTimeIsRefused)
         return IDCANCEL;
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(label, "When was the litter born?");
+    EXPECT_EQ(label, "&When was the litter born?") << "with its letter";
     EXPECT_EQ(refused, 1);
     EXPECT_FALSE(dlg.m_time.HasTime());
     AfxClearModalAnswers();
