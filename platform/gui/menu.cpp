@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -772,6 +774,33 @@ void FillQMenu(QMenu* qm, HMENU hMenu, HWND hOwner, bool sendInit, UINT* pChosen
     }
 }
 
+// The menu the keyboard is on after Alt or F10, or the mouse over, is drawn lit as on
+// Windows, though none is open: some styles light a menu bar's entry only while its menu is
+// open, which leaves the user not knowing where the keys are.
+class LitMenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+            (item->state & State_Enabled) && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem lit(*item);
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// One for every menu bar, kept for the program's life, as a window's style must outlive it.
+QStyle* LitMenuBar()
+{
+    static QStyle* const style = new LitMenuBarStyle;
+    return style;
+}
+
 } // namespace
 
 void AfxAttachMenuBar(WindowRecord& rec)
@@ -788,6 +817,7 @@ void AfxAttachMenuBar(WindowRecord& rec)
     if (rec.menuBar == nullptr) {
         rec.menuBar = new QMenuBar(rec.outer);
         rec.menuBar->setNativeMenuBar(false);
+        rec.menuBar->setStyle(LitMenuBar());
         rec.menuBar->show();
     }
     rec.menuBar->clear();

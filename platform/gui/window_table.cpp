@@ -961,6 +961,13 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                                         PointParam(g));
             return !defaulted;
         }
+        case QEvent::ShortcutOverride:
+            // A key pressed while Alt is held is offered to the shortcuts before any
+            // window sees it: when a label's or a button's letter takes it, the Alt let go
+            // after it was not pressed alone and leaves the menu bar as it is.
+            if (!static_cast<QKeyEvent*>(e)->isAutoRepeat() && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Alt)
+                g_menuKeyPending = false;
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             // A window's keys reach its client first; when the client lets one through

@@ -438,10 +438,12 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
         const char letter = MarkedLetter(item->m_strText);
         EXPECT_NE(letter, 0) << item->m_strText.GetString();
         EXPECT_TRUE(letters.insert(letter).second) << item->m_strText.GetString();
-        if (item->m_nID == ID_FORM_NEW)
+        if (item->m_nID == ID_FORM_NEW) {
             EXPECT_STREQ("&New Form...", item->m_strText);
-        if (item->m_nID == ID_FORM_ORGANISE)
+        }
+        if (item->m_nID == ID_FORM_ORGANISE) {
             EXPECT_STREQ("&Organise Forms...", item->m_strText);
+        }
     }
     AfxPushMenuChoice(FormTreeId(animals, "Name Card"));
     display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),

@@ -140,7 +140,7 @@ TEST_F(KeyboardLettersOfAWindow, ASheetsTabsAndEachPageHaveLettersApartAndATabsL
     std::vector<std::string> tabs;
     std::map<int, std::string> firstPage, secondPage;
     int afterB = -1, afterA = -1;
-    AfxPushModalAnswer("Lettered Sheet", [&](CWnd* window) {
+    AfxPushModalAnswer("Lettered Sheet", [&](CWnd*) {
         tabs = window_letters::TabCaptions(sheet.GetTabControl()->GetSafeHwnd());
         firstPage = ControlTextsOf(&first);
         PressKeyIn("Lettered Sheet", Qt::Key_B, Qt::AltModifier);

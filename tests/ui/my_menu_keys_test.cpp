@@ -1,12 +1,15 @@
 // The program's owner-drawn menus worked as a Windows user works them: a submenu's item
 // shows its text and arrow, the current item is drawn highlighted whether the mouse or
-// the arrow keys made it current, a letter chooses the item it marks, and F10 takes the
-// keyboard into the menu bar.
+// the arrow keys made it current, a letter chooses the item it marks, F10 and Alt alone take
+// the keyboard into the menu bar, and Alt with the letter of a control of the window does not.
 #include "ui/my_menu.h"
 
+#include "platform/gui/dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/message_map.h"
+#include "platform/gui/resource_loader.h"
 #include "platform/gui/sys_colors.h"
+#include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -222,6 +225,87 @@ TEST_F(MenuKeysTest, F10EntersTheMenuBar)
         m_frame->SetFocus();
         PumpEventsFor(20);
     }
+}
+
+// A pane of the window, as the main window's form pane: a label and the choice it leads to.
+const UINT kZoomPane = 64720;
+const UINT kZoomChoice = 64721;
+const char kZoomPaneScript[] = R"(
+64720 DIALOG 0, 0, 120, 20
+STYLE DS_CONTROL | WS_CHILD | WS_VISIBLE
+FONT 8, "MS Shell Dlg"
+BEGIN
+    LTEXT "&Zoom:", -1, 2, 4, 30, 8
+    EDITTEXT 64721, 34, 2, 80, 12, ES_AUTOHSCROLL
+END
+)";
+
+// Alt pressed and let go alone takes the keyboard into the menu bar; Alt with the letter
+// of a label in a pane of the window takes the keyboard to the label's control, and letting
+// go of Alt after it leaves the menu bar as it was: no menu opens. The keys come as the
+// window system gives them, to the window's shortcuts first.
+TEST_F(MenuKeysTest, AltAloneEntersTheMenuBarAndAltWithALabelsLetterDoesNot)
+{
+    static bool registered = false;
+    if (!registered) {
+        CString error;
+        ASSERT_TRUE(AfxRegisterResourceScript(kZoomPaneScript, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
+        registered = true;
+    }
+    CDialog pane;
+    ASSERT_TRUE(pane.Create(kZoomPane, m_frame));
+    const struct {
+        const char* name;
+        int letter; // 0: Alt alone
+        bool bEntersBar;
+    } cases[] = {{"Alt alone", 0, true}, {"Alt+Z, a label's letter", Qt::Key_Z, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->SetFocus();
+        PumpEventsFor(20);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QWindow* window = focus->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        if (c.letter != 0) {
+            qt_handleKeyEvent(window, QEvent::KeyPress, c.letter, Qt::AltModifier, QStringLiteral("z"));
+            qt_handleKeyEvent(window, QEvent::KeyRelease, c.letter, Qt::AltModifier, QStringLiteral("z"));
+        }
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        PumpEventsFor(50);
+        EXPECT_EQ(m_menuBar->activeAction() != nullptr, c.bEntersBar);
+        if (!c.bEntersBar) {
+            EXPECT_EQ(OpenMenu(), nullptr) << "no menu opens";
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(pane.m_hWnd, kZoomChoice)) << "the label leads to its control";
+        }
+        for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+        m_menuBar->setActiveAction(nullptr);
+    }
+    pane.DestroyWindow();
+}
+
+// The entry of the menu bar the keys or the mouse are on is lit though its menu is not open
+// (some styles light it only while it is open): here the mouse over the bar's second entry.
+TEST_F(MenuKeysTest, TheEntryTheMouseIsOnIsLitWithItsMenuClosed)
+{
+    QAction* help = m_menuBar->actions().value(1);
+    ASSERT_NE(help, nullptr);
+    const QRect entry = m_menuBar->actionGeometry(help);
+    QMouseEvent move(QEvent::MouseMove, QPointF(entry.center()), m_menuBar->mapToGlobal(QPointF(entry.center())),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_menuBar, &move);
+    PumpEventsFor(20);
+    ASSERT_EQ(m_menuBar->activeAction(), help);
+    ASSERT_EQ(OpenMenu(), nullptr);
+    const QImage shown = m_menuBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.save(QString::fromStdString(PicturePath("menu_bar_entry_lit.png")));
+    const COLORREF system = ::GetSysColor(COLOR_HIGHLIGHT);
+    const QRgb highlight = qRgb(GetRValue(system), GetGValue(system), GetBValue(system));
+    const int area = entry.width() * entry.height();
+    EXPECT_GT(area - InkPixels(shown, entry, highlight, 48), area / 3) << "the entry is lit";
 }
 
 } // namespace
