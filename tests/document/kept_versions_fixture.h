@@ -127,6 +127,15 @@ inline void KeptAddAnimals(CKnDoc& doc, int nAnimals)
     doc.SetModifiedFlag(TRUE);
 }
 
+// A new database of `nAnimals` animals saved at `path` by the program's own save.
+inline void SaveNewKeptDatabase(const std::string& path, int nAnimals)
+{
+    CKnDoc maker;
+    EXPECT_TRUE(StartEmptyDatabase(maker));
+    KeptAddAnimals(maker, nAnimals);
+    EXPECT_TRUE(maker.OnSaveDocument(path.c_str()));
+}
+
 // The bytes of a database of `nAnimals` animals, as another program would write them.
 inline std::string KeptDatabaseBytes(int nAnimals)
 {
@@ -136,10 +145,7 @@ inline std::string KeptDatabaseBytes(int nAnimals)
     const std::string path = ScratchPath(("kept-bytes-" + std::to_string(nAnimals) + ".gzk").c_str());
     {
         CBoxScript quiet;
-        CKnDoc maker;
-        EXPECT_TRUE(StartEmptyDatabase(maker));
-        KeptAddAnimals(maker, nAnimals);
-        EXPECT_TRUE(maker.OnSaveDocument(path.c_str()));
+        SaveNewKeptDatabase(path, nAnimals);
     }
     made[nAnimals] = ReadFileText(path);
     fs::remove(path);

@@ -139,14 +139,8 @@ TEST_F(KeptVersionsTest, TwoDatabasesWhoseNamesDifferInTheLastLetterEachKeepTheC
             EmptyTheFolder();
             CKnDoc::s_nBackupCount = nBackupCount;
             CBoxScript boxes;
-            auto start = [&](const std::string& path, int nAnimals) {
-                CKnDoc maker;
-                ASSERT_TRUE(StartEmptyDatabase(maker));
-                KeptAddAnimals(maker, nAnimals);
-                ASSERT_TRUE(maker.OnSaveDocument(path.c_str()));
-            };
-            start(m_path, 1);
-            start(other, 101);
+            SaveNewKeptDatabase(m_path, 1);
+            SaveNewKeptDatabase(other, 101);
             CKnDoc first;
             CKnDoc second;
             ASSERT_TRUE(KeptOpen(first, m_path));

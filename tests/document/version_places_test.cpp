@@ -370,14 +370,8 @@ TEST_F(KeptVersionsTest, TwoDatabasesSharingThePlacesKeepEachOthersVersionsWhere
             EmptyTheFolder();
             CKnDoc::s_nBackupCount = nBackupCount;
             CBoxScript boxes;
-            auto start = [&](const std::string& path, int nAnimals) {
-                CKnDoc maker;
-                ASSERT_TRUE(StartEmptyDatabase(maker));
-                KeptAddAnimals(maker, nAnimals);
-                ASSERT_TRUE(maker.OnSaveDocument(path.c_str()));
-            };
-            start(m_path, 1);
-            start(other, 101);
+            SaveNewKeptDatabase(m_path, 1);
+            SaveNewKeptDatabase(other, 101);
             int toChild[2];
             int fromChild[2];
             ASSERT_EQ(::pipe(toChild), 0);
