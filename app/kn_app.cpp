@@ -378,8 +378,6 @@ void CKnApp::ShowMainWindow()
     if (m_pMainWnd == nullptr)
         return;
     auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    if (frame != nullptr)
-        frame->RebuildMainMenu();
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     m_pMainWnd->DragAcceptFiles(TRUE);

@@ -245,6 +245,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     LoadBarState(SETTINGS_SECTION);
     m_palHandler.HookWnd(this);
     m_nTimerId = SetTimer(kIdleTimer, kIdleTimerPeriod, nullptr);
+    // The window may show while its first database opens (with a box about the file over
+    // it): its menus are the program's from the start, in the user's terms.
+    RebuildMainMenu();
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
 
-#include <QFontMetrics>
+#include <QLabel>
 
 namespace {
 
@@ -29,8 +29,9 @@ std::vector<ButtonDef> ButtonsOf(UINT type)
     }
 }
 
-// The icon's control in the box.
+// The icon's control in the box, and the text's.
 constexpr int kIconId = 20;
+constexpr int kTextId = 0xFFFF;
 
 LPCTSTR IconOf(UINT type)
 {
@@ -72,8 +73,41 @@ public:
         // The place kept for the icon shows the system's picture of the box's kind.
         if (HWND hIcon = ::GetDlgItem(m_hWnd, kIconId))
             ::SendMessage(hIcon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIcon(nullptr, IconOf(m_type))), 0);
+        FitTheText();
         CenterWindow();
         return TRUE;
+    }
+    // The text's height was guessed from its letters; the lines it wraps to in the font it
+    // is shown in decide. The box grows to show the last line whole, the buttons moving
+    // down with it.
+    void FitTheText()
+    {
+        const HWND hText = ::GetDlgItem(m_hWnd, kTextId);
+        WindowRecord* rec = hText != nullptr ? AfxFindWindowRecord(hText) : nullptr;
+        auto* label = rec != nullptr ? qobject_cast<QLabel*>(rec->outer.data()) : nullptr;
+        if (label == nullptr)
+            return;
+        RECT text;
+        ::GetWindowRect(hText, &text);
+        const int nWidth = text.right - text.left;
+        const int nGrow = label->heightForWidth(nWidth) - (text.bottom - text.top);
+        if (nGrow <= 0)
+            return;
+        ::SetWindowPos(hText, nullptr, 0, 0, nWidth, text.bottom - text.top + nGrow,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        for (const ButtonDef& b : ButtonsOf(m_type))
+            if (const HWND hButton = ::GetDlgItem(m_hWnd, static_cast<int>(b.id))) {
+                RECT place;
+                ::GetWindowRect(hButton, &place);
+                POINT topLeft{place.left, place.top};
+                ::ScreenToClient(m_hWnd, &topLeft);
+                ::SetWindowPos(hButton, nullptr, topLeft.x, topLeft.y + nGrow, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        RECT box;
+        ::GetWindowRect(m_hWnd, &box);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + nGrow,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 };
 
@@ -134,7 +168,7 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     st.y = 10;
     st.cx = textW;
     st.cy = textH;
-    st.id = 0xFFFF;
+    st.id = kTextId;
     st.text = text;
     info.items.push_back(st);
     int x = (width - buttonsW) / 2;

@@ -829,6 +829,24 @@ TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)
     EXPECT_EQ(menus[4], "Help");
 }
 
+// The menu bar a new main window shows, before anything else is done with it (the first
+// database's open may put a box over it): each entry in the user's terms.
+TEST_F(MainFrame, TheMenuBarIsInTheUsersTermsFromTheStart)
+{
+    CMainFrame& frame = OpenFrame(FALSE);
+    CMenu* bar = frame.GetMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuItemCount(), 5);
+    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+        CString text;
+        bar->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        EXPECT_EQ(text.Find('~'), -1) << text.GetString();
+    }
+    CString animals;
+    bar->GetMenuString(1, animals, MF_BYPOSITION);
+    EXPECT_STREQ("&Animal", animals);
+}
+
 // Every menu command the guides name ("Database > Import > GEDCOM...") is in the main
 // window's menus under that path, in the words the menus show.
 TEST_F(MainFrame, EveryMenuCommandTheGuidesNameIsInTheMenus)

@@ -544,6 +544,46 @@ TEST_F(DialogTest, AMessageBoxShowsAnAmpersandAsItIs)
     }
 }
 
+// A message box shows every line of its text whole above its buttons, however its
+// paragraphs wrap in the font it is shown in (here two long ones and a path).
+TEST_F(DialogTest, AMessageBoxShowsTheLastLineOfItsTextWhole)
+{
+    const char* const text = "The settings file /home/kim/.config/stirpex/registry.txt was damaged (line 81: "
+                             "unexpected line).\n\nIt has been kept as /home/kim/.config/stirpex/"
+                             "registry.txt.damaged-20261218-093124, and the program starts with its default "
+                             "settings. Nothing else was changed, and the databases are as they were.";
+    int needed = -1, shown = -1, textBottom = -1, buttonTop = -1, buttonBottom = -1, boxBottom = -1;
+    AfxPushModalAnswer("The settings file", [&](CWnd* box) {
+        QApplication::processEvents();
+        CWnd* message = box->GetDlgItem(0xFFFF);
+        CWnd* ok = box->GetDlgItem(IDOK);
+        if (message == nullptr || ok == nullptr)
+            return IDOK;
+        auto* label = qobject_cast<QLabel*>(AfxFindWindowRecord(message->m_hWnd)->outer.data());
+        if (label != nullptr) {
+            needed = label->heightForWidth(label->width());
+            shown = label->height();
+        }
+        CRect place, button, client;
+        message->GetWindowRect(&place);
+        ok->GetWindowRect(&button);
+        box->ScreenToClient(&place);
+        box->ScreenToClient(&button);
+        box->GetClientRect(&client);
+        textBottom = place.bottom;
+        buttonTop = button.top;
+        buttonBottom = button.bottom;
+        boxBottom = client.bottom;
+        GrabPicture(*box, "message_box_long_text");
+        return IDOK;
+    });
+    EXPECT_EQ(::MessageBox(nullptr, text, "Caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_GT(needed, 0);
+    EXPECT_GE(shown, needed) << "the text's last line shows whole";
+    EXPECT_LE(textBottom, buttonTop) << "the buttons are below the text";
+    EXPECT_LE(buttonBottom, boxBottom) << "and inside the box";
+}
+
 // The refusal of a name the program cannot keep shows each of its characters as itself,
 // beside its code, though the program's own text cannot hold them.
 TEST_F(DialogTest, AMessageBoxShowsACharacterThatCannotBeKept)
