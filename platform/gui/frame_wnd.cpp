@@ -163,6 +163,10 @@ void CFrameWnd::OnEndSession(BOOL bEnding)
 {
     CWinApp* app = AfxGetApp();
     if (bEnding && app != nullptr && app->m_pMainWnd == this) {
+        if (AfxGetModalLoopDepth() > 0) {
+            app->CloseDocumentsOnQuit();
+            return;
+        }
         app->CloseAllDocuments(TRUE);
         app->ExitInstance();
     }

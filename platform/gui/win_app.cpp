@@ -124,6 +124,7 @@ int CWinThread::Run()
         int r = AfxPumpOnce(false);
         if (r < 0) {
             ::PeekMessage(&m_msgCur, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            OnQuitMessage();
             return ExitInstance();
         }
         if (r > 0) {
@@ -138,6 +139,7 @@ int CWinThread::Run()
         }
         if (AfxPumpOnce(true) < 0) {
             ::PeekMessage(&m_msgCur, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            OnQuitMessage();
             return ExitInstance();
         }
         bIdle = TRUE;
@@ -206,6 +208,14 @@ int CWinApp::ExitInstance()
     // The recent file list is in the profile since its last change; written again here it
     // would drop what another copy of the program has put there since.
     return static_cast<int>(m_msgCur.wParam);
+}
+
+void CWinApp::OnQuitMessage()
+{
+    if (!m_bCloseDocumentsOnQuit)
+        return;
+    m_bCloseDocumentsOnQuit = FALSE;
+    CloseAllDocuments(TRUE);
 }
 
 int CWinApp::Run()

@@ -36,6 +36,10 @@ public:
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd();
+
+protected:
+    // The loop has taken the quit message; ExitInstance comes next.
+    virtual void OnQuitMessage() {}
 };
 
 class CWinApp : public CWinThread {
@@ -98,6 +102,11 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
+    // The session ended while windows were open in front of the main one (a sheet working on
+    // a record): Windows ends the process there, but here their loops end first and their
+    // code after them still works on the documents, which close once the main loop has the
+    // quit message.
+    void CloseDocumentsOnQuit() { m_bCloseDocumentsOnQuit = TRUE; }
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
     void EnableShellOpen() {}
@@ -124,6 +133,12 @@ public:
     // Command line split into arguments (the program's own and the file).
     int __argc;
     char** __argv;
+
+protected:
+    void OnQuitMessage() override;
+
+private:
+    BOOL m_bCloseDocumentsOnQuit = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1085,8 +1085,18 @@ void CWnd::EndModalLoop(int nResult)
     }
 }
 
+namespace {
+int g_nModalLoops = 0;
+} // namespace
+
+int AfxGetModalLoopDepth() { return g_nModalLoops; }
+
 int CWnd::RunModalLoop(DWORD dwFlags)
 {
+    ++g_nModalLoops;
+    struct CLoopLeft {
+        ~CLoopLeft() { --g_nModalLoops; }
+    } left;
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
     BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);

@@ -344,6 +344,9 @@ public:
 #define WF_MODALLOOP 0x0002
 #define WF_OLECTLCONTAINER 0x0100
 
+// How many modal loops run now, one inside another (0 in the main loop alone).
+int AfxGetModalLoopDepth();
+
 // RunModalLoop flags
 #define MLF_NOIDLEMSG 0x0001
 #define MLF_NOKICKIDLE 0x0002

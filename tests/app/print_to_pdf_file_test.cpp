@@ -1,10 +1,12 @@
 // Printing the shown animal's form to the "PDF file" printer as a user prints: Ctrl+P,
 // Enter in the print dialog, the file named in the Save box, the "Printing" window while
 // the job runs, and the file read back; Cancel wherever the user is; and SIGTERM ending
-// the program, its unsaved work kept, while the Save box or the job is up.
+// the program, its unsaved work kept, while the Save box or the job is up, or a record's
+// sheet whose work goes on after its window.
 #include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
+#include "document/document_command_ids.h"
 #include "document/kn_doc.h"
 #include "fields/field_ids.h"
 #include "platform/gui/file_dialog.h"
@@ -411,16 +413,33 @@ CString SigtermPdfPath(LPCTSTR) { return CString(g_strSigtermPdf.c_str()); }
     // a window no one expects ends at once rather than waiting for a user
     AfxSetUnansweredModalResult(TRUE, IDCANCEL);
     AfxInstallSessionHandlers();
+    const auto quitQueued = [] {
+        MSG quit;
+        return ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+    };
+    if (stage == "record sheet") {
+        // The New Animal sheet stays open until the session ends; the sheet's own work after
+        // its window (the record put back as it was) still has the database open.
+        AfxPushModalAnswer("New Animal", [&](CWnd*) {
+            WriteMarker(folder, "ready");
+            PumpUntil(quitQueued);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        QTimer::singleShot(0, [frame, records] {
+            records->m_wndList.SetFocus();
+            frame->PostMessage(WM_COMMAND, ID_RECORD_ADD);
+        });
+        const int status = AfxGetApp()->Run();
+        WriteMarker(folder, "ended", std::to_string(status));
+        std::fflush(nullptr);
+        _exit(status);
+    }
     AfxPushModalAnswer("Print Form", [](CWnd* dialog) {
         CString caption;
         dialog->GetWindowText(caption);
         PressKeyIn(caption, Qt::Key_Return);
         return AFX_MODAL_KEEP_OPEN;
     });
-    const auto quitQueued = [] {
-        MSG quit;
-        return ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
-    };
     g_strSigtermPdf = folder + "/pedigree.pdf";
     AfxSetPdfOutputPathProvider(stage == "save box" ? nullptr : &SigtermPdfPath);
     AfxPushFileDialogUser([&](CFileDialog&) {
@@ -464,10 +483,11 @@ std::string FileText(const std::string& path)
 }
 
 // SIGTERM ends the program as it ends it from its main loop, whether it comes while the
-// Save box asks for the file or while the job prints: every window is told that the
-// session ends (the unsaved database is kept as a saved session), the box and the job
-// end without writing the file, and the program ends with status 0.
-TEST(PrintToPdfFileSigterm, SigtermEndsTheProgramInTheSaveBoxAndInTheJob)
+// Save box asks for the file, while the job prints or while a record's sheet is open:
+// every window is told that the session ends (the unsaved database is kept as a saved
+// session), the box and the job end without writing the file, the sheet ends before the
+// database closes, and the program ends with status 0.
+TEST(PrintToPdfFileSigterm, SigtermEndsTheProgramInTheSaveBoxInTheJobAndInARecordsSheet)
 {
     if (const char* stage = std::getenv(kChildStage))
         RunProgramUntilSigterm(stage, std::getenv(kChildFolder));
@@ -476,7 +496,7 @@ TEST(PrintToPdfFileSigterm, SigtermEndsTheProgramInTheSaveBoxAndInTheJob)
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     std::string program(self, static_cast<size_t>(length));
-    for (const char* stage : {"save box", "printing"}) {
+    for (const char* stage : {"save box", "printing", "record sheet"}) {
         SCOPED_TRACE(stage);
         QTemporaryDir scratch;
         ASSERT_TRUE(scratch.isValid());
@@ -498,7 +518,8 @@ TEST(PrintToPdfFileSigterm, SigtermEndsTheProgramInTheSaveBoxAndInTheJob)
         for (std::string& text : environment)
             env.push_back(text.data());
         env.push_back(nullptr);
-        std::string filter = "--gtest_filter=PrintToPdfFileSigterm.SigtermEndsTheProgramInTheSaveBoxAndInTheJob";
+        std::string filter =
+            "--gtest_filter=PrintToPdfFileSigterm.SigtermEndsTheProgramInTheSaveBoxInTheJobAndInARecordsSheet";
         std::vector<char*> argv{program.data(), filter.data(), nullptr};
         posix_spawn_file_actions_t output;
         posix_spawn_file_actions_init(&output);
