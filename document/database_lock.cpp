@@ -1,6 +1,7 @@
 #include "document/database_lock.h"
 
 #include "foundation/file_messages.h"
+#include "platform/core/file_facilities.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
@@ -259,7 +260,7 @@ void RemoveAbandonedPassingNames(const std::string& lockPath)
         if (fd < 0)
             continue;
         CNameStatus now;
-        if (opened.nModifiedSeconds < static_cast<LONGLONG>(oldest) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        if (opened.nModifiedSeconds < static_cast<LONGLONG>(oldest) && AfxLockFileCall(fd, LOCK_EX | LOCK_NB) == 0 &&
             StillThere(path, opened.nDevice, opened.nInode, now))
             AfxRemoveName(path, now);
         ::close(fd);
@@ -278,8 +279,8 @@ EMade MakeMark(const std::string& lockPath, const std::string& text, HeldMark& m
     if (fd < 0)
         return EMade::Failed;
     // Every user who can reach the database may read who has it, whatever the umask.
-    ::fchmod(fd, 0644);
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    AfxSetModeCall(fd, 0644);
+    AfxLockFileCall(fd, LOCK_EX | LOCK_NB);
     if (!WriteAll(fd, text)) {
         ::close(fd);
         ::unlink(passing.c_str());
@@ -303,8 +304,8 @@ EMade MakeMark(const std::string& lockPath, const std::string& text, HeldMark& m
         fd = AfxCreateNewFile(lockPath, 0644);
         if (fd < 0)
             return errno == EEXIST ? EMade::Exists : EMade::Failed;
-        ::fchmod(fd, 0644);
-        ::flock(fd, LOCK_EX | LOCK_NB);
+        AfxSetModeCall(fd, 0644);
+        AfxLockFileCall(fd, LOCK_EX | LOCK_NB);
         if (!WriteAll(fd, text)) {
             ::close(fd);
             ::unlink(lockPath.c_str());
@@ -369,7 +370,7 @@ bool FindMark(const std::string& lockPath, FoundMark& found)
         text.append(buffer.data(), static_cast<size_t>(nRead));
     }
     found.owner = CDatabaseLockOwner::ParseMark(text);
-    if (::flock(found.fd, LOCK_EX | LOCK_NB) == 0)
+    if (AfxLockFileCall(found.fd, LOCK_EX | LOCK_NB) == 0)
         found.advisory = CDatabaseLock::ADVISORY_FREE;
     else if (errno == EWOULDBLOCK)
         found.advisory = CDatabaseLock::ADVISORY_BUSY;

@@ -1,5 +1,6 @@
 #include "document/version_ledger.h"
 
+#include "platform/core/file_facilities.h"
 #include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
 #include "platform/core/save_file.h"
@@ -227,7 +228,7 @@ void CVersionLedger::Store(LPCTSTR pszDatabasePath) const
     CFileException error;
     if (!file.OpenReplacingLink(GetLedgerPath(pszDatabasePath), &error, nMode))
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
-    if (database.IsPlainFile() && ::fchmod(file.GetDescriptor(), nMode) != 0) {
+    if (database.IsPlainFile() && AfxSetModeCall(file.GetDescriptor(), nMode) != 0) {
         const int nError = errno;
         file.Abort();
         CFileException::ThrowErrno(nError, GetLedgerPath(pszDatabasePath));

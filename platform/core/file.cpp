@@ -1,5 +1,6 @@
 #include "platform/core/file.h"
 
+#include "platform/core/file_facilities.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/file_system.h"
 
@@ -103,7 +104,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     const UINT share = openFlags & 0x70;
     if (share == shareExclusive || share == shareDenyWrite) {
         const int op = (share == shareExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-        if (::flock(fd, op) != 0) {
+        if (AfxLockFileCall(fd, op) != 0) {
             const int err = errno;
             ::close(fd);
             return fail(err, err == EWOULDBLOCK ? CFileException::sharingViolation

@@ -9,6 +9,7 @@ namespace {
 std::atomic<int> g_callCount{0};
 std::atomic<int> g_failingCall{0};
 std::atomic<FileFault> g_fault{FileFault::DiskFull};
+std::atomic<unsigned> g_missingFacilities{0};
 
 } // namespace
 
@@ -36,3 +37,9 @@ int AfxFileCallFault()
     }
     return EIO;
 }
+
+void AfxSetMissingFacilities(unsigned facilities) { g_missingFacilities = facilities & kFacilitiesAll; }
+
+unsigned AfxGetMissingFacilities() { return g_missingFacilities; }
+
+bool AfxIsFacilityMissing(unsigned facility) { return (g_missingFacilities & facility) != 0; }

@@ -40,3 +40,24 @@ int AfxFileCallCount();
 // Made by each counted file call before it acts: 0 to go on, else the errno
 // to fail with (a Crash fault ends the process here).
 int AfxFileCallFault();
+
+// The facilities a file system may lack. Beside the one-call switch above, a lasting
+// switch makes every use of a facility fail from now on as a file system without it
+// answers (file_facilities.h), so that a test shows that the work needs none of them:
+//
+//     AfxSetMissingFacilities(kFacilityHardLinks | kFacilityRenameNoReplace);  // an exFAT stick
+//     Save(doc);   // and every later save, with its versions
+//     AfxSetMissingFacilities(0);
+enum : unsigned {
+    kFacilityHardLinks = 1u << 0,       // link(): EPERM, as FAT and exFAT answer
+    kFacilityRenameNoReplace = 1u << 1, // renameat2's flags: EINVAL, as NFS and FUSE file systems answer
+    kFacilityAdvisoryLocks = 1u << 2,   // flock() and record locks: ENOLCK, as NFS may answer
+    kFacilityPermissions = 1u << 3,     // fchmod() and chmod(): EPERM, as FAT answers
+    kFacilitiesAll = (1u << 4) - 1,
+};
+// Sets the facilities missing from now on (0: none, as on a local Linux disk). A child
+// process (fork) inherits the setting.
+void AfxSetMissingFacilities(unsigned facilities);
+unsigned AfxGetMissingFacilities();
+// The facility is missing by the switch.
+bool AfxIsFacilityMissing(unsigned facility);

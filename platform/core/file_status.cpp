@@ -2,6 +2,7 @@
 #include "platform/core/file_status.h"
 
 #include "platform/core/file.h"
+#include "platform/core/file_facilities.h"
 #include "platform/core/native_path_text.h"
 
 #include <cerrno>
@@ -74,6 +75,6 @@ void CFile::SetStatus(LPCTSTR fileName, const CFileStatus& status)
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         mode |= S_IWUSR;
-    if (mode != (st.st_mode & 07777) && ::chmod(path.c_str(), mode) != 0)
+    if (mode != (st.st_mode & 07777) && AfxSetPathModeCall(path.c_str(), mode) != 0)
         CFileException::ThrowErrno(errno, fileName);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/file_system.h"
 
+#include "platform/core/file_facilities.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/guarded_file_system.h"
 #include "platform/core/native_path_text.h"
@@ -113,7 +114,7 @@ BOOL CopyThroughTemporary(const std::string& from, const std::string& to, bool e
             break;
     }
     int err = ok ? 0 : errno;
-    if (ok && (::fchmod(out, st.st_mode & 07777) != 0 || ::fsync(out) != 0)) {
+    if (ok && (AfxSetModeCall(out, st.st_mode & 07777) != 0 || ::fsync(out) != 0)) {
         ok = false;
         err = errno;
     }
@@ -128,7 +129,7 @@ BOOL CopyThroughTemporary(const std::string& from, const std::string& to, bool e
     if (ok) {
         if (exclusive) {
             // link() fails on an existing name, so the check and the move are one step.
-            ok = ::link(temp.c_str(), to.c_str()) == 0;
+            ok = AfxLinkCall(temp.c_str(), to.c_str()) == 0;
             err = errno;
             ::unlink(temp.c_str());
         } else {
@@ -315,7 +316,7 @@ BOOL CreateHardLink(LPCTSTR fileName, LPCTSTR existingFileName, const SECURITY_A
         return Fail();
     if (S_ISDIR(source.st_mode))
         return FailWith(ERROR_ACCESS_DENIED);
-    if (::link(from.c_str(), to.c_str()) == 0)
+    if (AfxLinkCall(from.c_str(), to.c_str()) == 0)
         return TRUE;
     // link() says EPERM where the file system has no hard links (FAT, say).
     if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
@@ -372,7 +373,7 @@ BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes)
         mode |= S_IWUSR;
     if (mode == (st.st_mode & 07777))
         return TRUE;
-    return ::chmod(path.c_str(), mode) == 0 ? TRUE : Fail();
+    return AfxSetPathModeCall(path.c_str(), mode) == 0 ? TRUE : Fail();
 }
 
 BOOL CreateDirectory(LPCTSTR pathName, const SECURITY_ATTRIBUTES* /*security*/)

@@ -1,5 +1,6 @@
 #include "platform/core/folder_save_lock.h"
 
+#include "platform/core/file_facilities.h"
 #include "platform/core/win_string.h"
 
 #include <cerrno>
@@ -118,7 +119,7 @@ BOOL CFolderSaveLock::Take(const std::string& nativePathInFolder, unsigned nWait
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMilliseconds);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (AfxLockFileCall(fd, LOCK_EX | LOCK_NB) == 0)
             break;
         if (errno == EINTR)
             continue;
@@ -178,7 +179,7 @@ BOOL CFolderSaveLock::IsTakenElsewhere(LPCTSTR pszPathInFolder)
     BOOL bTaken = FALSE;
     if (HeldFolders().count(key) == 0) {
         // Taken for a moment only, and shared: it never keeps a save waiting long.
-        if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        if (AfxLockFileCall(fd, LOCK_SH | LOCK_NB) != 0)
             bTaken = IsBusy(errno) ? TRUE : FALSE;
     }
     ::close(fd);

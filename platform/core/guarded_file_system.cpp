@@ -2,6 +2,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/core/file.h"
+#include "platform/core/file_facilities.h"
 #include "platform/core/file_faults.h"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -32,21 +32,6 @@ bool CallFails()
         return true;
     }
     return false;
-}
-
-// renameat2 with RENAME_NOREPLACE, through the system call itself: the C library of an
-// older system may not wrap it. -1 and errno (EINVAL or ENOSYS where it is not there).
-int RenameNoReplaceCall(const char* from, const char* to)
-{
-#if defined(SYS_renameat2) || defined(__NR_renameat2)
-    constexpr unsigned kNoReplace = 1; // RENAME_NOREPLACE
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, kNoReplace));
-#else
-    (void)from;
-    (void)to;
-    errno = ENOSYS;
-    return -1;
-#endif
 }
 
 bool LacksFacility(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
@@ -236,7 +221,7 @@ BOOL AfxRenameNoReplace(const std::string& from, const std::string& to)
         bFallBack = true;
     }
     if (!bFallBack) {
-        if (RenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
+        if (AfxRenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
             return TRUE;
         if (!LacksFacility(errno))
             return FALSE;
@@ -244,7 +229,7 @@ BOOL AfxRenameNoReplace(const std::string& from, const std::string& to)
     // A second name refuses a name that stands, as the rename would have.
     if (CallFails())
         return FALSE;
-    if (::link(from.c_str(), to.c_str()) != 0) {
+    if (AfxLinkCall(from.c_str(), to.c_str()) != 0) {
         if (errno == EPERM || LacksFacility(errno))
             errno = ENOTSUP; // no hard links either (FAT, some network shares)
         return FALSE;
@@ -261,11 +246,11 @@ BOOL AfxRenameNoReplace(const std::string& from, const std::string& to)
 
 BOOL AfxRenameNoReplaceAlreadyCounted(const std::string& from, const std::string& to)
 {
-    if (RenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
+    if (AfxRenameNoReplaceCall(from.c_str(), to.c_str()) == 0)
         return TRUE;
     if (!LacksFacility(errno))
         return FALSE;
-    if (::link(from.c_str(), to.c_str()) != 0) {
+    if (AfxLinkCall(from.c_str(), to.c_str()) != 0) {
         if (errno == EPERM || LacksFacility(errno))
             errno = ENOTSUP;
         return FALSE;

@@ -1,5 +1,6 @@
 #include "platform/core/save_file.h"
 
+#include "platform/core/file_facilities.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/guarded_file_system.h"
 #include "platform/core/linked_file.h"
@@ -73,7 +74,7 @@ bool LockTemporary(int fd, int& lockFd)
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     int locked = 0;
-    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &whole)) != 0 && errno == EINTR) {
+    while ((locked = AfxRecordLockCall(fd, F_OFD_SETLKW, &whole)) != 0 && errno == EINTR) {
     }
     if (locked != 0)
         return true;
@@ -94,7 +95,7 @@ SaveHold HoldOn(int fd)
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_GETLK, &whole) != 0)
+    if (AfxRecordLockCall(fd, F_OFD_GETLK, &whole) != 0)
         return SaveHold::unknown;
     return whole.l_type != F_UNLCK ? SaveHold::held : SaveHold::free;
 }
@@ -193,7 +194,7 @@ int CreateLockedTemporary(const std::string& temporary, unsigned mode, int& lock
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    if (AfxLockFileCall(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
         ::close(fd);
         errno = EEXIST;
         return -1;
@@ -324,7 +325,7 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
         return fail(err);
     }
     if (replacing)
-        ::fchmod(fd, existing.nMode); // best effort, as a copy would be
+        AfxSetModeCall(fd, existing.nMode); // best effort, as a copy would be
     m_fd = fd;
     m_hFile = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
     m_strFileName = CStringFromUtf8(m_nativeTemporary);
@@ -417,7 +418,7 @@ CSaveFile::ETemporary CSaveFile::LookAtTemporary(LPCTSTR temporary, unsigned wai
         bool bHeld = false;
         {
             ScopeExit closeFile([fd] { ::close(fd); });
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (AfxLockFileCall(fd, LOCK_EX | LOCK_NB) == 0) {
                 // Unlocked: left by a save that stopped, unless the name moved on to
                 // another file meanwhile.
                 if (AfxLookAtName(path).IsSameFileAs(found))
